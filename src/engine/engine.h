@@ -1,0 +1,107 @@
+#pragma once
+// The engine context: the loaded objects, scenes, time, clock and the frame loop.
+// One instance at a time (the app, or a test fixture).
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/object.h"
+#include "engine/scene_manager.h"
+#include "engine/task.h"
+
+namespace eng {
+
+// Phases of a frame at which engine modules (input, tweens, rendering, audio) hook in.
+enum class FramePhase {
+  BeginFrame,    // after time advanced: input events are delivered here
+  AfterUpdate,   // after component Update and the scheduler
+  Tweens,        // tween manager
+  AfterLate,     // after LateUpdate: layout
+  Render,        // drawing
+  EndFrame,      // after deferred destruction
+};
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  static Engine* Instance();  // null when none exists
+
+  // One frame with this delta in seconds (unscaled).
+  void Step(float dt);
+  // Runs `frames` frames of 1/60 s.
+  void StepFrames(int frames, float dt = 1.f / 60.f);
+  // Runs frames of 1/60 s until `seconds` of unscaled time have passed.
+  void StepSeconds(float seconds, float dt = 1.f / 60.f);
+
+  // Application pause and focus reach every component.
+  void SetApplicationPaused(bool paused);
+  void SetApplicationFocus(bool focused);
+  void Quit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+  // Destroys every object (as at application exit): OnDisable/OnDestroy run.
+  void Shutdown();
+
+  // Phase hooks; the returned id removes it.
+  int AddHook(FramePhase phase, std::function<void()> fn);
+  void RemoveHook(int id);
+
+  Scheduler& scheduler() { return scheduler_; }
+  const std::vector<GameObject*>& objects() const { return order_; }
+
+  // --- time state (read through eng::Time) ---
+  float deltaTime = 0, unscaledDeltaTime = 0;
+  double time = 0, unscaledTime = 0;
+  float timeScale = 1;
+  uint64_t frameCount = 0;
+  int targetFrameRate = 60;
+  bool inUpdatePhase = false;
+
+  // --- clock state (read through eng::Clock) ---
+  bool fakeClock = false;
+  int64_t fakeClockStartLocalMs = 0;
+  int fakeUtcOffsetMin = 0;
+  double fakeClockStartUnscaled = 0;
+  int64_t fakeClockExtraMs = 0;
+
+  // --- used by the object model ---
+  void Register(GameObject* go);
+  void RequestDestroy(Object* obj, float delay);
+  void DestroyNow(Object* obj);
+  void ScheduleStart(Component* c);
+  void ProcessDestroyQueue();
+  std::unique_ptr<GameObject> TakeOwnership(GameObject* go);
+  void MarkDontDestroyOnLoad(GameObject* go);
+
+  // --- scenes ---
+  std::map<std::string, SceneManager::Builder> sceneBuilders;
+  std::string activeScene;
+  int activeSceneHandle = 1;
+  int nextSceneHandle = 2;
+  std::vector<std::shared_ptr<AsyncOperation>> pendingLoads;
+  bool ActivateScene(const std::string& name);
+
+ private:
+  void RunStarts();
+  void RunUpdates(bool late);
+  void RunHooks(FramePhase p);
+  void DestroyObjectTree(GameObject* go);
+  void DestroyComponent(Component* c);
+
+  std::vector<std::unique_ptr<GameObject>> owned_;
+  std::vector<GameObject*> order_;  // creation order, as found by FindObjectOfType
+  std::vector<Ref<Component>> pendingStart_;
+  struct PendingDestroy { std::weak_ptr<int> token; Object* obj; double at; };
+  std::vector<PendingDestroy> destroyQueue_;
+  struct Hook { int id; FramePhase phase; std::function<void()> fn; };
+  std::vector<Hook> hooks_;
+  int nextHook_ = 1;
+  Scheduler scheduler_;
+  bool quitRequested_ = false;
+  bool shuttingDown_ = false;
+};
+
+}  // namespace eng

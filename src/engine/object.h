@@ -1,0 +1,340 @@
+#pragma once
+// Objects, components and transforms. Lifecycle rules the game depends on:
+// - AddComponent runs Awake and (when active) OnEnable before it returns;
+// - Start runs before the first Update, in the frame after the component was added;
+// - Destroy is carried out at the end of the frame (OnDisable, then OnDestroy);
+// - a Ref<T> to a destroyed object reads as null.
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace eng {
+
+class GameObject;
+class Component;
+class Transform;
+class RectTransform;
+class Task;
+class Engine;
+
+// Base of everything that can be destroyed; its token lets Ref<T> notice destruction.
+class Object {
+ public:
+  Object();
+  virtual ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  // Marks for destruction at the end of the frame (or after `delay` seconds of scaled time).
+  static void Destroy(Object* obj, float delay = 0.f);
+  // Destroys at once; hooks run before it returns. Prefer Destroy.
+  static void DestroyImmediate(Object* obj);
+  // Keeps a root object (and its children) alive across scene loads.
+  static void DontDestroyOnLoad(GameObject* go);
+
+  bool IsDestroyRequested() const { return destroyRequested_; }
+  const std::weak_ptr<int> LifeToken() const { return life_; }
+  uint64_t GetInstanceID() const { return id_; }
+
+  template <class T>
+  static T* FindObjectOfType(bool includeInactive = false);
+  template <class T>
+  static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+
+ protected:
+  friend class Engine;
+  friend class GameObject;
+  std::shared_ptr<int> life_;
+  bool destroyRequested_ = false;
+  uint64_t id_;
+};
+
+// Weak handle: null once the object is destroyed.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(T* p) : ptr_(p) {
+    if (p) token_ = static_cast<const Object*>(p)->LifeToken();
+  }
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  Ref(const Ref<U>& o) : Ref(o.get()) {}
+  T* get() const { return (ptr_ && !token_.expired()) ? ptr_ : nullptr; }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  operator T*() const { return get(); }
+  bool operator==(const Ref& o) const { return get() == o.get(); }
+  bool operator==(const T* p) const { return get() == p; }
+  void reset() { ptr_ = nullptr; token_.reset(); }
+
+ private:
+  T* ptr_ = nullptr;
+  std::weak_ptr<int> token_;
+};
+
+class Component : public Object {
+ public:
+  ~Component() override;
+  GameObject* gameObject() const { return gameObject_; }
+  Transform* transform() const;
+  RectTransform* rectTransform() const;
+  const std::string& name() const;
+
+  // Behaviour enable flag; toggling runs OnEnable/OnDisable when the object is active.
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool e);
+  bool isActiveAndEnabled() const;
+
+  template <class T> T* GetComponent() const;
+  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T> T* GetComponentInParent() const;
+  template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+  // Resumable routines: stepped by the frame loop, stopped when this component is
+  // disabled or destroyed or its object is deactivated.
+  uint64_t StartCoroutine(Task&& routine);
+  void StopCoroutine(uint64_t handle);
+  void StopAllCoroutines();
+  // Async task owned by this component: cancelled when the component is destroyed,
+  // but not when it is merely disabled.
+  void RunTask(Task&& task);
+
+  // Unity-like hooks.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationFocus(bool /*focused*/) {}
+  // A behaviour that never overrides Update can say so to skip the call.
+  virtual bool WantsUpdate() const { return true; }
+
+ protected:
+  Component() = default;
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool enabledHookRan_ = false;  // OnEnable ran and OnDisable not yet
+  bool started_ = false;
+  uint64_t addedFrame_ = 0;
+  bool destroyed_ = false;
+};
+
+// A designer-set template: a function that builds a fresh copy of the object.
+struct Prefab {
+  std::string name;
+  std::function<GameObject*(Transform* parent)> build;
+  explicit operator bool() const { return static_cast<bool>(build); }
+};
+
+class GameObject : public Object {
+ public:
+  std::string name;
+  std::string tag;
+  int layer = 0;
+
+  // Creates an object in the active scene with a plain transform.
+  static GameObject* Create(const std::string& name, Transform* parent = nullptr);
+  // Creates a UI object (with a RectTransform).
+  static GameObject* CreateUI(const std::string& name, Transform* parent = nullptr);
+  static GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+  // First active object with that name, or a path "Root/Child/Grandchild".
+  static GameObject* Find(const std::string& nameOrPath);
+
+  ~GameObject() override;
+
+  Transform* transform() const { return transform_; }
+  RectTransform* rectTransform() const;
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const;
+  void SetActive(bool active);
+  int sceneHandle() const { return scene_; }
+
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = c.get();
+    AttachComponent(std::move(c));
+    return raw;
+  }
+  template <class T> T* GetComponent() const {
+    for (auto& c : components_)
+      if (!c->destroyed_)
+        if (auto p = dynamic_cast<T*>(c.get())) return p;
+    return nullptr;
+  }
+  template <class T> std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (!c->destroyed_)
+        if (auto p = dynamic_cast<T*>(c.get())) out.push_back(p);
+    return out;
+  }
+  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <class T> T* GetComponentInParent() const;
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+ private:
+  friend class Engine;
+  friend class Component;
+  friend class Object;
+  GameObject(const std::string& n, bool ui);
+  void AttachComponent(std::unique_ptr<Component> c);
+  void PropagateActive(bool nowActive);
+
+  Transform* transform_ = nullptr;
+  std::vector<std::unique_ptr<Component>> components_;
+  bool activeSelf_ = true;
+  int scene_ = 0;
+};
+
+// 2D transform: position, z rotation in degrees and scale, relative to the parent.
+class Transform : public Component {
+ public:
+  Transform* parent() const { return parent_; }
+  void SetParent(Transform* p, bool worldPositionStays = true);
+  const std::vector<Transform*>& children() const { return children_; }
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int i) const { return children_.at(static_cast<size_t>(i)); }
+  Transform* Find(const std::string& pathOrName) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int i);
+  void SetAsLastSibling();
+  void SetAsFirstSibling();
+  bool IsChildOf(const Transform* other) const;
+  Transform* root() const;
+
+  virtual Vector3 localPosition() const { return localPosition_; }
+  virtual void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  float localRotation() const { return localRotation_; }  // degrees about z
+  void SetLocalRotation(float deg) { localRotation_ = deg; }
+  Vector3 localScale() const { return localScale_; }
+  void SetLocalScale(Vector3 s) { localScale_ = s; }
+
+  Vector3 position() const;
+  void SetPosition(Vector3 p);
+  float rotation() const;  // world z angle
+  void SetRotation(float deg);
+  Vector3 lossyScale() const;
+
+  Vector2 TransformPoint(Vector2 local) const;
+  Vector2 InverseTransformPoint(Vector2 world) const;
+
+  // 2x3 affine matrix of local-to-world: [a c tx; b d ty]
+  struct Affine {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    Vector2 Apply(Vector2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    Affine operator*(const Affine& o) const;
+    Affine Inverse() const;
+  };
+  Affine LocalToWorld() const;
+  Affine LocalMatrix() const;
+
+ protected:
+  friend class GameObject;
+  friend class Engine;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vector3 localPosition_;
+  float localRotation_ = 0;
+  Vector3 localScale_ = Vector3::one();
+};
+
+// UI rectangle: anchors, pivot and size relative to the parent's rectangle.
+class RectTransform : public Transform {
+ public:
+  Vector2 anchorMin{0.5f, 0.5f};
+  Vector2 anchorMax{0.5f, 0.5f};
+  Vector2 pivot{0.5f, 0.5f};
+  Vector2 anchoredPosition;
+  Vector2 sizeDelta{100, 100};
+  float posZ = 0;
+
+  Vector3 localPosition() const override;
+  void SetLocalPosition(Vector3 p) override;
+  // Own rectangle in local space (relative to the pivot).
+  Rect rect() const;
+  Vector2 size() const { Rect r = rect(); return {r.width, r.height}; }
+  void SetSizeWithCurrentAnchors(bool horizontal, float size);
+  // Stretch to fill the parent.
+  void StretchToParent();
+  // Four corners in world space (bl, tl, tr, br).
+  void GetWorldCorners(Vector2 out[4]) const;
+  Rect ParentRect() const;
+};
+
+// --- template definitions ---------------------------------------------------
+
+template <class T>
+T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
+template <class T>
+T* Component::GetComponentInChildren(bool inc) const { return gameObject_->GetComponentInChildren<T>(inc); }
+template <class T>
+T* Component::GetComponentInParent() const { return gameObject_->GetComponentInParent<T>(); }
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool inc) const { return gameObject_->GetComponentsInChildren<T>(inc); }
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy()) return nullptr;
+  if (auto p = GetComponent<T>()) return p;
+  for (Transform* ch : transform_->children())
+    if (auto p = ch->gameObject()->GetComponentInChildren<T>(includeInactive)) return p;
+  return nullptr;
+}
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+  std::vector<T*> out;
+  std::function<void(const GameObject*)> walk = [&](const GameObject* g) {
+    if (!includeInactive && !g->activeInHierarchy()) return;
+    for (auto* p : g->GetComponents<T>()) out.push_back(p);
+    for (Transform* ch : g->transform()->children()) walk(ch->gameObject());
+  };
+  walk(this);
+  return out;
+}
+template <class T>
+T* GameObject::GetComponentInParent() const {
+  for (Transform* t = transform_; t; t = t->parent())
+    if (auto p = t->gameObject()->GetComponent<T>()) return p;
+  return nullptr;
+}
+
+// Registry access used by the Find templates (defined in engine.cpp).
+const std::vector<GameObject*>& LoadedObjects();
+
+template <class T>
+T* Object::FindObjectOfType(bool includeInactive) {
+  for (GameObject* g : LoadedObjects()) {
+    if (g->IsDestroyRequested()) continue;
+    if (!includeInactive && !g->activeInHierarchy()) continue;
+    if (auto p = g->GetComponent<T>()) return p;
+  }
+  return nullptr;
+}
+template <class T>
+std::vector<T*> Object::FindObjectsOfType(bool includeInactive) {
+  std::vector<T*> out;
+  for (GameObject* g : LoadedObjects()) {
+    if (g->IsDestroyRequested()) continue;
+    if (!includeInactive && !g->activeInHierarchy()) continue;
+    for (auto* p : g->GetComponents<T>()) out.push_back(p);
+  }
+  return out;
+}
+
+}  // namespace eng
