@@ -60,13 +60,6 @@ class Engine {
   int targetFrameRate = 60;
   bool inUpdatePhase = false;
 
-  // --- clock state (read through eng::Clock) ---
-  bool fakeClock = false;
-  int64_t fakeClockStartLocalMs = 0;
-  int fakeUtcOffsetMin = 0;
-  double fakeClockStartUnscaled = 0;
-  int64_t fakeClockExtraMs = 0;
-
   // --- used by the object model ---
   void Register(GameObject* go);
   void RequestDestroy(Object* obj, float delay);
@@ -93,7 +86,8 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> owned_;
   std::vector<GameObject*> order_;  // creation order, as found by FindObjectOfType
-  std::vector<Ref<Component>> pendingStart_;
+  struct PendingStart { Ref<Component> c; uint64_t frame; bool inUpdate; };
+  std::vector<PendingStart> pendingStart_;
   struct PendingDestroy { std::weak_ptr<int> token; Object* obj; double at; };
   std::vector<PendingDestroy> destroyQueue_;
   struct Hook { int id; FramePhase phase; std::function<void()> fn; };

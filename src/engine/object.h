@@ -192,7 +192,9 @@ class GameObject : public Object {
   friend class Engine;
   friend class Component;
   friend class Object;
+  friend class Transform;
   GameObject(const std::string& n, bool ui);
+  static GameObject* CreateImpl(const std::string& name, Transform* parent, bool ui);
   void AttachComponent(std::unique_ptr<Component> c);
   void PropagateActive(bool nowActive);
 
@@ -247,6 +249,7 @@ class Transform : public Component {
  protected:
   friend class GameObject;
   friend class Engine;
+  friend class Component;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vector3 localPosition_;

@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/task.h"
+#include "engine/time.h"
+
+using namespace eng;
+
+namespace {
+std::vector<std::string> g_events;
+
+struct Probe : Component {
+  std::string tag = "p";
+  void Awake() override { g_events.push_back(tag + ".Awake"); }
+  void OnEnable() override { g_events.push_back(tag + ".OnEnable"); }
+  void Start() override { g_events.push_back(tag + ".Start"); }
+  void Update() override { g_events.push_back(tag + ".Update"); }
+  void OnDisable() override { g_events.push_back(tag + ".OnDisable"); }
+  void OnDestroy() override { g_events.push_back(tag + ".OnDestroy"); }
+  void OnApplicationPause(bool p) override { g_events.push_back(tag + (p ? ".Pause" : ".Resume")); }
+};
+
+// Adds a second probe from inside Update.
+struct Spawner : Component {
+  bool done = false;
+  void Update() override {
+    if (done) return;
+    done = true;
+    auto* p = gameObject()->AddComponent<Probe>();
+    (void)p;
+  }
+};
+
+class Lifecycle : public ::testing::Test {
+ protected:
+  void SetUp() override { g_events.clear(); }
+  Engine engine;
+};
+
+TEST_F(Lifecycle, AwakeAndEnableRunInsideAddComponentStartBeforeFirstUpdate) {
+  auto* go = GameObject::Create("a");
+  go->AddComponent<Probe>();
+  EXPECT_EQ(g_events, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+  engine.Step(1 / 60.f);
+  engine.Step(1 / 60.f);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.Update", "p.Update"}));
+}
+
+TEST_F(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
+  auto* go = GameObject::Create("a");
+  go->AddComponent<Spawner>();
+  engine.Step(1 / 60.f);  // Spawner adds the probe here
+  EXPECT_EQ(g_events, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+  engine.Step(1 / 60.f);
+  EXPECT_EQ(g_events.back(), "p.Update");
+  EXPECT_EQ(g_events[2], "p.Start");
+}
+
+TEST_F(Lifecycle, InactiveObjectDefersAwakeUntilActivated) {
+  auto* go = GameObject::Create("a");
+  go->SetActive(false);
+  go->AddComponent<Probe>();
+  EXPECT_TRUE(g_events.empty());
+  engine.Step(1 / 60.f);
+  EXPECT_TRUE(g_events.empty());
+  go->SetActive(true);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+  go->SetActive(false);
+  EXPECT_EQ(g_events.back(), "p.OnDisable");
+}
+
+TEST_F(Lifecycle, DestroyIsDeferredToEndOfFrameAndRefsGoNull) {
+  auto* parent = GameObject::Create("parent");
+  auto* child = GameObject::Create("child", parent->transform());
+  auto* pc = child->AddComponent<Probe>();
+  pc->tag = "c";
+  Ref<Probe> ref(pc);
+  Object::Destroy(parent);
+  EXPECT_TRUE(ref);  // still there until the frame ends
+  EXPECT_EQ(GameObject::Find("parent"), nullptr);  // but no longer found
+  engine.Step(1 / 60.f);
+  EXPECT_FALSE(ref);
+  std::vector<std::string> tail(g_events.end() - 2, g_events.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"c.OnDisable", "c.OnDestroy"}));
+}
+
+TEST_F(Lifecycle, DelayedDestroyCountsScaledTime) {
+  auto* go = GameObject::Create("x");
+  Ref<GameObject> ref(go);
+  Object::Destroy(go, 0.25f);
+  engine.StepSeconds(0.2f);
+  EXPECT_TRUE(ref);
+  engine.StepSeconds(0.1f);
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(Lifecycle, SceneLoadKeepsSurvivorsOnly) {
+  SceneManager::Register("A", [] { GameObject::Create("inA")->AddComponent<Probe>()->tag = "a"; });
+  SceneManager::Register("B", [] { GameObject::Create("inB"); });
+  SceneManager::LoadScene("A");
+  auto* keep = GameObject::Create("keeper");
+  Object::DontDestroyOnLoad(keep);
+  SceneManager::LoadScene("B");
+  EXPECT_EQ(GameObject::Find("inA"), nullptr);
+  EXPECT_NE(GameObject::Find("inB"), nullptr);
+  EXPECT_NE(GameObject::Find("keeper"), nullptr);
+  EXPECT_EQ(SceneManager::GetActiveSceneName(), "B");
+  EXPECT_EQ(g_events.back(), "a.OnDestroy");
+}
+
+TEST_F(Lifecycle, AsyncLoadHoldsActivationUntilAllowed) {
+  SceneManager::Register("S", [] { GameObject::Create("inS"); });
+  auto op = SceneManager::LoadSceneAsync("S");
+  op->allowSceneActivation = false;
+  engine.StepFrames(10);
+  EXPECT_FLOAT_EQ(op->progress, 0.9f);
+  EXPECT_FALSE(op->isDone);
+  EXPECT_EQ(GameObject::Find("inS"), nullptr);
+  op->allowSceneActivation = true;
+  engine.StepFrames(1);
+  EXPECT_TRUE(op->isDone);
+  EXPECT_NE(GameObject::Find("inS"), nullptr);
+}
+
+TEST_F(Lifecycle, UnknownSceneIsLoggedNotFatal) {
+  Debug::BeginCapture();
+  EXPECT_FALSE(SceneManager::LoadScene("nope"));
+  EXPECT_TRUE(Debug::CapturedContains("nope"));
+  Debug::EndCapture();
+}
+
+TEST_F(Lifecycle, PauseReachesEveryComponent) {
+  GameObject::Create("a")->AddComponent<Probe>();
+  auto* b = GameObject::Create("b");
+  b->AddComponent<Probe>()->tag = "b";
+  g_events.clear();
+  engine.SetApplicationPaused(true);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"p.Pause", "b.Pause"}));
+}
+
+TEST_F(Lifecycle, FindByTypeAndPath) {
+  auto* root = GameObject::Create("Root");
+  auto* mid = GameObject::Create("Mid", root->transform());
+  auto* leaf = GameObject::Create("Leaf", mid->transform());
+  leaf->AddComponent<Probe>();
+  EXPECT_EQ(GameObject::Find("Root/Mid/Leaf"), leaf);
+  EXPECT_EQ(Object::FindObjectOfType<Probe>(), leaf->GetComponent<Probe>());
+  EXPECT_EQ(root->GetComponentInChildren<Probe>(), leaf->GetComponent<Probe>());
+  mid->SetActive(false);
+  EXPECT_EQ(Object::FindObjectOfType<Probe>(), nullptr);
+  EXPECT_NE(Object::FindObjectOfType<Probe>(true), nullptr);
+}
+
+TEST_F(Lifecycle, TransformHierarchyComposes) {
+  auto* a = GameObject::Create("a");
+  auto* b = GameObject::Create("b", a->transform());
+  a->transform()->SetLocalPosition({10, 0});
+  a->transform()->SetLocalScale({2, 2, 1});
+  a->transform()->SetLocalRotation(90);
+  b->transform()->SetLocalPosition({1, 0});
+  Vector3 p = b->transform()->position();
+  EXPECT_NEAR(p.x, 10, 1e-4);
+  EXPECT_NEAR(p.y, 2, 1e-4);
+  b->transform()->SetPosition({0, 0});
+  EXPECT_NEAR(b->transform()->position().x, 0, 1e-4);
+  b->transform()->SetParent(nullptr, true);
+  EXPECT_NEAR(b->transform()->position().x, 0, 1e-4);
+}
+
+TEST_F(Lifecycle, RectTransformAnchorsFollowParent) {
+  auto* canvas = GameObject::CreateUI("Canvas");
+  canvas->rectTransform()->sizeDelta = {1080, 1920};
+  auto* child = GameObject::CreateUI("c", canvas->transform());
+  auto* rt = child->rectTransform();
+  rt->anchorMin = rt->anchorMax = {0.5f, 1.f};
+  rt->pivot = {0.5f, 1.f};
+  rt->sizeDelta = {200, 100};
+  rt->anchoredPosition = {0, -50};
+  EXPECT_NEAR(rt->localPosition().y, 960 - 50, 1e-3);
+  rt->StretchToParent();
+  EXPECT_NEAR(rt->rect().width, 1080, 1e-3);
+}
+
+// --- tasks ---------------------------------------------------------------------
+
+struct Waiter : Component {
+  int* steps = nullptr;
+  Task Run() {
+    ++*steps;
+    co_await Delay(0.5f);
+    ++*steps;
+    co_await NextFrame();
+    ++*steps;
+  }
+};
+
+Task Child(int* n) {
+  co_await Delay(0.1f);
+  *n += 10;
+}
+Task Parent(int* n) {
+  co_await Child(n);
+  *n += 1;
+}
+
+TEST_F(Lifecycle, TaskRunsToFirstWaitThenOnFrames) {
+  int steps = 0;
+  auto* w = GameObject::Create("w")->AddComponent<Waiter>();
+  w->steps = &steps;
+  w->RunTask(w->Run());
+  EXPECT_EQ(steps, 1);
+  engine.StepSeconds(0.45f);
+  EXPECT_EQ(steps, 1);
+  int frames = 0;
+  while (steps < 2 && frames < 10) engine.StepFrames(1), ++frames;
+  EXPECT_EQ(steps, 2);
+  EXPECT_LE(frames, 4);  // 0.5 s reached within a few frames of 1/60
+  engine.StepFrames(1);
+  EXPECT_EQ(steps, 3);
+}
+
+TEST_F(Lifecycle, TaskCancelledWithItsOwner) {
+  int steps = 0;
+  auto* go = GameObject::Create("w");
+  auto* w = go->AddComponent<Waiter>();
+  w->steps = &steps;
+  w->RunTask(w->Run());
+  Object::Destroy(go);
+  engine.StepSeconds(1.f);
+  EXPECT_EQ(steps, 1);
+  EXPECT_EQ(engine.scheduler().Count(), 0u);
+}
+
+TEST_F(Lifecycle, CoroutineStopsWhenObjectDeactivatedButTaskDoesNot) {
+  int routine = 0, task = 0;
+  auto* go = GameObject::Create("w");
+  auto* w = go->AddComponent<Waiter>();
+  w->steps = &routine;
+  w->StartCoroutine(w->Run());
+  auto* w2 = go->AddComponent<Waiter>();
+  w2->steps = &task;
+  w2->RunTask(w2->Run());
+  go->SetActive(false);
+  engine.StepSeconds(1.f);
+  EXPECT_EQ(routine, 1);
+  EXPECT_EQ(task, 3);
+}
+
+TEST_F(Lifecycle, NestedTasksAndTimeScaleZeroFreezesDelay) {
+  int n = 0;
+  Task::Forget(Parent(&n));
+  Time::SetTimeScale(0);
+  engine.StepSeconds(1.f);
+  EXPECT_EQ(n, 0);
+  Time::SetTimeScale(1);
+  engine.StepSeconds(0.2f);
+  EXPECT_EQ(n, 11);
+}
+
+TEST_F(Lifecycle, RealtimeDelayIgnoresTimeScale) {
+  int n = 0;
+  auto t = [](int* n) -> Task {
+    co_await DelayRealtime(0.3f);
+    *n = 1;
+  };
+  Task::Forget(t(&n));
+  Time::SetTimeScale(0);
+  engine.StepSeconds(0.35f);
+  EXPECT_EQ(n, 1);
+}
+
+TEST_F(Lifecycle, WaitUntilChecksEachFrame) {
+  bool flag = false;
+  int n = 0;
+  auto t = [](bool* f, int* n) -> Task {
+    co_await WaitUntil([f] { return *f; });
+    *n = 1;
+  };
+  Task::Forget(t(&flag, &n));
+  engine.StepFrames(5);
+  EXPECT_EQ(n, 0);
+  flag = true;
+  engine.StepFrames(1);
+  EXPECT_EQ(n, 1);
+}
+
+}  // namespace
