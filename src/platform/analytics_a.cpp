@@ -64,8 +64,13 @@ void Deliver(DependencyStatus status) {
 }
 
 eng::Task AwaitAnswer(uint64_t generation, std::shared_ptr<std::atomic<int>> answer, float delay) {
-  co_await eng::DelayRealtime(delay);
-  co_await eng::WaitUntil([answer] { return answer->load(std::memory_order_acquire) != kPending; });
+  // Awaiters with owning state are kept in locals: g++ 12 may destroy a temporary inside a
+  // co_await expression twice.
+  auto late = eng::DelayRealtime(delay);
+  co_await late;
+  std::atomic<int>* flag = answer.get();
+  auto answered = eng::WaitUntil([flag] { return flag->load(std::memory_order_acquire) != kPending; });
+  co_await answered;
   if (generation != S().generation) co_return;
   JoinWorker();
   Deliver(answer->load() == kAvailable ? DependencyStatus::Available : DependencyStatus::UnavailableOther);

@@ -62,8 +62,11 @@ const DataTable& DataTable::Get(const std::string& name) {
   if (it != cache.end()) return *it->second;
   auto table = std::make_unique<DataTable>();
   table->name_ = name;
-  auto text = eng::Resources::LoadText("Tables/" + name);
-  if (!text) {
+  bool plain = !name.empty() && name.find_first_of("/\\") == std::string::npos && name != "..";
+  auto text = plain ? eng::Resources::LoadText("Tables/" + name) : std::nullopt;
+  if (!plain) {
+    eng::Debug::LogWarning("[DataTable] '" + name + "' is not a table name; it reads as empty");
+  } else if (!text) {
     eng::Debug::LogWarning("[DataTable] No table '" + name + "' in data/Tables; it reads as empty");
   } else {
     std::string error;
