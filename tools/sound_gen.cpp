@@ -315,7 +315,8 @@ Buf Tock() {  // secondary buttons (home, close, links): a soft wooden knock
 Buf Swipe() {
   Rng rng(5);
   Buf b = Make(0.45);
-  AddNoise(b, 0, {0.32, 1.0, 450, 2600, 1.4, NoiseHit::Band, 0.13, 0, 0.17}, rng);
+  AddNoise(b, 0, {0.32, 1.0, 450, 2600, 2.5, NoiseHit::Band, 0.13, 0, 0.17}, rng);
+  LowPass(b, 6000);
   Reverb(b, 0.2);
   Finish(b, -8);
   return b;

@@ -136,13 +136,13 @@ void DrawRoundedTile(cairo_t* cr, double w, double h) {
   Grey(cr, 0.68);
   cairo_fill(cr);
   RoundRect(cr, 0, 0, w, h - lip, r);
-  VGradGrey(cr, 0, h - lip, 1.0, 0.9);
+  VGradGrey(cr, 0, h - lip, 0.96, 0.88);
   cairo_fill(cr);
   // inner bevel: a bright rim along the top, a soft shade along the bottom of the face
   double in = 0.05 * m;
   RoundRect(cr, in, in, w - 2 * in, h - lip - 2 * in, r - in);
-  Grey(cr, 1, 0.9);
-  cairo_set_line_width(cr, 0.035 * m);
+  Grey(cr, 1, 0.95);
+  cairo_set_line_width(cr, 0.04 * m);
   cairo_save(cr);
   cairo_rectangle(cr, 0, 0, w, r);
   cairo_clip(cr);
@@ -330,15 +330,14 @@ void DrawHexTile(cairo_t* cr) {
 }
 
 void DrawBlockSquare(cairo_t* cr) {
+  // the rim is lit from the upper left
+  cairo_pattern_t* rim = cairo_pattern_create_linear(20, 20, 80, 80);
+  cairo_pattern_add_color_stop_rgb(rim, 0, 1, 1, 1);
+  cairo_pattern_add_color_stop_rgb(rim, 1, 0.62, 0.62, 0.62);
   RoundRect(cr, 3, 3, 94, 94, 13);
-  Grey(cr, 0.66);
-  cairo_fill_preserve(cr);
-  cairo_save(cr);
-  cairo_clip(cr);
-  Polygon(cr, {{0, 0}, {100, 0}, {0, 100}});
-  Grey(cr, 1);
+  cairo_set_source(cr, rim);
   cairo_fill(cr);
-  cairo_restore(cr);
+  cairo_pattern_destroy(rim);
   RoundRect(cr, 13, 13, 74, 74, 7);
   VGradGrey(cr, 13, 87, 0.96, 0.86);
   cairo_fill(cr);
