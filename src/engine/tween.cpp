@@ -601,14 +601,15 @@ void SetEase(uint64_t h, Ease e) {
 void SetEaseCurve(uint64_t h, EaseCurve curve) {
   if (Core* c = Find(h)) c->curve = std::move(curve);
 }
+// Timing is fixed once a tween has run or sits in a sequence (which measured it).
 void SetDelay(uint64_t h, float s) {
   Core* c = Find(h);
-  if (!c || c->stepped) return;
+  if (!c || c->stepped || c->parent) return;
   c->delay = std::max(0.f, s);
 }
 void SetLoops(uint64_t h, int loops, LoopType type) {
   Core* c = Find(h);
-  if (!c || c->stepped) return;
+  if (!c || c->stepped || c->parent) return;
   c->loops = loops < 0 ? -1 : std::max(1, loops);
   c->loopType = type;
 }
@@ -807,7 +808,10 @@ Sequence& Sequence::Insert(float atTime, const Tween& t) {
 }
 
 Sequence& Sequence::AppendInterval(float seconds) {
-  if (Core* s = OpenSequence(h_)) s->duration += std::max(0.f, seconds);
+  if (Core* s = OpenSequence(h_)) {
+    s->lastStart = s->duration;
+    s->duration += std::max(0.f, seconds);
+  }
   return *this;
 }
 
@@ -826,6 +830,7 @@ Sequence& Sequence::AppendCallback(std::function<void()> fn) {
     Item it;
     it.start = s->duration;
     it.callback = std::move(fn);
+    s->lastStart = it.start;
     s->items.push_back(std::move(it));
   }
   return *this;
@@ -836,6 +841,7 @@ Sequence& Sequence::InsertCallback(float atTime, std::function<void()> fn) {
     Item it;
     it.start = std::max(0.f, atTime);
     it.callback = std::move(fn);
+    s->lastStart = it.start;
     s->duration = std::max(s->duration, it.start);
     s->items.push_back(std::move(it));
   }

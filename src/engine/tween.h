@@ -161,7 +161,7 @@ class Sequence : public TweenControl<Sequence> {
 
   // The sequence drives the tweens put into it; they must not have started yet.
   Sequence& Append(const Tween& t);
-  Sequence& Join(const Tween& t);  // at the start time of the tween added before
+  Sequence& Join(const Tween& t);  // at the start of the tween, callback or interval added before
   Sequence& Insert(float atTime, const Tween& t);
   Sequence& AppendInterval(float seconds);
   Sequence& PrependInterval(float seconds);

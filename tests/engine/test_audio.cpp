@@ -227,3 +227,18 @@ TEST_F(AudioTest, MixerBackEndPlaysOnChannels) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AudioData, TheMusicLoopLoadsFromTheDataFolder) {
+  Engine engine;
+  Audio::Shutdown();
+  Audio::Init(true);
+  auto clip = AudioClip::Load("Sounds/pizz_menu_basic_loop");
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->name(), "pizz_menu_basic_loop");
+  EXPECT_GT(clip->length(), 1.f);
+  Audio::Shutdown();
+}
+
+}  // namespace
