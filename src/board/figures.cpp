@@ -1,7 +1,9 @@
 #include "board/figures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "engine/log.h"
 
