@@ -28,6 +28,10 @@ struct State {
   std::thread worker;
   std::vector<std::function<void(DependencyStatus)>> waiting;
   bool warnedNotReady = false;
+  // A check still running at exit must not take the process down with it.
+  ~State() {
+    if (worker.joinable()) worker.join();
+  }
 };
 
 State& S() {

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "platform/localization.h"
+#include "platform/localized_string.h"
 #include "platform_fixture.h"
 
 using namespace platform;
@@ -115,4 +116,30 @@ TEST_F(LocalizationTest, AStoredNumberOutsideTheLanguagesReadsAsEnglish) {
   eng::PlayerPrefs::SetInt(Localization::kPrefKey, 99);
   Localization::Reset();
   EXPECT_EQ(Localization::CurrentLanguage(), Language::English);
+}
+
+TEST_F(LocalizationTest, LocalizedStringsFollowEveryLanguageChangeWhileEnabled) {
+  auto* go = eng::GameObject::Create("PlayLabel");
+  auto* label = go->AddComponent<LocalizedString>();
+  std::string shown;
+  int applied = 0;
+  label->SetTarget([&](const std::string& t) {
+    shown = t;
+    ++applied;
+  });
+  label->SetKey("Button_PLAY_ID");
+  EXPECT_EQ(shown, "PLAY");
+  Localization::NextLanguage();
+  EXPECT_EQ(shown, "JUGAR");
+  go->SetActive(false);
+  Localization::SetCurrentLanguage(Language::German);
+  EXPECT_EQ(shown, "JUGAR");  // hidden texts are not touched
+  go->SetActive(true);
+  EXPECT_EQ(shown, "SPIELEN");
+  eng::Object::Destroy(go);
+  Frames(1);
+  int before = applied;
+  Localization::NextLanguage();  // a destroyed text has let go of the event
+  EXPECT_EQ(applied, before);
+  EXPECT_EQ(Localization::OnLanguageChanged().Count(), 0u);
 }
