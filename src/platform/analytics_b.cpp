@@ -57,11 +57,12 @@ bool Accepting(const char* what) {
 
 // Reads the shipped values; false (not ready) when the file is missing or malformed.
 bool LoadRemoteConfig(std::map<std::string, std::string>& out) {
-  auto text = eng::Resources::LoadText(AnalyticsB::kRemoteConfigResource);
-  if (!text) {
+  if (!eng::Resources::Exists(AnalyticsB::kRemoteConfigResource)) {
     eng::Debug::LogWarning("[AnalyticsB] No remote configuration file; remote values are not ready");
     return false;
   }
+  auto text = eng::Resources::LoadText(AnalyticsB::kRemoteConfigResource);
+  if (!text) return false;  // the loader has said why
   auto doc = nlohmann::json::parse(*text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
     eng::Debug::LogWarning("[AnalyticsB] Remote configuration file is malformed; remote values are not ready");

@@ -63,12 +63,14 @@ const DataTable& DataTable::Get(const std::string& name) {
   auto table = std::make_unique<DataTable>();
   table->name_ = name;
   bool plain = !name.empty() && name.find_first_of("/\\") == std::string::npos && name != "..";
-  auto text = plain ? eng::Resources::LoadText("Tables/" + name) : std::nullopt;
+  // Exists first: a missing table gets this layer's one line, not the loader's as well.
+  bool exists = plain && eng::Resources::Exists("Tables/" + name);
+  auto text = exists ? eng::Resources::LoadText("Tables/" + name) : std::nullopt;
   if (!plain) {
     eng::Debug::LogWarning("[DataTable] '" + name + "' is not a table name; it reads as empty");
-  } else if (!text) {
+  } else if (!exists) {
     eng::Debug::LogWarning("[DataTable] No table '" + name + "' in data/Tables; it reads as empty");
-  } else {
+  } else if (text) {
     std::string error;
     if (!Parse(name, *text, *table, error))
       eng::Debug::LogWarning("[DataTable] Table '" + name + "' is " + error + "; it reads as empty");

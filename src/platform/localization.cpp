@@ -54,10 +54,11 @@ const Table& TableOf(Language lang) {
   if (it != s.tables.end()) return it->second;
   Table t;
   std::string path = std::string("Localization/") + kLanguages[i].code;
-  auto text = eng::Resources::LoadText(path);
-  if (!text) {
-    eng::Debug::LogWarning("[Localization] No language file " + path + ".json");
-  } else {
+  bool exists = eng::Resources::Exists(path);
+  auto text = exists ? eng::Resources::LoadText(path) : std::nullopt;
+  if (!exists) {
+    eng::Debug::LogWarning("[Localization] No language file " + path + ".json; English texts are shown");
+  } else if (text) {
     auto doc = nlohmann::json::parse(*text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
       eng::Debug::LogWarning("[Localization] Language file " + path + ".json is malformed; its texts are not used");
