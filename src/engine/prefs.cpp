@@ -1,6 +1,7 @@
 #include "engine/prefs.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <SQLiteCpp/Backup.h>
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -139,21 +140,49 @@ bool MoveAside(const std::string& path, std::string& movedTo) {
   return true;
 }
 
+bool CopyToMemory(const std::string& path) {
+  SQLite::Database src(path, SQLite::OPEN_READONLY);
+  SQLite::Backup backup(*g_store.db, src);
+  backup.executeStep();
+  return true;
+}
+
 // Play goes on in memory, starting from what the file still holds when it can be read.
 void FallBackToMemory(const std::string& path) {
   OpenMemory();
   std::error_code ec;
   if (path.empty() || !fs::is_regular_file(path, ec)) return;
+  std::string why;
   try {
-    SQLite::Database src(path, SQLite::OPEN_READONLY);
-    SQLite::Backup backup(*g_store.db, src);
-    backup.executeStep();
-    g_store.Prepare();
-    Debug::LogWarning("[PlayerPrefs] Keys of '" + path + "' are kept in memory for this run");
+    CopyToMemory(path);
   } catch (const std::exception& e) {
-    Debug::LogWarning("[PlayerPrefs] '" + path + "' could not be read either (" + e.what() + "); defaults used");
-    OpenMemory();
+    why = e.what();
   }
+  if (!why.empty()) {
+    // A WAL store cannot be read in place without write access to its folder: read a copy.
+    static int s_copies = 0;
+    const fs::path tmp = fs::temp_directory_path(ec) /
+                         ("mb-prefs-" + std::to_string(::getpid()) + "-" + std::to_string(++s_copies));
+    try {
+      fs::create_directories(tmp);
+      fs::copy_file(path, tmp / "prefs.db", fs::copy_options::overwrite_existing);
+      if (fs::exists(path + "-wal", ec)) fs::copy_file(path + "-wal", tmp / "prefs.db-wal", fs::copy_options::overwrite_existing);
+      for (auto& e : fs::directory_iterator(tmp)) fs::permissions(e.path(), fs::perms::owner_read | fs::perms::owner_write);
+      OpenMemory();
+      CopyToMemory((tmp / "prefs.db").string());
+      why.clear();
+    } catch (const std::exception& e) {
+      why = e.what();
+    }
+    fs::remove_all(tmp, ec);
+  }
+  if (!why.empty()) {
+    Debug::LogWarning("[PlayerPrefs] '" + path + "' could not be read either (" + why + "); defaults used");
+    OpenMemory();
+    return;
+  }
+  g_store.Prepare();
+  Debug::LogWarning("[PlayerPrefs] Keys of '" + path + "' are kept in memory for this run");
 }
 
 // A failed statement inside a batch may have ended the batch's transaction; then the whole batch
