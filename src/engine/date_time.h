@@ -68,7 +68,7 @@ class TimeSpan {
 
 class DateTime {
  public:
-  static constexpr int64_t MaxMillis = 3155378975999999LL;  // 9999-12-31 23:59:59.999
+  static constexpr int64_t MaxMillis = 315537897599999LL;  // 9999-12-31 23:59:59.999
 
   constexpr DateTime() = default;  // 0001-01-01 00:00:00, unspecified
   // Out-of-range parts are logged and clamped into range.

@@ -76,7 +76,7 @@ std::string NonFinite(double v) {
 }
 
 // The shortest text that reads back as the same double, laid out like the game's runtime prints
-// doubles: plain digits, exponent form from 1E+15 up and below 1E-05.
+// doubles: plain digits, exponent form from 1E+15 up and from 1E-05 down.
 std::string DefaultDouble(double v) {
   if (!std::isfinite(v)) return NonFinite(v);
   if (v == 0) return "0";
@@ -96,7 +96,7 @@ std::string DefaultDouble(double v) {
   for (char c : mant)
     if (c != '.') digits += c;
   std::string out = neg ? "-" : "";
-  if (exp >= 15 || exp < -5) {
+  if (exp >= 15 || exp < -4) {
     out += digits[0];
     if (digits.size() > 1) out += "." + digits.substr(1);
     out += exp < 0 ? "E-" : "E+";

@@ -232,8 +232,8 @@ void ReadValue(Node n, F& out, ReadContext& ctx) {
       const double d = k == Kind::Int ? static_cast<double>(GetInt(n))
                        : k == Kind::UInt ? static_cast<double>(GetUInt(n))
                                          : GetDouble(n);
-      ok = !(d > static_cast<double>(std::numeric_limits<F>::max()) ||
-             d < -static_cast<double>(std::numeric_limits<F>::max()));
+      if constexpr (std::is_same_v<F, float>)
+        ok = d < 0x1.ffffffp+127 && d > -0x1.ffffffp+127;  // rounds to a finite float (FLT_MAX's own digits do)
       if (ok) out = static_cast<F>(d);
     }
   } else if constexpr (std::is_same_v<F, std::string>) {
