@@ -35,55 +35,180 @@ bool Document::Parse(std::string_view text, std::string& error) {
   }
 }
 
-std::string Document::Dump(bool pretty) const {
-  // Invalid UTF-8 in a string is replaced rather than thrown about.
-  return static_cast<J*>(p_)->dump(pretty ? 2 : -1, ' ', false, J::error_handler_t::replace);
+void TextWriter::NewLine(size_t depth) {
+  out_ += '\n';
+  out_.append(depth * 2, ' ');
 }
 
-void MakeObject(Node n) { Ref(n) = J::object(); }
-void MakeArray(Node n) { Ref(n) = J::array(); }
-
-Node AddField(Node obj, std::string_view key) {
-  J& o = Ref(obj);
-  // Keys are written in Visit order; a repeated key keeps its first place.
-  return Node{&o[std::string(key)]};
+void TextWriter::BeforeValue() {
+  if (afterKey_) {
+    afterKey_ = false;
+    return;
+  }
+  if (hasItems_.empty()) return;
+  if (hasItems_.back()) out_ += ',';
+  hasItems_.back() = true;
+  if (pretty_) NewLine(hasItems_.size());
 }
 
-Node Push(Node arr) {
-  J& a = Ref(arr);
-  a.push_back(J());
-  return Node{&a.back()};
+void TextWriter::Key(std::string_view key) {
+  if (hasItems_.back()) out_ += ',';
+  hasItems_.back() = true;
+  if (pretty_) NewLine(hasItems_.size());
+  Quoted(key);
+  out_ += pretty_ ? ": " : ":";
+  afterKey_ = true;
 }
 
-void SetBool(Node n, bool v) { Ref(n) = v; }
-void SetInt(Node n, int64_t v) { Ref(n) = v; }
-void SetUInt(Node n, uint64_t v) { Ref(n) = v; }
+void TextWriter::BeginObject() {
+  BeforeValue();
+  out_ += '{';
+  hasItems_.push_back(false);
+}
 
-void SetFloat(Node n, float v) {
+void TextWriter::EndObject() {
+  if (hasItems_.back() && pretty_) NewLine(hasItems_.size() - 1);
+  hasItems_.pop_back();
+  out_ += '}';
+}
+
+void TextWriter::BeginArray() {
+  BeforeValue();
+  out_ += '[';
+  hasItems_.push_back(false);
+}
+
+void TextWriter::EndArray() {
+  if (hasItems_.back() && pretty_) NewLine(hasItems_.size() - 1);
+  hasItems_.pop_back();
+  out_ += ']';
+}
+
+void TextWriter::Bool(bool v) {
+  BeforeValue();
+  out_ += v ? "true" : "false";
+}
+
+void TextWriter::Int(int64_t v) {
+  BeforeValue();
+  char buf[24];
+  out_.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+void TextWriter::UInt(uint64_t v) {
+  BeforeValue();
+  char buf[24];
+  out_.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+namespace {
+
+// A number with a point or an exponent, so it reads back as a float ("2.0", not "2").
+void AppendFloatText(std::string& out, const char* b, const char* e) {
+  out.append(b, e);
+  for (const char* p = b; p != e; ++p)
+    if (*p == '.' || *p == 'e') return;
+  out += ".0";
+}
+
+// Length of the valid UTF-8 sequence at s[i], or 0 when there is none.
+size_t Utf8Length(std::string_view s, size_t i) {
+  const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = b(i);
+  size_t n;
+  unsigned cp;
+  if (c < 0x80) return 1;
+  if (c >= 0xC2 && c <= 0xDF) {
+    n = 2, cp = c & 0x1F;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3, cp = c & 0x0F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4, cp = c & 0x07;
+  } else {
+    return 0;
+  }
+  if (i + n > s.size()) return 0;
+  for (size_t k = 1; k < n; ++k) {
+    if ((b(i + k) & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (b(i + k) & 0x3F);
+  }
+  if ((n == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
+    return 0;
+  return n;
+}
+
+}  // namespace
+
+void TextWriter::Float(float v) {
+  BeforeValue();
   if (!std::isfinite(v)) {
     Debug::LogWarning("[Json] A non-finite float was written as null");
-    Ref(n) = nullptr;
+    out_ += "null";
     return;
   }
-  // Write the float's own shortest digits ("0.1", not "0.10000000149011612"), as long as they
-  // read back as exactly the same float.
+  // The float's own shortest digits ("0.1", not "0.10000000149011612"), as long as they read
+  // back through a double as exactly the same float.
   char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  const char* end = std::to_chars(buf, buf + sizeof buf, v).ptr;
   double d = 0;
-  std::from_chars(buf, r.ptr, d);
-  Ref(n) = static_cast<float>(d) == v ? d : static_cast<double>(v);
+  std::from_chars(buf, end, d);
+  if (static_cast<float>(d) != v) end = std::to_chars(buf, buf + sizeof buf, static_cast<double>(v)).ptr;
+  AppendFloatText(out_, buf, end);
 }
 
-void SetDouble(Node n, double v) {
+void TextWriter::Double(double v) {
+  BeforeValue();
   if (!std::isfinite(v)) {
     Debug::LogWarning("[Json] A non-finite number was written as null");
-    Ref(n) = nullptr;
+    out_ += "null";
     return;
   }
-  Ref(n) = v;
+  char buf[32];
+  AppendFloatText(out_, buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
 }
 
-void SetString(Node n, std::string_view v) { Ref(n) = std::string(v); }
+void TextWriter::String(std::string_view v) {
+  BeforeValue();
+  Quoted(v);
+}
+
+void TextWriter::Quoted(std::string_view v) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out_ += '"';
+  for (size_t i = 0; i < v.size();) {
+    const unsigned char c = static_cast<unsigned char>(v[i]);
+    if (c >= 0x80) {
+      const size_t n = Utf8Length(v, i);
+      if (n == 0) {
+        out_ += "\xEF\xBF\xBD";  // an invalid byte becomes U+FFFD rather than breaking the text
+        ++i;
+      } else {
+        out_.append(v.data() + i, n);
+        i += n;
+      }
+      continue;
+    }
+    switch (c) {
+      case '"': out_ += "\\\""; break;
+      case '\\': out_ += "\\\\"; break;
+      case '\b': out_ += "\\b"; break;
+      case '\f': out_ += "\\f"; break;
+      case '\n': out_ += "\\n"; break;
+      case '\r': out_ += "\\r"; break;
+      case '\t': out_ += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          out_ += "\\u00";
+          out_ += kHex[c >> 4];
+          out_ += kHex[c & 15];
+        } else {
+          out_ += static_cast<char>(c);
+        }
+    }
+    ++i;
+  }
+  out_ += '"';
+}
 
 Kind KindOf(Node n) {
   switch (Ref(n).type()) {

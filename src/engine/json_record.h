@@ -43,24 +43,38 @@ class Document {
   Node Root() const { return Node{p_}; }
   // False with a reason when the text is not JSON.
   bool Parse(std::string_view text, std::string& error);
-  std::string Dump(bool pretty) const;
 
  private:
   void* p_;
 };
 
-// Writing. A child handle stays valid until its parent gets its next child, which is all the
-// depth-first writer below needs.
-void MakeObject(Node n);
-void MakeArray(Node n);
-Node AddField(Node obj, std::string_view key);
-Node Push(Node arr);
-void SetBool(Node n, bool v);
-void SetInt(Node n, int64_t v);
-void SetUInt(Node n, uint64_t v);
-void SetFloat(Node n, float v);
-void SetDouble(Node n, double v);
-void SetString(Node n, std::string_view v);
+// Writing goes straight to text (building the library's tree first costs several times more, and
+// a board is saved on every move). The output reads like the library's own dump.
+class TextWriter {
+ public:
+  explicit TextWriter(bool pretty) : pretty_(pretty) {}
+  void BeginObject();
+  void EndObject();
+  void BeginArray();
+  void EndArray();
+  void Key(std::string_view key);
+  void Bool(bool v);
+  void Int(int64_t v);
+  void UInt(uint64_t v);
+  void Float(float v);
+  void Double(double v);
+  void String(std::string_view v);
+  std::string Take() { return std::move(out_); }
+
+ private:
+  void BeforeValue();
+  void NewLine(size_t depth);
+  void Quoted(std::string_view v);
+  std::string out_;
+  std::vector<bool> hasItems_;  // per open object or array
+  bool pretty_;
+  bool afterKey_ = false;
+};
 
 // Reading.
 Kind KindOf(Node n);
@@ -112,42 +126,49 @@ concept Record = requires(T& t, Writer& w, Reader& r) {
 };
 
 template <class F>
-void WriteValue(Node n, const F& v);
+void WriteValue(TextWriter& w, const F& v);
 
 struct Writer {
-  Node obj;
+  TextWriter* w;
   template <class F>
   void operator()(std::string_view key, const F& field) {
-    WriteValue(AddField(obj, key), field);
+    w->Key(key);
+    WriteValue(*w, field);
   }
 };
 
 template <class F>
-void WriteValue(Node n, const F& v) {
+void WriteValue(TextWriter& w, const F& v) {
   if constexpr (std::is_same_v<F, bool>) {
-    SetBool(n, v);
+    w.Bool(v);
   } else if constexpr (std::is_enum_v<F>) {
-    SetInt(n, static_cast<int64_t>(static_cast<std::underlying_type_t<F>>(v)));
+    w.Int(static_cast<int64_t>(static_cast<std::underlying_type_t<F>>(v)));
   } else if constexpr (std::is_integral_v<F> && std::is_signed_v<F>) {
-    SetInt(n, static_cast<int64_t>(v));
+    w.Int(static_cast<int64_t>(v));
   } else if constexpr (std::is_integral_v<F>) {
-    SetUInt(n, static_cast<uint64_t>(v));
+    w.UInt(static_cast<uint64_t>(v));
   } else if constexpr (std::is_same_v<F, float>) {
-    SetFloat(n, v);
+    w.Float(v);
   } else if constexpr (std::is_floating_point_v<F>) {
-    SetDouble(n, static_cast<double>(v));
+    w.Double(static_cast<double>(v));
   } else if constexpr (std::is_same_v<F, std::string>) {
-    SetString(n, v);
+    w.String(v);
   } else if constexpr (IsVector<F>::value) {
-    MakeArray(n);
-    for (const auto& e : v) WriteValue<typename F::value_type>(Push(n), e);
+    w.BeginArray();
+    for (const auto& e : v) WriteValue<typename F::value_type>(w, e);
+    w.EndArray();
   } else if constexpr (IsStringMap<F>::value) {
-    MakeObject(n);
-    for (const auto& [k, e] : v) WriteValue(AddField(n, k), e);
+    w.BeginObject();
+    for (const auto& [k, e] : v) {
+      w.Key(k);
+      WriteValue(w, e);
+    }
+    w.EndObject();
   } else if constexpr (Record<F>) {
-    MakeObject(n);
-    Writer w{n};
-    const_cast<F&>(v).Visit(w);  // Visit only reads the fields here
+    w.BeginObject();
+    Writer visitor{&w};
+    const_cast<F&>(v).Visit(visitor);  // Visit only reads the fields here
+    w.EndObject();
   } else {
     static_assert(kAlwaysFalse<F>, "unsupported field type in a JSON record");
   }
@@ -245,13 +266,14 @@ void ReadValue(Node n, F& out, ReadContext& ctx) {
       F tmp;
       const size_t count = Size(n);
       tmp.reserve(count);
+      ctx.path.push_back({{}, 0, true});
       for (size_t i = 0; i < count; ++i) {
         typename F::value_type e{};
-        ctx.path.push_back({{}, i, true});
+        ctx.path.back().index = i;
         ReadValue(At(n, i), e, ctx);
-        ctx.path.pop_back();
         tmp.push_back(std::move(e));
       }
+      ctx.path.pop_back();
       out = std::move(tmp);
     }
   } else if constexpr (IsStringMap<F>::value) {
@@ -293,9 +315,9 @@ class Json {
   template <class T>
   static std::string ToString(const T& rec, bool pretty = false) {
     static_assert(json_detail::Record<T>, "Json::ToString needs a record with a Visit template");
-    json_detail::Document doc;
-    json_detail::WriteValue(doc.Root(), rec);
-    return doc.Dump(pretty);
+    json_detail::TextWriter w(pretty);
+    json_detail::WriteValue(w, rec);
+    return w.Take();
   }
 
   template <class T>

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include <nlohmann/json.hpp>
 
 using eng::Debug;
 using eng::Json;
@@ -91,14 +92,14 @@ TEST_F(JsonTest, KeysAreWrittenInVisitOrder) {
   EXPECT_EQ(pretty, "{\n  \"x\": 3,\n  \"y\": 4\n}");
 }
 
-TEST_F(JsonTest, EverythingRoundTrips) {
+Save Filled() {
   Save s;
   s.score = -12;
   s.sound = false;
   s.best = INT64_MAX;
   s.volume = 0.1f;
   s.ratio = 1.0 / 3.0;
-  s.name = "quote \" backslash \\ newline \n \xC3\xBC";
+  s.name = "quote \" backslash \\ newline \n tab \t bell \x07 \xC3\xBC \xF0\x9F\x98\x80";
   s.theme = Theme::Night;
   s.bricks = {};
   s.grid = {{1, 2, 3}, {}, {4}};
@@ -108,7 +109,22 @@ TEST_F(JsonTest, EverythingRoundTrips) {
   s.cursor = {4, 4};
   s.undo = {{{1, 0, 2}, 10}, {{}, 0}};
   s.small = 65535;
+  return s;
+}
 
+// Our writer skips the library's tree for speed; its text must be what the library would write.
+TEST_F(JsonTest, TextIsWhatTheJsonLibraryWouldWrite) {
+  const Save s = Filled();
+  const std::string compact = Json::ToString(s);
+  const std::string pretty = Json::ToString(s, true);
+  const auto parsed = nlohmann::ordered_json::parse(compact);
+  EXPECT_EQ(parsed.dump(), compact);
+  EXPECT_EQ(parsed.dump(2), pretty);
+  EXPECT_EQ(nlohmann::ordered_json::parse(pretty), parsed);
+}
+
+TEST_F(JsonTest, EverythingRoundTrips) {
+  const Save s = Filled();
   Save back;
   back.bricks = {9, 9, 9};  // replaced, not appended to
   ASSERT_TRUE(Json::FromString(Json::ToString(s), back));
