@@ -181,7 +181,13 @@ void FallBackToMemory(const std::string& path) {
     OpenMemory();
     return;
   }
-  g_store.Prepare();
+  try {
+    g_store.Prepare();
+  } catch (const std::exception& e) {
+    Debug::LogWarning("[PlayerPrefs] '" + path + "' is not a preference store (" + e.what() + "); defaults used");
+    OpenMemory();
+    return;
+  }
   Debug::LogWarning("[PlayerPrefs] Keys of '" + path + "' are kept in memory for this run");
 }
 

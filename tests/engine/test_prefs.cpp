@@ -1,6 +1,7 @@
 #include "engine/prefs.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -313,6 +314,20 @@ TEST_F(PrefsTest, CorruptFilesAreMovedAsideAndPlayGoesOn) {
     EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 6);
     PlayerPrefs::Close();
   }
+}
+
+TEST_F(PrefsTest, ADatabaseThatIsNotAPreferenceStoreIsMovedAside) {
+  fs::create_directories(dir_ / "store");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE prefs (name TEXT, payload BLOB)", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  Debug::BeginCapture();
+  EXPECT_TRUE(PlayerPrefs::Open(file_));
+  EXPECT_TRUE(Debug::CapturedContains("moved aside as"));
+  EXPECT_EQ(MovedAside().size(), 1u);
+  EXPECT_TRUE(PlayerPrefs::SetString("NickName", "Ann"));
+  EXPECT_EQ(PlayerPrefs::GetString("NickName"), "Ann");
 }
 
 TEST_F(PrefsTest, AFolderWhereTheFileShouldBeIsMovedAside) {
