@@ -218,7 +218,9 @@ TEST(DateTimeTest, ParseExactNumericPatterns) {
     DateTime out;
     const bool ok = DateTime::TryParseExact(c.text, c.fmt, out);
     EXPECT_EQ(ok, c.want != nullptr) << c.text << " as " << c.fmt;
-    if (ok && c.want) EXPECT_EQ(Iso(out), c.want) << c.text;
+    if (ok && c.want) {
+      EXPECT_EQ(Iso(out), c.want) << c.text;
+    }
   }
   // Every date key round-trips through its pattern.
   for (DateTime d(2023, 12, 25); d < DateTime(2024, 3, 5); d = d.AddDays(1)) {

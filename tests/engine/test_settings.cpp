@@ -169,10 +169,18 @@ TEST_F(SettingsTest, OverridesParseTheirTextAndWinOverTheFile) {
     SCOPED_TRACE(c.text);
     ASSERT_TRUE(Settings::Override("X", c.text));
     EXPECT_EQ(Settings::GetString("X"), c.text);
-    if (std::string(c.kind) == "bool") EXPECT_EQ(Settings::GetBool("X", c.value == 0), c.value != 0);
-    if (std::string(c.kind) == "int") EXPECT_EQ(Settings::GetInt("X", 99), static_cast<int>(c.value));
-    if (std::string(c.kind) == "float") EXPECT_EQ(Settings::GetFloat("X", 99), static_cast<float>(c.value));
-    if (std::string(c.kind) != "bool") EXPECT_EQ(Settings::GetBool("X", true), true);
+    if (std::string(c.kind) == "bool") {
+      EXPECT_EQ(Settings::GetBool("X", c.value == 0), c.value != 0);
+    }
+    if (std::string(c.kind) == "int") {
+      EXPECT_EQ(Settings::GetInt("X", 99), static_cast<int>(c.value));
+    }
+    if (std::string(c.kind) == "float") {
+      EXPECT_EQ(Settings::GetFloat("X", 99), static_cast<float>(c.value));
+    }
+    if (std::string(c.kind) != "bool") {
+      EXPECT_EQ(Settings::GetBool("X", true), true);
+    }
   }
   for (const char* text : {"abc", "", "inf", "nan", "0x10", "1.2.3", "yes"}) {
     ASSERT_TRUE(Settings::Override("T", text));
