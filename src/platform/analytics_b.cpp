@@ -160,9 +160,7 @@ std::string AnalyticsB::GetRemoteConfigsValueAsString(const std::string& key, co
   auto& s = S();
   if (!s.remoteReady) return defaultValue;
   // A setting "remote.<key>" stands in for a value changed on the server.
-  static const std::string kUnset = "\x01unset";
-  std::string fromSettings = eng::Settings::GetString("remote." + key, kUnset);
-  if (fromSettings != kUnset) return fromSettings;
+  if (eng::Settings::Has("remote." + key)) return eng::Settings::GetString("remote." + key, defaultValue);
   auto it = s.remote.find(key);
   return it == s.remote.end() ? defaultValue : it->second;
 }

@@ -2,10 +2,9 @@
 // A fresh world for each platform test: an engine with a frame loop, an empty data folder of
 // its own, default settings, an empty preference store and every stand-in reset.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine/engine.h"
@@ -16,6 +15,7 @@
 #include "engine/settings.h"
 #include "engine/time.h"
 #include "platform/platform.h"
+#include "support/temp_dir.h"
 
 class PlatformTest : public ::testing::Test {
  protected:
@@ -23,11 +23,7 @@ class PlatformTest : public ::testing::Test {
   static constexpr long long kUtcStartMillis = kLocalStartMillis - 3600000LL;
 
   void SetUp() override {
-    static std::atomic<int> counter{0};
-    dataDir_ = std::filesystem::temp_directory_path() /
-               ("mb_platform_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    std::filesystem::remove_all(dataDir_);
-    std::filesystem::create_directories(dataDir_);
+    dataDir_ = dir_.Path();
     ASSERT_TRUE(eng::Paths::SetDataDir(dataDir_.string()));
     resourceRoot_ = eng::Resources::Root();
     eng::Settings::Reset();
@@ -44,14 +40,14 @@ class PlatformTest : public ::testing::Test {
     eng::Resources::SetRoot(resourceRoot_.string());
     eng::Settings::Reset();
     eng::Clock::UseSystem();
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir_, ec);
+    eng::Paths::Reset();
   }
 
   void Frames(int n = 1) { engine_->StepFrames(n); }
   void Seconds(float s) { engine_->StepSeconds(s); }
   std::filesystem::path DataPath(const std::string& name) const { return dataDir_ / name; }
 
+  TempDir dir_{"mb-platform"};
   std::unique_ptr<eng::Engine> engine_;
   std::filesystem::path dataDir_;
   std::filesystem::path resourceRoot_;
