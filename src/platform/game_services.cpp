@@ -35,6 +35,7 @@ struct State {
   std::unique_ptr<ILeaderboardView> view;
   GameServices::ViewFactory viewFactory;
   std::vector<std::string> screens;
+  std::vector<GameServicesRequest> requests;
   uint64_t generation = 0;
 };
 
@@ -133,8 +134,13 @@ void PostGuarded(F fn) {
   });
 }
 
+void Note(GameServicesRequest::Kind kind, const std::string& board = "", long long value = 0) {
+  S().requests.push_back({kind, board, value});
+}
+
 bool OpenScreen(const std::string& only) {
   auto& s = S();
+  Note(GameServicesRequest::Kind::ShowScreen, only);
   if (!s.signedIn) {
     eng::Debug::LogWarning("[GameServices] Leaderboard screen asked while signed out");
     return false;
@@ -179,6 +185,7 @@ bool GameServices::IsSignedIn() { return S().signedIn; }
 
 void GameServices::SignIn(std::function<void(bool)> done) {
   auto& s = S();
+  Note(GameServicesRequest::Kind::SignIn);
   if (s.signedIn) {
     PostGuarded([done = std::move(done)] {
       if (done) done(true);
@@ -220,6 +227,7 @@ std::string GameServices::PlayerName() { return S().signedIn ? S().playerName : 
 void GameServices::SubmitScore(const std::string& leaderboard, long long score,
                                std::function<void(bool, GameServicesError)> done) {
   auto& s = S();
+  Note(GameServicesRequest::Kind::SubmitScore, leaderboard, score);
   GameServicesError result = GameServicesError::Success;
   if (!s.signedIn) {
     result = GameServicesError::NotLoggedIn;
@@ -250,6 +258,7 @@ void GameServices::SubmitScore(const std::string& leaderboard, long long score,
 }
 
 void GameServices::GetPlayerRank(const std::string& leaderboard, std::function<void(long long)> done) {
+  Note(GameServicesRequest::Kind::GetRank, leaderboard);
   long long rank = 0;
   if (S().signedIn) {
     Load();
@@ -264,6 +273,7 @@ void GameServices::GetPlayerRank(const std::string& leaderboard, std::function<v
 }
 
 void GameServices::GetPlayerScore(const std::string& leaderboard, std::function<void(long long)> done) {
+  Note(GameServicesRequest::Kind::GetScore, leaderboard);
   long long score = 0;
   if (S().signedIn) {
     Load();
@@ -295,6 +305,8 @@ std::vector<LeaderboardBoard> GameServices::Boards() {
 }
 
 const std::vector<std::string>& GameServices::ScreensShown() { return S().screens; }
+
+const std::vector<GameServicesRequest>& GameServices::Requests() { return S().requests; }
 
 void GameServices::Reset() {
   auto& s = S();

@@ -35,6 +35,13 @@ class ILeaderboardView {
   virtual void Close() = 0;
 };
 
+// One call of the game, as the client saw it (tests read these).
+struct GameServicesRequest {
+  enum class Kind { SignIn, SubmitScore, GetRank, GetScore, ShowScreen } kind = Kind::SignIn;
+  std::string leaderboard;  // "" for sign-in and the all-boards screen
+  long long value = 0;      // the submitted score
+};
+
 class GameServices {
  public:
   using ViewFactory = std::function<std::unique_ptr<ILeaderboardView>()>;
@@ -64,6 +71,8 @@ class GameServices {
   static std::vector<LeaderboardBoard> Boards();
   // Each screen opened: "" for all boards, else the board's id.
   static const std::vector<std::string>& ScreensShown();
+  // Every call, answered or refused, in order.
+  static const std::vector<GameServicesRequest>& Requests();
   static void Reset();
 };
 

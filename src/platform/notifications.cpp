@@ -15,6 +15,7 @@ namespace {
 struct State {
   bool initialized = false;
   int permissionRequests = 0;
+  int cancelAllCalls = 0;
   int nextId = 1;
   std::vector<ScheduledNotification> scheduled;
 };
@@ -30,6 +31,7 @@ void WriteRecord() {
   doc["initialized"] = s.initialized;
   doc["permission_granted"] = Notifications::IsPermissionGranted();
   doc["permission_requests"] = s.permissionRequests;
+  doc["cancel_all_calls"] = s.cancelAllCalls;
   auto arr = nlohmann::ordered_json::array();
   for (const auto& n : s.scheduled)
     arr.push_back({{"id", n.id},
@@ -144,9 +146,12 @@ int Notifications::ScheduleRepeating(const std::string& title, const std::string
 }
 
 void Notifications::CancelAll() {
+  ++S().cancelAllCalls;
   S().scheduled.clear();
   WriteRecord();
 }
+
+int Notifications::CancelAllCalls() { return S().cancelAllCalls; }
 
 const std::vector<ScheduledNotification>& Notifications::Scheduled() { return S().scheduled; }
 

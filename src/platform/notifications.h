@@ -34,6 +34,7 @@ class Notifications {
   static int ScheduleRepeating(const std::string& title, const std::string& text, long long firstDelaySeconds,
                                long long repeatSeconds, const std::string& customData);
   static void CancelAll();
+  static int CancelAllCalls();
 
   static const std::vector<ScheduledNotification>& Scheduled();
   static void Reset();

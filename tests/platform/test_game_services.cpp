@@ -72,6 +72,13 @@ TEST_F(GameServicesTest, FailedSignInLeavesEverythingSignedOut) {
   EXPECT_EQ(Score("BestLevels"), 0);
   EXPECT_FALSE(GameServices::ShowLeaderboardsUI());
   EXPECT_FALSE(DataFolder::Read("game_services.json").has_value());
+  // Refused calls are still on the record, in order.
+  using K = GameServicesRequest::Kind;
+  std::vector<K> kinds;
+  for (const auto& r : GameServices::Requests()) kinds.push_back(r.kind);
+  EXPECT_EQ(kinds, (std::vector<K>{K::SignIn, K::SubmitScore, K::GetRank, K::GetScore, K::ShowScreen}));
+  EXPECT_EQ(GameServices::Requests()[1].leaderboard, "BestLevels");
+  EXPECT_EQ(GameServices::Requests()[1].value, 7);
 }
 
 TEST_F(GameServicesTest, SignInGivesAPlayerWhoseIdIsNeverLogged) {

@@ -44,6 +44,7 @@ TEST_F(NotificationsTest, ScheduledRemindersAreRecordedForTestsToRead) {
 
   Notifications::CancelAll();
   EXPECT_TRUE(Record()["scheduled"].empty());
+  EXPECT_EQ(Record()["cancel_all_calls"], 1);
 }
 
 TEST_F(NotificationsTest, WithoutPermissionOrWithNonsenseDelaysNothingIsScheduled) {
