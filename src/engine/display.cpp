@@ -204,7 +204,7 @@ bool Display::Init(bool headless) {
       SDL_RenderSetLogicalSize(s.renderer, kW, kH);  // letterboxes by itself
     }
   }
-  s.rc = std::make_unique<RenderContext>(s.renderer, kW, kH);
+  s.rc = std::make_unique<RenderContext>(s.renderer, kW, kH, headless ? s.surface : nullptr);
   RenderContext::SetCurrent(s.rc.get());
   s.open = true;
   return true;

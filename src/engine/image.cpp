@@ -111,6 +111,24 @@ void Image::DrawSliced(RenderContext& rc, const DrawState& st, Rect r, Color c) 
     DrawSimple(rc, st, r, c);
     return;
   }
+  float m = std::max(0.01f, pixelsPerUnitMultiplier);
+  float L = b.left / m, R = b.right / m, B = b.bottom / m, T = b.top / m;
+  // Borders larger than the rect shrink proportionally.
+  if (L + R > r.width && L + R > 0) { float k = r.width / (L + R); L *= k; R *= k; }
+  if (B + T > r.height && B + T > 0) { float k = r.height / (B + T); B *= k; T *= k; }
+  {
+    // Settled: the whole panel composed once at its pixel size, drawn as one quad.
+    Vector2 q[4];
+    Corners(st.toTarget, r, q);
+    int w, h;
+    PixelSize(q, w, h);
+    float sx = w / r.width, sy = h / r.height;
+    if (SizeSettled(w, h))
+      if (Texture* whole = sprite.SlicedTextureFor(w, h, {L * sx, B * sy, R * sx, T * sy}, fillCenter)) {
+        rc.DrawTexture(whole, {0, 0, float(whole->width), float(whole->height)}, q, c);
+        return;
+      }
+  }
   Texture* tex = sprite.NativeTexture();
   if (!tex) {
     Vector2 q[4];
@@ -118,11 +136,6 @@ void Image::DrawSliced(RenderContext& rc, const DrawState& st, Rect r, Color c) 
     rc.FillQuad(q, c);
     return;
   }
-  float m = std::max(0.01f, pixelsPerUnitMultiplier);
-  float L = b.left / m, R = b.right / m, B = b.bottom / m, T = b.top / m;
-  // Borders larger than the rect shrink proportionally.
-  if (L + R > r.width && L + R > 0) { float k = r.width / (L + R); L *= k; R *= k; }
-  if (B + T > r.height && B + T > 0) { float k = r.height / (B + T); B *= k; T *= k; }
   Vector2 ns = sprite.size();
   float sx = tex->width / std::max(1.f, ns.x), sy = tex->height / std::max(1.f, ns.y);
   float tw = float(tex->width), th = float(tex->height);

@@ -1,5 +1,7 @@
 #include "engine/render_context.h"
 
+#include "engine/software_raster.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -25,9 +27,48 @@ Texture::~Texture() {
 RenderContext* RenderContext::Current() { return g_current; }
 void RenderContext::SetCurrent(RenderContext* rc) { g_current = rc; }
 
-RenderContext::RenderContext(SDL_Renderer* r, int width, int height) : r_(r), width_(width), height_(height) {}
+RenderContext::RenderContext(SDL_Renderer* r, int width, int height, SDL_Surface* software)
+    : r_(r), surface_(software), width_(width), height_(height) {}
+
+namespace {
+raster::Target TargetOf(SDL_Surface* s) { return {static_cast<uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4}; }
+raster::ClipBox ClipOf(const std::vector<PixelRect>& clips, int w, int h) {
+  if (clips.empty()) return {0, 0, w, h};
+  const PixelRect& c = clips.back();
+  return {int(std::floor(c.x)), int(std::floor(c.y)), int(std::ceil(c.x + c.w)), int(std::ceil(c.y + c.h))};
+}
+}  // namespace
+
+SDL_Texture* RenderContext::Handle(Texture* t) {
+  if (!t) return nullptr;
+  if (t->handle || t->pm.empty()) return t->handle;
+  SDL_Texture* h = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t->width, t->height);
+  if (!h) return nullptr;
+  std::vector<uint32_t> straight(t->pm.size());
+  for (size_t i = 0; i < straight.size(); ++i) {
+    uint32_t p = t->pm[i], a = p >> 24;
+    if (a == 0) { straight[i] = 0x00FFFFFFu; continue; }
+    if (a == 255) { straight[i] = p; continue; }
+    uint32_t r = std::min(255u, (((p >> 16) & 255) * 255 + a / 2) / a);
+    uint32_t g = std::min(255u, (((p >> 8) & 255) * 255 + a / 2) / a);
+    uint32_t b = std::min(255u, ((p & 255) * 255 + a / 2) / a);
+    straight[i] = (a << 24) | (r << 16) | (g << 8) | b;
+  }
+  SDL_UpdateTexture(h, nullptr, straight.data(), t->width * 4);
+  SDL_SetTextureBlendMode(h, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(h, SDL_ScaleModeLinear);
+  t->handle = h;
+  return h;
+}
 
 void RenderContext::Clear(Color c) {
+  clips_.clear();
+  drawCalls = 0;
+  if (surface_) {
+    SDL_RenderSetClipRect(r_, nullptr);
+    raster::Fill(TargetOf(surface_), {0, 0, width_, height_}, 0, 0, float(width_), float(height_), c.WithAlpha(1));
+    return;
+  }
   SDL_Color s = ToSdl(c);
   SDL_RenderSetClipRect(r_, nullptr);
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
@@ -39,12 +80,16 @@ void RenderContext::Clear(Color c) {
 
 void RenderContext::FillRect(const PixelRect& r, Color c) {
   if (c.a <= 0.002f || r.Empty()) return;
+  ++drawCalls;
+  if (surface_) {
+    raster::Fill(TargetOf(surface_), ClipOf(clips_, width_, height_), r.x, r.y, r.x + r.w, r.y + r.h, c);
+    return;
+  }
   SDL_Color s = ToSdl(c);
   SDL_SetRenderDrawBlendMode(r_, s.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(r_, s.r, s.g, s.b, s.a);
   SDL_FRect fr{r.x, r.y, r.w, r.h};
   SDL_RenderFillRectF(r_, &fr);
-  ++drawCalls;
 }
 
 namespace {
@@ -77,16 +122,24 @@ void RenderContext::FillQuad(const Vector2 corners[4], Color c) {
   for (int i = 0; i < 4; ++i) v[i] = {{corners[i].x, corners[i].y}, s, {0, 0}};
   int idx[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(r_, nullptr, v, 4, idx, 6);
+  if (surface_) SDL_RenderFlush(r_);  // keep order with the direct compositing
   ++drawCalls;
 }
 
 void RenderContext::DrawTexture(Texture* tex, const PixelRect& src, const Vector2 corners[4], Color tint) {
-  if (!tex || !tex->handle || tint.a <= 0.002f || src.Empty()) return;
+  if (!tex || tint.a <= 0.002f || src.Empty()) return;
   SDL_Color s = ToSdl(tint);
   SDL_FRect dst;
   int flip;
   if (AxisAligned(corners, dst, flip)) {
     if (dst.w < 0.01f || dst.h < 0.01f) return;
+    if (surface_ && !tex->pm.empty()) {
+      raster::Blit(TargetOf(surface_), ClipOf(clips_, width_, height_), tex->pm.data(), tex->width, tex->height, src.x, src.y,
+                   src.w, src.h, dst.x, dst.y, dst.x + dst.w, dst.y + dst.h, flip & SDL_FLIP_HORIZONTAL, flip & SDL_FLIP_VERTICAL, tint);
+      ++drawCalls;
+      return;
+    }
+    if (!tex->handle) return;
     SDL_SetTextureColorMod(tex->handle, s.r, s.g, s.b);
     SDL_SetTextureAlphaMod(tex->handle, s.a);
     SDL_Rect sr{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
@@ -98,8 +151,10 @@ void RenderContext::DrawTexture(Texture* tex, const PixelRect& src, const Vector
     ++drawCalls;
     return;
   }
-  SDL_SetTextureColorMod(tex->handle, 255, 255, 255);
-  SDL_SetTextureAlphaMod(tex->handle, 255);
+  SDL_Texture* h = Handle(tex);
+  if (!h) return;
+  SDL_SetTextureColorMod(h, 255, 255, 255);
+  SDL_SetTextureAlphaMod(h, 255);
   float u0 = src.x / tex->width, u1 = (src.x + src.w) / tex->width;
   float v0 = src.y / tex->height, v1 = (src.y + src.h) / tex->height;
   // bl, tl, tr, br -> uv: (u0,v1) (u0,v0) (u1,v0) (u1,v1)
@@ -108,7 +163,8 @@ void RenderContext::DrawTexture(Texture* tex, const PixelRect& src, const Vector
                      {{corners[2].x, corners[2].y}, s, {u1, v0}},
                      {{corners[3].x, corners[3].y}, s, {u1, v1}}};
   int idx[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(r_, tex->handle, v, 4, idx, 6);
+  SDL_RenderGeometry(r_, h, v, 4, idx, 6);
+  if (surface_) SDL_RenderFlush(r_);
   ++drawCalls;
 }
 
@@ -117,12 +173,14 @@ void RenderContext::DrawGeometry(Texture* tex, const std::vector<DrawVertex>& ve
   std::vector<SDL_Vertex> v(verts.size());
   for (size_t i = 0; i < verts.size(); ++i)
     v[i] = {{verts[i].x, verts[i].y}, ToSdl(verts[i].color), {verts[i].u, verts[i].v}};
-  SDL_Texture* t = tex ? tex->handle : nullptr;
+  SDL_Texture* t = tex ? Handle(tex) : nullptr;
+  if (tex && !t) return;
   if (t) {
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
   }
   SDL_RenderGeometry(r_, t, v.data(), static_cast<int>(v.size()), indices.data(), static_cast<int>(indices.size()));
+  if (surface_) SDL_RenderFlush(r_);
   ++drawCalls;
 }
 
@@ -154,6 +212,20 @@ void RenderContext::ApplyClip() {
 Texture* CreateTextureFromPremultiplied(const uint32_t* px, int w, int h) {
   RenderContext* rc = RenderContext::Current();
   if (!rc || w <= 0 || h <= 0 || !px) return nullptr;
+  if (rc->software()) {
+    auto* tex = new Texture;
+    tex->pm.assign(px, px + size_t(w) * h);
+    // Colour above alpha is not premultiplied: clamp it, the compositor relies on it.
+    for (uint32_t& p : tex->pm) {
+      uint32_t a = p >> 24;
+      uint32_t r = std::min((p >> 16) & 255, a), g = std::min((p >> 8) & 255, a), b = std::min(p & 255, a);
+      p = (a << 24) | (r << 16) | (g << 8) | b;
+    }
+    tex->width = w;
+    tex->height = h;
+    tex->bytes = tex->pm.size() * 4;
+    return tex;
+  }
   SDL_Texture* t = SDL_CreateTexture(rc->renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
   if (!t) return nullptr;
   std::vector<uint32_t> straight(static_cast<size_t>(w) * h);
@@ -181,6 +253,27 @@ Texture* CreateTextureFromPremultiplied(const uint32_t* px, int w, int h) {
 Texture* CreateTextureFromSurface(SDL_Surface* s) {
   RenderContext* rc = RenderContext::Current();
   if (!rc || !s) return nullptr;
+  if (rc->software()) {
+    SDL_Surface* c = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!c) return nullptr;
+    auto* tex = new Texture;
+    tex->width = c->w;
+    tex->height = c->h;
+    tex->pm.resize(size_t(c->w) * c->h);
+    SDL_LockSurface(c);
+    for (int y = 0; y < c->h; ++y) {
+      const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(c->pixels) + size_t(y) * c->pitch);
+      for (int x = 0; x < c->w; ++x) {
+        uint32_t p = row[x], a = p >> 24;
+        uint32_t r = ((p >> 16) & 255) * a / 255, g = ((p >> 8) & 255) * a / 255, b = (p & 255) * a / 255;
+        tex->pm[size_t(y) * c->w + x] = (a << 24) | (r << 16) | (g << 8) | b;
+      }
+    }
+    SDL_UnlockSurface(c);
+    if (c != s) SDL_FreeSurface(c);
+    tex->bytes = tex->pm.size() * 4;
+    return tex;
+  }
   SDL_Texture* t = SDL_CreateTextureFromSurface(rc->renderer(), s);
   if (!t) return nullptr;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);

@@ -19,9 +19,11 @@ struct PixelRect {
   PixelRect Intersect(const PixelRect& o) const;
 };
 
-// A texture holding straight (not premultiplied) ARGB pixels.
+// A texture: an SDL texture of straight-alpha pixels, and in the headless software context
+// the premultiplied pixels themselves (the SDL texture is then made only if geometry needs it).
 struct Texture {
   SDL_Texture* handle = nullptr;
+  std::vector<uint32_t> pm;
   int width = 0, height = 0;
   size_t bytes = 0;
   ~Texture();
@@ -39,7 +41,9 @@ class RenderContext {
   static RenderContext* Current();
   static void SetCurrent(RenderContext* rc);
 
-  explicit RenderContext(SDL_Renderer* r, int width, int height);
+  // With `software` (the headless frame), axis-aligned quads are composited straight into it.
+  RenderContext(SDL_Renderer* r, int width, int height, SDL_Surface* software = nullptr);
+  bool software() const { return surface_ != nullptr; }
   int width() const { return width_; }
   int height() const { return height_; }
   SDL_Renderer* renderer() const { return r_; }
@@ -63,7 +67,9 @@ class RenderContext {
 
  private:
   void ApplyClip();
+  SDL_Texture* Handle(Texture* t);
   SDL_Renderer* r_;
+  SDL_Surface* surface_ = nullptr;
   int width_, height_;
   std::vector<PixelRect> clips_;
 };

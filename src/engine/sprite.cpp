@@ -10,6 +10,7 @@
 
 #include "engine/log.h"
 #include "engine/render_context.h"
+#include "engine/software_raster.h"
 #include "engine/time.h"
 
 namespace eng {
@@ -20,10 +21,13 @@ uint64_t g_nextSpriteId = 1;
 struct Key {
   uint64_t id;
   int w, h;
-  bool operator==(const Key& o) const { return id == o.id && w == o.w && h == o.h; }
+  uint64_t variant = 0;  // nine-slice borders and centre
+  bool operator==(const Key& o) const { return id == o.id && w == o.w && h == o.h && variant == o.variant; }
 };
 struct KeyHash {
-  size_t operator()(const Key& k) const { return std::hash<uint64_t>()(k.id * 1000003u ^ (uint64_t(k.w) << 20) ^ uint64_t(k.h)); }
+  size_t operator()(const Key& k) const {
+    return std::hash<uint64_t>()(k.id * 1000003u ^ (uint64_t(k.w) << 20) ^ uint64_t(k.h) ^ (k.variant * 0x9e3779b97f4a7c15ull));
+  }
 };
 
 struct Entry {
@@ -41,6 +45,7 @@ struct Cache {
   std::set<std::string> warned;
   std::set<uint64_t> failed;  // art that could not be drawn: not retried every frame
   std::map<std::string, std::shared_ptr<const SpriteData>> artByName;
+  std::unordered_map<uint64_t, std::shared_ptr<Bitmap>> nativeArt;  // CPU copies for composing
 
   void DropAllIfContextChanged() {
     if (context == RenderContext::Current()) return;
@@ -142,6 +147,24 @@ Texture* Rasterize(const SpriteData& d, int w, int h) {
   return CreateTextureFromPremultiplied(bmp->pixels.data(), bmp->width, bmp->height);
 }
 
+// Native-size premultiplied pixels of a sprite (art is drawn once and kept).
+const Bitmap* NativePixels(const SpriteData& d) {
+  if (!d.art) return d.bitmap && !d.bitmap->pixels.empty() ? d.bitmap.get() : nullptr;
+  Cache& c = C();
+  auto it = c.nativeArt.find(d.id);
+  if (it != c.nativeArt.end()) return it->second.get();
+  std::optional<Bitmap> bmp = DrawArt(d.name, int(d.size.x), int(d.size.y));
+  ++c.draws;
+  if (!bmp || bmp->width <= 0 || bmp->height <= 0 ||
+      bmp->pixels.size() < static_cast<size_t>(bmp->width) * static_cast<size_t>(bmp->height)) {
+    c.nativeArt[d.id] = nullptr;
+    return nullptr;
+  }
+  auto p = std::make_shared<Bitmap>(std::move(*bmp));
+  c.nativeArt[d.id] = p;
+  return p.get();
+}
+
 }  // namespace
 
 Sprite Sprite::Get(const std::string& name) { return Get(name, {128, 128}); }
@@ -197,8 +220,19 @@ Texture* Sprite::TextureFor(int w, int h, bool settled) const {
   if (!d_ || !RenderContext::Current()) return nullptr;
   Cache& c = C();
   c.DropAllIfContextChanged();
-  if (!d_->art) return NativeTexture();
   w = std::clamp(w, 1, 4096);
+  h = std::clamp(h, 1, 4096);
+  if (!d_->art) {
+    // A bitmap shown at another size is resampled once, when the size has settled.
+    const Bitmap* b = NativePixels(*d_);
+    if (!b || !settled || (w == b->width && h == b->height) || size_t(w) * h > (4u << 20)) return NativeTexture();
+    Key k{d_->id, w, h, 1};
+    if (Texture* t = c.Find(k)) return t;
+    std::vector<uint32_t> out(size_t(w) * h, 0);
+    raster::Resample(out.data(), w, h, b->pixels.data(), b->width, b->height, 0, 0, float(b->width), float(b->height), 0, 0,
+                     float(w), float(h));
+    return c.Insert(k, CreateTextureFromPremultiplied(out.data(), w, h));
+  }
   h = std::clamp(h, 1, 4096);
   if (!settled) {
     w = Quantize(w);
@@ -224,6 +258,37 @@ Texture* Sprite::NativeTexture() const {
   return t;
 }
 
+Texture* Sprite::SlicedTextureFor(int w, int h, SpriteBorder tb, bool fillCenter) const {
+  if (!d_ || !RenderContext::Current()) return nullptr;
+  Cache& c = C();
+  c.DropAllIfContextChanged();
+  w = std::clamp(w, 1, 4096);
+  h = std::clamp(h, 1, 4096);
+  if (size_t(w) * h > (4u << 20)) return nullptr;
+  auto q = [](float v) { return uint64_t(std::clamp(std::lround(v * 4), 0L, 65535L)); };
+  uint64_t variant = 2 | (uint64_t(fillCenter) << 1) | (q(tb.left) << 2) | (q(tb.bottom) << 18) | (q(tb.right) << 34) | (q(tb.top) << 50);
+  Key k{d_->id, w, h, variant};
+  if (Texture* t = c.Find(k)) return t;
+  const Bitmap* b = NativePixels(*d_);
+  if (!b) return nullptr;
+  SpriteBorder sb = d_->border;
+  float kx = b->width / std::max(1.f, d_->size.x), ky = b->height / std::max(1.f, d_->size.y);
+  float tw = float(b->width), th = float(b->height);
+  float xs[4] = {0, tb.left, w - tb.right, float(w)};
+  float ys[4] = {0, tb.top, h - tb.bottom, float(h)};  // rows top-down here
+  float us[4] = {0, sb.left * kx, tw - sb.right * kx, tw};
+  float vs[4] = {0, sb.top * ky, th - sb.bottom * ky, th};
+  std::vector<uint32_t> out(size_t(w) * h, 0);
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      if (i == 1 && j == 1 && !fillCenter) continue;
+      if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0 || us[i + 1] - us[i] <= 0 || vs[j + 1] - vs[j] <= 0) continue;
+      raster::Resample(out.data(), w, h, b->pixels.data(), b->width, b->height, us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j],
+                       xs[i], ys[j], xs[i + 1], ys[j + 1]);
+    }
+  return c.Insert(k, CreateTextureFromPremultiplied(out.data(), w, h));
+}
+
 Sprite::CacheStats Sprite::Stats() {
   Cache& c = C();
   return {c.map.size(), c.bytes, c.draws};
@@ -231,6 +296,7 @@ Sprite::CacheStats Sprite::Stats() {
 
 void Sprite::ClearCache() {
   Cache& c = C();
+  c.nativeArt.clear();
   c.map.clear();
   c.lru.clear();
   c.bytes = 0;

@@ -58,6 +58,9 @@ class Sprite {
   Texture* TextureFor(int w, int h, bool settled) const;
   // The texture of the native-size image (nine-slice source).
   Texture* NativeTexture() const;
+  // The nine-slice image composed once at w x h target pixels, borders in target pixels
+  // (left, bottom, right, top). Null without a display or native pixels.
+  Texture* SlicedTextureFor(int w, int h, SpriteBorder targetBorder, bool fillCenter) const;
 
   // Cache statistics and control.
   struct CacheStats { size_t entries = 0, bytes = 0, draws = 0; };
