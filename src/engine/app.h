@@ -1,0 +1,67 @@
+#pragma once
+// The executable's runner: options, the frame loop (windowed or headless fixed-step),
+// scripted input, screenshots, preference import and the exit report.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct ScriptEvent {
+  enum class Kind { Tap, Drag, Key, Click } kind = Kind::Tap;
+  double time = 0;
+  float x = 0, y = 0, x2 = 0, y2 = 0;  // canvas pixels, top-left origin
+  std::string text;                    // key name or object name/path
+};
+
+struct AppOptions {
+  bool headless = false;
+  std::string dataDir;
+  std::optional<uint64_t> seed;
+  std::optional<std::string> clock;  // local time "2026-03-16T10:00:00"
+  std::optional<double> runFor;
+  std::string inputFile;
+  std::vector<std::pair<double, std::string>> screenshots;
+  std::string prefsImport;
+  std::string report;
+  std::vector<std::pair<std::string, std::string>> sets;
+  bool help = false;
+};
+
+// Parses argv; on a bad option returns false and a one-line message.
+bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error);
+// Parses a scripted input file's text; on a bad line returns false and a message naming the line.
+bool ParseInputScript(const std::string& text, std::vector<ScriptEvent>& out, std::string& error);
+// "2026-03-16T10:00:00" -> local milliseconds since the Unix epoch.
+bool ParseClockText(const std::string& text, int64_t& localMillis);
+
+struct AppConfig {
+  std::string windowTitle = "Merge Board";
+  std::string firstScene;
+  std::string appDataName = "mergeboard";
+  // Registers the game's scenes and prefabs once the engine exists.
+  std::function<void()> registerScenes;
+};
+
+// What the presentation layer plugs into the runner (window, events, screenshots, input).
+struct RunnerHooks {
+  std::function<bool(bool headless, const std::string& title)> init;
+  std::function<bool()> pumpEvents;  // false when the window was closed
+  std::function<void()> waitFrame;   // frame limiter in a window
+  std::function<bool(const std::string& png)> screenshot;
+  std::function<void(const ScriptEvent&)> scriptEvent;
+  std::function<void()> shutdown;
+};
+RunnerHooks& Runner();
+
+// Runs the program; returns the process exit code.
+int RunApp(int argc, char** argv, const AppConfig& config);
+
+// The report written at exit (and readable by tests): scene, game time and every preference.
+std::string BuildReportJson();
+// Imports {"prefs": {...}} into the preference store; false with a message on bad input.
+bool ImportPrefsJson(const std::string& text, std::string& error);
+
+}  // namespace eng

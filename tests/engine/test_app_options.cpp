@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "engine/app.h"
+
+using namespace eng;
+
+TEST(AppOptions, ParsesEveryOption) {
+  AppOptions o;
+  std::string err;
+  ASSERT_TRUE(ParseAppOptions({"--headless", "--data-dir", "/tmp/x", "--seed", "42", "--clock", "2026-03-16T10:00:00",
+                               "--run-for", "5", "--input", "in.txt", "--screenshot", "1.5:a.png", "--screenshot",
+                               "2:b.png", "--prefs-import", "p.json", "--report", "r.json", "--set", "ads.available=false"},
+                              o, err))
+      << err;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.dataDir, "/tmp/x");
+  EXPECT_EQ(*o.seed, 42u);
+  EXPECT_EQ(*o.runFor, 5.0);
+  ASSERT_EQ(o.screenshots.size(), 2u);
+  EXPECT_EQ(o.screenshots[0].first, 1.5);
+  EXPECT_EQ(o.screenshots[1].second, "b.png");
+  ASSERT_EQ(o.sets.size(), 1u);
+  EXPECT_EQ(o.sets[0].first, "ads.available");
+  EXPECT_EQ(o.sets[0].second, "false");
+}
+
+TEST(AppOptions, BadOptionsGiveOneLineMessages) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--bogus"},           {"--seed"},          {"--seed", "-3"},          {"--seed", "12x"},
+      {"--run-for", "abc"},  {"--run-for", "-1"}, {"--clock", "2026-02-30T10:00:00"},
+      {"--clock", "tomorrow"}, {"--screenshot", "a.png"}, {"--screenshot", "1:"}, {"--set", "=x"},
+      {"--set", "novalue"},
+  };
+  for (auto& args : bad) {
+    AppOptions o;
+    std::string err;
+    EXPECT_FALSE(ParseAppOptions(args, o, err)) << args[0];
+    EXPECT_FALSE(err.empty());
+    EXPECT_EQ(err.find('\n'), std::string::npos);
+  }
+}
+
+TEST(AppOptions, ClockTextIsLocalWallTime) {
+  int64_t ms = 0;
+  ASSERT_TRUE(ParseClockText("2026-03-16T10:00:00", ms));
+  EXPECT_EQ(ms, 1773655200000LL);
+  ASSERT_TRUE(ParseClockText("2024-02-29T00:00:00", ms));
+  EXPECT_FALSE(ParseClockText("2023-02-29T00:00:00", ms));
+}
+
+TEST(InputScript, ParsesEachActionAndRejectsBadLines) {
+  std::vector<ScriptEvent> ev;
+  std::string err;
+  ASSERT_TRUE(ParseInputScript("# a comment\n0.5 tap 540 960\n\n2.0 drag 540 1500 300 800\n3 key escape\n4.0 click "
+                               "Canvas/Play Button\n",
+                               ev, err))
+      << err;
+  ASSERT_EQ(ev.size(), 4u);
+  EXPECT_EQ(ev[0].kind, ScriptEvent::Kind::Tap);
+  EXPECT_EQ(ev[1].x2, 300);
+  EXPECT_EQ(ev[2].text, "escape");
+  EXPECT_EQ(ev[3].text, "Canvas/Play Button");
+  for (std::string badLine : {"x tap 1 2", "1 tap 1", "1 jump", "1 drag 1 2 3", "1 tap 1 2 3", "-1 tap 1 2"}) {
+    std::vector<ScriptEvent> e2;
+    EXPECT_FALSE(ParseInputScript(badLine, e2, err)) << badLine;
+    EXPECT_NE(err.find("line 1"), std::string::npos);
+  }
+}
