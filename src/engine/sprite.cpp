@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <type_traits>
 #include <set>
 #include <unordered_map>
 
@@ -104,7 +105,9 @@ std::optional<Bitmap> DrawArt(const std::string& name, int w, int h) {
 // The art module's border type is read field by field so either common layout works.
 template <class B>
 SpriteBorder ToBorder(const B& b) {
-  if constexpr (requires { b.left; b.bottom; b.right; b.top; })
+  if constexpr (std::is_arithmetic_v<B>)
+    return {float(b), float(b), float(b), float(b)};
+  else if constexpr (requires { b.left; b.bottom; b.right; b.top; })
     return {float(b.left), float(b.bottom), float(b.right), float(b.top)};
   else if constexpr (requires { b.x; b.y; b.z; b.w; })
     return {float(b.x), float(b.y), float(b.z), float(b.w)};
@@ -167,7 +170,14 @@ const Bitmap* NativePixels(const SpriteData& d) {
 
 }  // namespace
 
-Sprite Sprite::Get(const std::string& name) { return Get(name, {128, 128}); }
+Sprite Sprite::Get(const std::string& name) {
+#if ENG_HAS_SPRITE_ART
+  // The art's own usual size on the canvas is the native size.
+  if (auto spec = SpriteArt::DefaultSpec(name))
+    if (spec->width > 0 && spec->height > 0) return Get(name, {float(spec->width), float(spec->height)});
+#endif
+  return Get(name, {128, 128});
+}
 
 Sprite Sprite::Get(const std::string& name, Vector2 nativeSize) {
   Cache& c = C();

@@ -38,7 +38,7 @@ class Sprite {
  public:
   Sprite() = default;
   Sprite(std::nullptr_t) {}
-  // An art sprite by name with a square native size of 128 px.
+  // An art sprite by name at the art's usual size (128 px square when it has none).
   static Sprite Get(const std::string& name);
   // An art sprite whose native size (aspect, nine-slice base) is given.
   static Sprite Get(const std::string& name, Vector2 nativeSize);
