@@ -12,13 +12,22 @@ namespace eng {
 namespace {
 
 struct RawEvent {
-  enum class Kind { Down, Move, Up, KeyDown, KeyUp, Text, Scroll } kind;
+  enum class Kind { Down, Move, Up, KeyDown, KeyUp, Text, Scroll } kind = Kind::Move;
   Vector2 pos;  // canvas px
   int button = 0;
   KeyCode key = KeyCode::None;
   std::string text;
   Vector2 scroll;
 };
+
+RawEvent Ev(RawEvent::Kind k, Vector2 p = {}, int button = 0, KeyCode key = KeyCode::None) {
+  RawEvent e;
+  e.kind = k;
+  e.pos = p;
+  e.button = button;
+  e.key = key;
+  return e;
+}
 
 struct Gesture {
   enum class Kind { Tap, Drag, Key } kind;
@@ -61,36 +70,36 @@ bool PlayGesture(Gesture& g) {
   switch (g.kind) {
     case Gesture::Kind::Tap:
       if (g.step == 0) {
-        s.pending.push_back({RawEvent::Kind::Move, g.from});
-        s.pending.push_back({RawEvent::Kind::Down, g.from});
+        s.pending.push_back(Ev(RawEvent::Kind::Move, g.from));
+        s.pending.push_back(Ev(RawEvent::Kind::Down, g.from));
         g.step = 1;
         return false;
       }
-      s.pending.push_back({RawEvent::Kind::Up, g.from});
+      s.pending.push_back(Ev(RawEvent::Kind::Up, g.from));
       return true;
     case Gesture::Kind::Key:
       if (g.step == 0) {
-        s.pending.push_back({RawEvent::Kind::KeyDown, {}, 0, g.key});
+        s.pending.push_back(Ev(RawEvent::Kind::KeyDown, {}, 0, g.key));
         g.step = 1;
         return false;
       }
-      s.pending.push_back({RawEvent::Kind::KeyUp, {}, 0, g.key});
+      s.pending.push_back(Ev(RawEvent::Kind::KeyUp, {}, 0, g.key));
       return true;
     case Gesture::Kind::Drag: {
       if (g.step == 0) {
-        s.pending.push_back({RawEvent::Kind::Move, g.from});
-        s.pending.push_back({RawEvent::Kind::Down, g.from});
+        s.pending.push_back(Ev(RawEvent::Kind::Move, g.from));
+        s.pending.push_back(Ev(RawEvent::Kind::Down, g.from));
         g.step = 1;
         g.start = Now();
         return false;
       }
       double t = g.seconds > 0 ? (Now() - g.start) / g.seconds : 1.0;
       if (t >= 1.0 - 1e-9) {
-        s.pending.push_back({RawEvent::Kind::Move, g.to});
-        s.pending.push_back({RawEvent::Kind::Up, g.to});
+        s.pending.push_back(Ev(RawEvent::Kind::Move, g.to));
+        s.pending.push_back(Ev(RawEvent::Kind::Up, g.to));
         return true;
       }
-      s.pending.push_back({RawEvent::Kind::Move, Vector2::Lerp(g.from, g.to, float(t))});
+      s.pending.push_back(Ev(RawEvent::Kind::Move, Vector2::Lerp(g.from, g.to, float(t))));
       return false;
     }
   }
@@ -111,22 +120,22 @@ Vector2 Input::mouseCanvasPosition() { return S().mouseCanvas; }
 Vector2 Input::mouseScrollDelta() { return S().scroll; }
 const std::string& Input::inputString() { return S().text; }
 
-void Input::InjectPointerDown(Vector2 p, int button) { Push({RawEvent::Kind::Down, p, button}); }
-void Input::InjectPointerMove(Vector2 p) { Push({RawEvent::Kind::Move, p}); }
-void Input::InjectPointerUp(Vector2 p, int button) { Push({RawEvent::Kind::Up, p, button}); }
+void Input::InjectPointerDown(Vector2 p, int button) { Push(Ev(RawEvent::Kind::Down, p, button)); }
+void Input::InjectPointerMove(Vector2 p) { Push(Ev(RawEvent::Kind::Move, p)); }
+void Input::InjectPointerUp(Vector2 p, int button) { Push(Ev(RawEvent::Kind::Up, p, button)); }
 void Input::InjectKeyDown(KeyCode k) {
-  if (k != KeyCode::None) Push({RawEvent::Kind::KeyDown, {}, 0, k});
+  if (k != KeyCode::None) Push(Ev(RawEvent::Kind::KeyDown, {}, 0, k));
 }
 void Input::InjectKeyUp(KeyCode k) {
-  if (k != KeyCode::None) Push({RawEvent::Kind::KeyUp, {}, 0, k});
+  if (k != KeyCode::None) Push(Ev(RawEvent::Kind::KeyUp, {}, 0, k));
 }
 void Input::InjectText(const std::string& utf8) {
-  RawEvent e{RawEvent::Kind::Text};
+  RawEvent e = Ev(RawEvent::Kind::Text);
   e.text = utf8;
   Push(std::move(e));
 }
 void Input::InjectScroll(Vector2 p, Vector2 delta) {
-  RawEvent e{RawEvent::Kind::Scroll, p};
+  RawEvent e = Ev(RawEvent::Kind::Scroll, p);
   e.scroll = delta;
   Push(std::move(e));
 }
