@@ -142,16 +142,15 @@ void Input::InjectScroll(Vector2 p, Vector2 delta) {
 
 void Input::QueueTap(Vector2 p) {
   detail::EnsureUISystem();
-  S().script.push_back({Gesture::Kind::Tap, p, p});
+  S().script.push_back({Gesture::Kind::Tap, p, p, 0, KeyCode::None});
 }
 void Input::QueueDrag(Vector2 from, Vector2 to, float seconds) {
   detail::EnsureUISystem();
-  S().script.push_back({Gesture::Kind::Drag, from, to, std::max(0.f, seconds)});
+  S().script.push_back({Gesture::Kind::Drag, from, to, std::max(0.f, seconds), KeyCode::None});
 }
 void Input::QueueKey(KeyCode k) {
   detail::EnsureUISystem();
-  Gesture g{Gesture::Kind::Key};
-  g.key = k;
+  Gesture g{Gesture::Kind::Key, {}, {}, 0, k};
   S().script.push_back(g);
 }
 bool Input::QueueIdle() { return S().script.empty(); }
