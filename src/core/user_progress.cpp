@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/game_state.h"
 #include "core/record_salvage.h"
 #include "engine/date_time.h"
 
@@ -88,6 +89,23 @@ void UserProgress::SetItemPurchaseProgress(const std::string& item, int value) {
   list.erase(std::remove_if(list.begin(), list.end(), [&](const PurchaseProgress& p) { return p.item == item; }),
              list.end());
   list.push_back(PurchaseProgress{item, value});
+  Changed();
+}
+
+std::string UserProgress::CurrentThemeId() {
+  auto state = GetGameState<GameState>(rec_.currentGameId);
+  return state ? state->ThemeId() : std::string();
+}
+
+void UserProgress::SetCurrentThemeId(const std::string& themeId) {
+  auto state = GetGameState<GameState>(rec_.currentGameId);
+  if (!state) {
+    eng::Debug::LogWarning("[UserProgress] No saved game \"" + rec_.currentGameId + "\" to keep the theme " + themeId);
+    return;
+  }
+  state->SetThemeId(themeId);
+  SetGameState(rec_.currentGameId, state);
+  SaveGameState(rec_.currentGameId);
   Changed();
 }
 

@@ -144,6 +144,8 @@ class UserProgress {
   void SetItemPurchaseProgress(const std::string& item, int value);
 
   // Saved boards. T is GameState or a subclass; a state is read from the store once per run.
+  // A state is written with the Visit of the class it was first cached as, so pass the mode's
+  // own state class.
   template <class T>
   std::shared_ptr<T> GetGameState(const std::string& id);
   template <class T>
@@ -198,6 +200,10 @@ void UserProgress::SetGameState(const std::string& id, std::shared_ptr<T> state)
     gameStates.erase(id);
     return;
   }
+  std::shared_ptr<GameState> base = state;
+  auto it = gameStates.find(id);
+  // The same object again (perhaps through its base class) keeps the writer of its own class.
+  if (it != gameStates.end() && it->second.state == base) return;
   T* raw = state.get();
-  gameStates[id] = CachedState{std::static_pointer_cast<GameState>(state), [raw] { return eng::Json::ToString(*raw); }};
+  gameStates[id] = CachedState{std::move(base), [raw] { return eng::Json::ToString(*raw); }};
 }

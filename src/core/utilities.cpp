@@ -19,9 +19,16 @@ namespace {
 
 // A JSON string literal of the text, quotes included, escaped by the engine's JSON writer.
 std::string Quote(std::string_view text) {
-  eng::json_detail::Document doc;
-  eng::json_detail::SetString(doc.Root(), text);
-  return doc.Dump(false);
+  eng::json_detail::TextWriter w(false);
+  w.String(text);
+  return w.Take();
+}
+
+std::string NumberText(double d) {
+  if (!std::isfinite(d)) return "null";  // JSON has no text for infinities and NaN
+  eng::json_detail::TextWriter w(false);
+  w.Double(d);
+  return w.Take();
 }
 
 void WriteJson(const JsonData& data, std::string& out) {
@@ -36,8 +43,7 @@ void WriteJson(const JsonData& data, std::string& out) {
       out += std::to_string(data.i);
       break;
     case JsonData::Kind::Real:
-      // JSON has no text for infinities and NaN.
-      out += std::isfinite(data.d) ? eng::Format::Value(data.d, "") : std::string("null");
+      out += NumberText(data.d);
       break;
     case JsonData::Kind::Text:
     case JsonData::Kind::Char:
