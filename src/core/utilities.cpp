@@ -7,7 +7,11 @@
 #include <deque>
 #include <system_error>
 
+#include "engine/camera.h"
+#include "engine/graphic.h"
+#include "engine/input.h"
 #include "engine/json_record.h"
+#include "engine/layout_group.h"
 #include "engine/paths.h"
 #include "engine/resources.h"
 #include "engine/time.h"
@@ -229,6 +233,88 @@ std::string AsciiBytes(std::string_view utf8) {
 }
 
 }  // namespace
+
+eng::Canvas* Utilities::GetCanvas(eng::Transform* transform) {
+  for (eng::Transform* t = transform; t; t = t->parent())
+    if (auto* canvas = t->GetComponent<eng::Canvas>()) return canvas;
+  return nullptr;
+}
+
+eng::Camera* Utilities::GetCanvasCamera(eng::Transform* transform) {
+  eng::Canvas* canvas = GetCanvas(transform);
+  if (!canvas || canvas->renderMode == eng::RenderMode::ScreenSpaceOverlay) return nullptr;
+  return canvas->worldCamera.get();
+}
+
+float Utilities::WorldWidth() {
+  eng::Camera* cam = eng::Camera::main();
+  return cam ? cam->orthographicSize * 2.f * cam->aspect() : 0.f;
+}
+
+float Utilities::WorldHeight() {
+  eng::Camera* cam = eng::Camera::main();
+  return cam ? cam->orthographicSize * 2.f : 0.f;
+}
+
+float Utilities::XScale() { return static_cast<float>(eng::Screen::width()) / 1080.f; }
+float Utilities::YScale() { return static_cast<float>(eng::Screen::height()) / 1920.f; }
+
+namespace {
+// A touch lasts from the press to the frame of the release.
+bool Touching() { return eng::Input::GetMouseButton(0) || eng::Input::GetMouseButtonUp(0); }
+}  // namespace
+
+eng::Vector2 Utilities::MousePosition() { return Touching() ? eng::Input::mousePosition() : eng::Vector2::zero(); }
+bool Utilities::MouseDown() { return eng::Input::GetMouseButtonDown(0); }
+bool Utilities::MouseUp() { return eng::Input::GetMouseButtonUp(0); }
+bool Utilities::MouseNone() { return !Touching(); }
+
+eng::Sprite Utilities::CreateTexture(int width, int height, eng::Color color) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  const auto channel = [&](float v) {
+    return static_cast<uint32_t>(std::nearbyint(std::clamp(v, 0.f, 1.f) * std::clamp(color.a, 0.f, 1.f) * 255.f));
+  };
+  const uint32_t a = static_cast<uint32_t>(std::nearbyint(std::clamp(color.a, 0.f, 1.f) * 255.f));
+  const uint32_t argb = a << 24 | channel(color.r) << 16 | channel(color.g) << 8 | channel(color.b);
+  eng::Bitmap bitmap;
+  bitmap.width = width;
+  bitmap.height = height;
+  bitmap.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), argb);
+  return eng::Sprite::FromBitmap("Texture " + std::to_string(width) + "x" + std::to_string(height), std::move(bitmap));
+}
+
+namespace {
+eng::Vector2 PivotOffset(const eng::RectTransform* rt) {
+  const eng::Rect r = rt->rect();
+  return {r.width * rt->pivot.x + r.x, r.height * rt->pivot.y + r.y};
+}
+}  // namespace
+
+eng::Vector2 Utilities::SwitchToRectTransform(eng::RectTransform* from, eng::RectTransform* to) {
+  if (!from || !to) return eng::Vector2::zero();
+  eng::Vector2 screen = eng::RectTransformUtility::WorldToScreenPoint(nullptr, from->position());
+  screen += PivotOffset(from);
+  eng::Vector2 local;
+  eng::RectTransformUtility::ScreenPointToLocalPointInRectangle(to, screen, nullptr, local);
+  return local - PivotOffset(to);
+}
+
+void Utilities::SetAlpha(eng::Graphic* graphic, float alpha) {
+  if (graphic) graphic->color = graphic->color.WithAlpha(alpha);
+}
+
+void Utilities::SetGridCellSize(eng::GridLayoutGroup* grid) {
+  if (!grid || !grid->rectTransform() || grid->constraintCount <= 0) return;
+  const eng::Rect r = grid->rectTransform()->rect();
+  const float count = static_cast<float>(grid->constraintCount);
+  float size;
+  if (grid->constraint == eng::GridLayoutGroup::Constraint::FixedColumnCount)
+    size = (r.width - grid->padding.left - grid->padding.right - grid->spacing.x * (count - 1)) / count;
+  else
+    size = (r.height - grid->padding.top - grid->padding.bottom - grid->spacing.y * (count - 1)) / count;
+  grid->cellSize = {size, size};
+}
 
 double Utilities::SystemTimeInMilliseconds() { return static_cast<double>(eng::Clock::NowUtcMillis()); }
 

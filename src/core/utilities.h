@@ -10,10 +10,18 @@
 #include <utility>
 #include <vector>
 
+#include "engine/canvas.h"
 #include "engine/format.h"
 #include "engine/log.h"
 #include "engine/math.h"
 #include "engine/object.h"
+#include "engine/sprite.h"
+
+namespace eng {
+class Camera;
+class Graphic;
+class GridLayoutGroup;
+}  // namespace eng
 
 namespace Kvo {
 
@@ -71,6 +79,35 @@ class Utilities {
     const float u = 1.f - t;
     return 1.f - u * u * u;
   }
+
+  // The first canvas from the transform up through its parents (its own first); null when none.
+  static eng::Canvas* GetCanvas(eng::Transform* transform);
+  // The camera of that canvas unless it is an overlay canvas.
+  static eng::Camera* GetCanvasCamera(eng::Transform* transform);
+
+  // The main camera's view in world units (0 without a camera).
+  static float WorldWidth();
+  static float WorldHeight();
+  // Screen size against the 1080 x 1920 design.
+  static float XScale();
+  static float YScale();
+
+  // The finger (the mouse on desktop): its screen position while it touches, else (0, 0).
+  static eng::Vector2 MousePosition();
+  static bool MouseDown();
+  static bool MouseUp();
+  static bool MouseNone();
+
+  // A width x height picture of one colour.
+  static eng::Sprite CreateTexture(int width, int height, eng::Color color);
+
+  // Where `from` sits in the local rectangle space of `to`.
+  static eng::Vector2 SwitchToRectTransform(eng::RectTransform* from, eng::RectTransform* to);
+
+  static void SetAlpha(eng::Graphic* graphic, float alpha);
+
+  // Square cells so that the constrained number of cells fills the grid's rectangle.
+  static void SetGridCellSize(eng::GridLayoutGroup* grid);
 
   // Milliseconds from 1970-01-01 00:00 to now, universal time.
   static double SystemTimeInMilliseconds();

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/camera.h"
+#include "engine/canvas.h"
 #include "engine/format.h"
 #include "engine/log.h"
 
@@ -71,4 +73,16 @@ std::string Utility::ColorToHex(eng::Color color) {
   AppendHexByte(out, ToByte(color.b));
   AppendHexByte(out, ToByte(color.a));
   return out;
+}
+
+eng::Sprite Utility::GetItemSprite(const std::vector<eng::Sprite>& sprites, std::string_view name) {
+  for (const eng::Sprite& sprite : sprites)
+    if (sprite && sprite.name() == name) return sprite;
+  return eng::Sprite();
+}
+
+eng::Vector3 Utility::GetScreenToWorldPosition(const eng::Canvas* canvas, eng::Vector2 screenPoint) {
+  const eng::Camera* cam = canvas && canvas->worldCamera ? canvas->worldCamera.get() : eng::Camera::main();
+  if (!cam) return eng::Vector3::zero();
+  return cam->ScreenToWorldPoint({screenPoint.x, screenPoint.y, 100.f});
 }

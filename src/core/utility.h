@@ -1,12 +1,17 @@
 #pragma once
 // The game's own small helpers: numbers with thousands separators, colours from and to hex text,
-// list shuffling.
+// sprite lookup, reachability, list shuffling.
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/math.h"
 #include "engine/random.h"
+#include "engine/sprite.h"
+
+namespace eng {
+class Canvas;
+}  // namespace eng
 
 class Utility {
  public:
@@ -18,6 +23,12 @@ class Utility {
   static eng::Color HexToColor(std::string_view hex);
   // Eight upper-case digits RRGGBBAA, no "#"; channels clamped, halves rounded to even.
   static std::string ColorToHex(eng::Color color);
+
+  // The first sprite of that name; a null sprite when none.
+  static eng::Sprite GetItemSprite(const std::vector<eng::Sprite>& sprites, std::string_view name);
+
+  // The world point the canvas's camera sees at the screen point, 100 units deep.
+  static eng::Vector3 GetScreenToWorldPosition(const eng::Canvas* canvas, eng::Vector2 screenPoint);
 
   // A new list with the elements of `list` in random order; `list` ends empty.
   template <class T>
