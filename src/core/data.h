@@ -2,6 +2,7 @@
 // The app's constants (scene names, the sound folder, the links buttons open) and the two
 // volume settings.
 #include <string>
+#include <vector>
 
 // The device language list, in the order the engine numbers it.
 enum class SystemLanguage {
@@ -30,6 +31,11 @@ class Data {
   static inline const std::string url_policy_kr = "https://mergeboard.example/ko/privacy";
   static inline const std::string url_app = "https://mergeboard.example/app";
   static inline const std::string url_othergame = "https://mergeboard.example/games";
+
+  // Every link above, for the link opener's list of known links.
+  static std::vector<std::string> Links() {
+    return {url_facebook, url_terms_of_Service, url_policy, url_terms_of_Service_kr, url_policy_kr, url_app, url_othergame};
+  }
 
   static float VolumeEffect();
   static void SetVolumeEffect(float value);

@@ -175,10 +175,8 @@ TEST(DataTable, TheSceneNamesAndSoundFolder) {
   EXPECT_EQ(Data::scene_result, "4_Result");
   EXPECT_EQ(Data::path_sound, "Sounds/");
   EXPECT_EQ(Data::version, "1.0.0");
-  for (const std::string* url : {&Data::url_facebook, &Data::url_terms_of_Service, &Data::url_policy,
-                                 &Data::url_terms_of_Service_kr, &Data::url_policy_kr, &Data::url_app,
-                                 &Data::url_othergame})
-    EXPECT_EQ(url->rfind("https://", 0), 0u) << *url;
+  ASSERT_EQ(Data::Links().size(), 7u);
+  for (const std::string& url : Data::Links()) EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
 }
 
 TEST(DataTable, LanguageLettersKeepTheTablesOddCodes) {
