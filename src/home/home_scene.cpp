@@ -144,6 +144,8 @@ void BuildClassicCard(Scene& s, eng::Transform* page) {
   eng::DOAnchorPosY(gift->rectTransform(), 134, 1.1f).SetEase(eng::Ease::InOutSine).SetLoops(-1, eng::LoopType::Yoyo);
   ctr->GiftBox = {gift};
 
+  // Where the play button comes back to, so the card never looks empty while it waits.
+  Sliced("Play_Classic_Slot", card, UB::Anchored({0, 0}, {370, 112}, {620, 150}), "button", Color(1, 1, 1, 0.22f));
   eng::GameObject* holder = UB::CreateObject("Play_Classic", card, UB::Anchored({0, 0}, {370, 112}, {620, 150}));
   holder->AddComponent<PopIn>()->fromScale = 0.6f;
   eng::Ref<CtrHome> ref(ctr);
@@ -235,15 +237,7 @@ void BuildChestWidget(Scene& s, eng::Transform* page) {
 }
 
 void BuildHomePage(Scene& s, eng::Transform* page) {
-  CtrHome* ctr = s.ctr;
-  eng::Ref<CtrHome> ref(ctr);
-  UiStyle::AddIconButton("Btn_Settings", page, UB::FromTopLeft(96, 100, 112, 112), "gear", Color(1, 1, 1, 0.9f), [ref] {
-    if (ref) ref->Click_Settings();
-  }, BrandArt::InkSoft());
-  UiStyle::AddIconButton("Btn_Tutorial", page, UB::FromTopLeft(228, 100, 112, 112), "info", Color(1, 1, 1, 0.9f), [ref] {
-    if (ref) ref->Click_Tutorial_For_Setting();
-  }, BrandArt::InkSoft());
-
+  // The overlay's coin bar and settings button sit along the top.
   eng::CanvasGroup* logo = BrandArt::AddLogo(page, 380);
   logo->transform()->SetLocalScale(eng::Vector3(0.5f, 0.5f, 1));
 
@@ -263,6 +257,10 @@ eng::Text* StatCell(eng::Transform* card, int column, const std::string& key) {
 void BuildLevelsPage(Scene& s, eng::Transform* page) {
   CtrHome* ctr = s.ctr;
   PageTitle(page, "Page_Levels_ID");
+  eng::Ref<CtrHome> tutorial(ctr);
+  UiStyle::AddIconButton("Btn_Tutorial", page, UB::FromTopLeft(975, 230, 104, 104), "info", Color(1, 1, 1, 0.92f), [tutorial] {
+    if (tutorial) tutorial->Click_Tutorial_For_Setting();
+  }, BrandArt::InkSoft());
   eng::Image* stats = UiStyle::AddPanel("Card_Stats", page, UB::FromTopLeft(540, 440, 960, 220), UiStyle::PanelFill(), 14);
   stats->raycastTarget = false;
   ctr->textBestLevel_Classic = StatCell(stats->transform(), 0, "Home_Best_Level_ID");
