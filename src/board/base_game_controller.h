@@ -50,6 +50,7 @@ class BaseGameController : public eng::Component {
   Vector2Int bricksCount{5, 5};
   eng::Ref<eng::RectTransform> fieldTransform;  // bricks and effects are its children
   eng::Prefab brickTemplate;
+  eng::Prefab& brickPrefab = brickTemplate;  // the name the other board modes know it by
   eng::Vector2 brickTemplatePivot{0.5f, 0.5f};  // the pivot of the template's rectangle
   eng::Ref<SoundCollection> soundCollection;
   float coinProbability = 0.f;

@@ -4,7 +4,11 @@
 #include "board/move_helper.h"
 #include "board/piece_pointer.h"
 
-void FigureController::Awake() {
+void FigureController::Start() { Cache(); }
+
+void FigureController::Cache() {
+  if (cached_) return;
+  cached_ = true;
   rect_ = rectTransform();
   offset = {0.f, verticalOffset};
   if (eng::RectTransform* r = rect_.get()) cachedPosition = r->anchoredPosition;
@@ -15,6 +19,7 @@ void FigureController::Awake() {
 bool FigureController::HasBricks() const { return PiecePointer::AnyBrick(bricks); }
 
 void FigureController::Update() {
+  Cache();
   if (HasBricks() && !isBlocked)
     if (eng::RectTransform* r = rect_.get()) r->anchoredPosition = targetPosition + currentOffset;
 }
@@ -30,6 +35,7 @@ void FigureController::Rotate(float rotation) {
 }
 
 void FigureController::ResetPosition() {
+  Cache();
   MoveHelper::Stop(transform());
   targetPosition = cachedPosition;
   currentOffset = eng::Vector2::zero();
@@ -38,6 +44,7 @@ void FigureController::ResetPosition() {
 }
 
 void FigureController::OnPointerDown(eng::PointerEventData& e) {
+  Cache();
   if (!HasBricks() || isBlocked) return;
   transform()->SetAsLastSibling();
   targetPosition = FingerPoint(e);
@@ -49,11 +56,13 @@ void FigureController::OnPointerDown(eng::PointerEventData& e) {
 }
 
 void FigureController::OnDrag(eng::PointerEventData& e) {
+  Cache();
   if (!HasBricks() || isBlocked) return;
   targetPosition = FingerPoint(e);
 }
 
 void FigureController::OnPointerUp(eng::PointerEventData&) {
+  Cache();
   if (isBlocked) return;
   if (HasBricks()) PointerUp.Invoke(this);
   if (!rect_) return;

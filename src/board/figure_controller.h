@@ -2,7 +2,7 @@
 // A draggable piece of several bricks (the block modes' figures): a press lifts it above the
 // finger and draws it above the other figures, a drag moves it, a release reports PointerUp
 // and glides it home; the mode tests the landing cells and takes the bricks or leaves them.
-// Home position and scale are taken when the component is added. Its bricks take no raycasts
+// Home position and scale are taken when it starts (or is first touched). Its bricks take no raycasts
 // of their own: the figure's own graphic receives the touches.
 #include <vector>
 
@@ -28,7 +28,7 @@ class FigureController : public eng::Component,
   void Rotate(float rotation);
   void ResetPosition();
 
-  void Awake() override;
+  void Start() override;
   void Update() override;
   void OnPointerDown(eng::PointerEventData& e) override;
   void OnDrag(eng::PointerEventData& e) override;
@@ -44,6 +44,9 @@ class FigureController : public eng::Component,
 
  private:
   bool HasBricks() const;
+  // Takes the home place from the laid-out rectangle and the editor fields, once.
+  void Cache();
+  bool cached_ = false;
   eng::Vector2 FingerPoint(const eng::PointerEventData& e) const;
   eng::Ref<eng::RectTransform> rect_;
 };

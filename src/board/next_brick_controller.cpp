@@ -4,7 +4,11 @@
 #include "board/move_helper.h"
 #include "board/piece_pointer.h"
 
-void NextBrickController::Awake() {
+void NextBrickController::Start() { Cache(); }
+
+void NextBrickController::Cache() {
+  if (cached_) return;
+  cached_ = true;
   rect_ = rectTransform();
   offset = {0.f, verticalOffset};
   if (eng::RectTransform* r = rect_.get()) cachedPosition = r->anchoredPosition;
@@ -17,6 +21,7 @@ void NextBrickController::Awake() {
 bool NextBrickController::HasBricks() const { return PiecePointer::AnyBrick(bricks); }
 
 void NextBrickController::Update() {
+  Cache();
   if (HasBricks() && !isBlocked)
     if (eng::RectTransform* r = rect_.get()) r->anchoredPosition = targetPosition + currentOffset;
 }
@@ -34,11 +39,13 @@ void NextBrickController::StopRoutines() {
 }
 
 void NextBrickController::OnPointerDown(eng::PointerEventData&) {
+  Cache();
   if (isBlocked) return;
   isRotating = true;
 }
 
 void NextBrickController::OnBeginDrag(eng::PointerEventData& e) {
+  Cache();
   if (isBlocked) return;
   isRotating = false;
   targetPosition = ScreenPointToAnchoredPosition(e);
@@ -50,11 +57,13 @@ void NextBrickController::OnBeginDrag(eng::PointerEventData& e) {
 }
 
 void NextBrickController::OnDrag(eng::PointerEventData& e) {
+  Cache();
   if (!HasBricks() || isBlocked) return;
   targetPosition = ScreenPointToAnchoredPosition(e);
 }
 
 void NextBrickController::OnPointerUp(eng::PointerEventData&) {
+  Cache();
   if (isBlocked) return;
   if (HasBricks() && isRotating) {
     if (isAnimating) return;
@@ -103,6 +112,7 @@ void NextBrickController::DoRotate() {
 }
 
 void NextBrickController::ResetPosition() {
+  Cache();
   StopRoutines();
   cachedRotation = 0.f;
   isRotating = false;

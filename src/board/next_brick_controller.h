@@ -3,9 +3,9 @@
 // lift so that the piece stays visible above it, glides home when released, and turns a
 // quarter turn on a tap, keeping the numbers upright. The mode places the piece on PointerUp
 // and treats PointerClick as a tap (a tap on an unblocked holder raises it twice: on release
-// and on the engine's click). The home position, turn and scale are taken when the component
-// is added, so the holder's rectangle is laid out first. The bricks of the holder take no
-// raycasts of their own: the holder's own graphic receives the touches.
+// and on the engine's click). The home position, turn and scale are taken when the holder
+// starts (or is first touched), so the scene builder lays it out and sets verticalOffset first.
+// The bricks of the holder take no raycasts of their own: the holder's graphic gets the touches.
 #include <vector>
 
 #include "board/brick.h"
@@ -33,7 +33,7 @@ class NextBrickController : public eng::Component,
   void ResetPosition();
   void ResetBricksRotation();
 
-  void Awake() override;
+  void Start() override;
   void Update() override;
   void OnPointerDown(eng::PointerEventData& e) override;
   void OnBeginDrag(eng::PointerEventData& e) override;
@@ -55,6 +55,9 @@ class NextBrickController : public eng::Component,
 
  private:
   bool HasBricks() const;
+  // Takes the home place from the laid-out rectangle and the editor fields, once.
+  void Cache();
+  bool cached_ = false;
   eng::Vector2 ScreenPointToAnchoredPosition(const eng::PointerEventData& e) const;
   void DoRotate();
   // Stops the holder's moves; a turn that was running ends at its target.

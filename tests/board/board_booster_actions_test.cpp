@@ -173,6 +173,7 @@ TEST_F(BoosterActions, RemoveFigureDestroysItsBricksAndPutsItHome) {
   for (int i = 0; i < 3; ++i)
     figure->bricks.push_back(eng::GameObject::Instantiate(BrickTemplates::Numbered(), go->transform())->GetComponent<Brick>());
   std::vector<eng::Ref<Brick>> bricks = figure->bricks;
+  Frame();  // started: home is where it was laid out
   go->rectTransform()->anchoredPosition = {300, 400};
   figure->currentOffset = {5, 5};
   RemoveFigure::Execute(figure);
