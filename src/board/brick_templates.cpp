@@ -20,18 +20,18 @@ eng::Image* Mark(eng::Transform* parent, const char* name, const char* sprite, e
 template <class TBrick>
 eng::GameObject* Build(const std::string& name, eng::Transform* parent, bool takesTouches) {
   eng::GameObject* go = UB::CreateObject(name, parent, UB::Anchored({0, 0}, {0, 0}, {100, 100}));
-  auto* background = go->AddComponent<eng::Image>();
-  background->sprite = eng::Sprite::Get("rounded_tile");
+  // a little inside the cell, so neighbouring bricks keep a gap
+  eng::Image* background = UB::AddImage("Tile", go->transform(), UB::Stretch(4, 4, 4, 4), eng::Sprite::Get("rounded_tile"));
   background->raycastTarget = takesTouches;
 
-  eng::Text* label = UB::AddText("Label", go->transform(), UB::Stretch(6, 6, 6, 6), "", 56, eng::Color::white());
+  eng::Text* label = UB::AddText("Label", go->transform(), UB::Stretch(10, 10, 10, 10), "", 56, eng::Color::white());
   label->fontStyle = eng::FontStyle::Bold;
   label->resizeTextForBestFit = true;
   label->resizeTextMinSize = 18;
   label->resizeTextMaxSize = 64;
   label->raycastTarget = false;
 
-  eng::Image* labelImage = UB::AddImage("LabelImage", go->transform(), UB::Stretch(8, 8, 8, 8));
+  eng::Image* labelImage = UB::AddImage("LabelImage", go->transform(), UB::Stretch(12, 12, 12, 12));
   labelImage->raycastTarget = false;
   labelImage->preserveAspect = true;
   labelImage->gameObject()->SetActive(false);

@@ -45,20 +45,27 @@ void DestroyVfx::Start() {
   const float extent = std::max(1.f, std::min(size.x, size.y));
   using UB = eng::UIBuilder;
 
-  eng::Image* flash = UB::AddImage("Flash", transform(), UB::Anchored({0.5f, 0.5f}, {0, 0}, {extent * 0.8f, extent * 0.8f}),
+  eng::Image* flash = UB::AddImage("Flash", transform(), UB::Anchored({0.5f, 0.5f}, {0, 0}, {extent * 0.9f, extent * 0.9f}),
                                    eng::Sprite::Get("circle_soft"), flashColor);
   flash->raycastTarget = false;
   flash->transform()->SetLocalScale({0.3f, 0.3f, 1.f});
-  eng::DOScale(flash->transform(), 1.25f, 0.35f).SetEase(eng::Ease::OutCubic);
-  FadeTo(flash, 0.f, 0.4f).SetEase(eng::Ease::OutCubic);
+  eng::DOScale(flash->transform(), 1.2f, 0.3f).SetEase(eng::Ease::OutCubic);
+  FadeTo(flash, 0.f, 0.45f).SetEase(eng::Ease::InQuad);
+
+  eng::Image* ring = UB::AddImage("Ring", transform(), UB::Anchored({0.5f, 0.5f}, {0, 0}, {extent, extent}),
+                                  eng::Sprite::Get("ring_thin"), shardColor);
+  ring->raycastTarget = false;
+  ring->transform()->SetLocalScale({0.2f, 0.2f, 1.f});
+  eng::DOScale(ring->transform(), 1.05f, 0.45f).SetEase(eng::Ease::OutCubic);
+  FadeTo(ring, 0.f, 0.5f).SetEase(eng::Ease::InQuad);
 
   // Evenly spread shards, every other one a little further and smaller, turned as they fly.
   const int count = std::max(1, shardCount);
   for (int i = 0; i < count; ++i) {
     const float angle = (360.f / count) * i + (i % 2 ? 11.f : -7.f);
     const float rad = angle * eng::Mathf::Deg2Rad;
-    const float reach = extent * (i % 2 ? 0.46f : 0.36f);
-    const float side = extent * (i % 2 ? 0.1f : 0.14f);
+    const float reach = extent * (i % 2 ? 0.56f : 0.44f);
+    const float side = extent * (i % 2 ? 0.14f : 0.2f);
     eng::Image* piece = UB::AddImage("Shard", transform(), UB::Anchored({0.5f, 0.5f}, {0, 0}, {side, side}), shard,
                                      shardColor);
     piece->raycastTarget = false;

@@ -16,7 +16,7 @@ class DestroyVfx : public eng::Component {
   static void Register();
 
   eng::Sprite shard;
-  int shardCount = 12;
+  int shardCount = 14;
   eng::Color flashColor{1.f, 0.96f, 0.82f, 0.9f};
   eng::Color shardColor{1.f, 0.78f, 0.35f, 1.f};
 

@@ -8,7 +8,8 @@
 
 namespace {
 eng::Task Delayed(float delay, std::function<void()> completion) {
-  co_await eng::Delay(delay);
+  auto wait = eng::Delay(delay);  // a local awaiter: g++ 12 and temporaries in co_await
+  co_await wait;
   if (completion) completion();
 }
 }  // namespace
