@@ -103,9 +103,10 @@ class UndoBooster {
   static bool Execute(GameState& gameState, Completion completion);
 };
 
-// The rings board's variants, on a grid of ring cells (anything with IsEmpty() and Clear(),
-// which empties the cell at once and fades its rings by itself). Each returns whether a cell
-// held rings, and calls its completion once, right after the cells were cleared.
+// The rings board's variants, on a grid of ring cells (anything with Clear(), which empties the
+// cell at once and fades its rings by itself). Each returns whether a cell held rings (a cell
+// that cannot tell whether it is empty counts as holding some), and calls its completion once,
+// right after the cells were cleared.
 namespace rings_detail {
 template <class P>
 auto* Ptr(P& p) {
@@ -120,10 +121,12 @@ bool ClearCells(TGrid& rings, const std::vector<Vector2Int>& cells, Completion& 
   bool cleared = false;
   for (const Vector2Int& c : cells) {
     if (!rings.Contains(c)) continue;
-    if (auto* cell = Ptr(rings[c]); cell && !cell->IsEmpty()) {
-      cell->Clear();
-      cleared = true;
-    }
+    auto* cell = Ptr(rings[c]);
+    if (!cell) continue;
+    if constexpr (requires { cell->IsEmpty(); })
+      if (cell->IsEmpty()) continue;
+    cell->Clear();
+    cleared = true;
   }
   if (completion) completion();
   return cleared;

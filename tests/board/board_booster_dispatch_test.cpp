@@ -78,6 +78,19 @@ TEST_F(BoosterDispatch, ClearBrickTakesTheSnapshotChargesAtOnceAndCompletesOnce)
   EXPECT_EQ(UserProgress::Current().Booster_2(), 1);
 }
 
+TEST_F(BoosterDispatch, ACompletionReachedWhileTheBoosterStartsWaitsForItsChargeAndRunsOnce) {
+  // row 0 ends on an empty cell, so the clear completes while it is still starting
+  std::vector<std::string> seen;
+  board->BoosterCompleted.Subscribe([&] {
+    seen.push_back("complete proceeded=" + std::to_string(proceeded.size()) +
+                   " saved=" + std::to_string(board->gameState->GetField()[0]));
+  });
+  Use(BoosterType::ClearHorizontalLine, At({0, 0}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"complete proceeded=1 saved=0"}));
+  Seconds(1.f);
+  EXPECT_EQ(board->boostersComplete, 1);
+}
+
 TEST_F(BoosterDispatch, LeavingDuringTheAnimationKeepsTheChargeAndTheClearedBoard) {
   Use(BoosterType::ClearNumber, At({2, 1}));  // every 2
   eng::Object::Destroy(board->gameObject());

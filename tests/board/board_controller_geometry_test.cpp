@@ -1,6 +1,7 @@
 // Cells and positions through a board component with a real field rectangle.
 #include <gtest/gtest.h>
 
+#include "board/wave_algorithm.h"
 #include "board_engine_fixture.h"
 #include "support/board_text.h"
 
@@ -136,6 +137,27 @@ TEST_F(BoardGeometryOnField, NeighboursAreUpDownLeftRightWithinTheField) {
   EXPECT_EQ(board->GetAdjacentAreaCoords({0, 0}), (Cells{{0, 1}, {1, 0}, {1, 1}}));
   EXPECT_EQ(board->GetAdjacentAreaCoords({4, 3}), (Cells{{4, 2}, {3, 3}, {3, 2}}));
   EXPECT_EQ(board->GetAdjacentAreaCoords({2, 2}).size(), 8u);
+}
+
+TEST_F(BoardGeometryOnField, SearchesRunOnTheLiveGridWithTheBoardsNeighbours) {
+  TestBoard* board = MakeBoard({4, 4});
+  // rows top first:  2 2 . .  /  . 2 5 .  /  5 . 2 2  /  2 2 5 .
+  const int rows[4][4] = {{2, 2, 0, 0}, {0, 2, 5, 0}, {5, 0, 2, 2}, {2, 2, 5, 0}};
+  for (int r = 0; r < 4; ++r)
+    for (int x = 0; x < 4; ++x)
+      if (rows[r][x]) board->Spawn({x, 3 - r}, rows[r][x]);
+  auto neighbours = [board](Vector2Int c) { return board->GetAdjacentCoords(c); };
+  auto number = [](int n) { return [n](const eng::Ref<NumberedBrick>& b) { return b && b->Number() == n; }; };
+  EXPECT_EQ(WaveAlgorithm::GetArea(board->field, {1, 2}, neighbours, number(2)), (Cells{{1, 2}, {1, 3}, {0, 3}}));
+  EXPECT_EQ(WaveAlgorithm::GetArea(board->field, {0, 0}, neighbours, number(2)), (Cells{{0, 0}, {1, 0}}));
+  auto empty = [](const eng::Ref<NumberedBrick>& b) { return !b; };
+  EXPECT_EQ(WaveAlgorithm::GetPath(board->field, {2, 3}, {3, 2}, neighbours, empty), (Cells{{2, 3}, {3, 3}, {3, 2}}));
+  // (1, 1) is empty but walled in by bricks: no path
+  EXPECT_TRUE(WaveAlgorithm::GetPath(board->field, {3, 3}, {1, 1}, neighbours, empty).empty());
+  // a destroyed brick reads as an empty cell
+  board->field[Vector2Int(2, 2)]->Destroy();
+  Frame();
+  EXPECT_EQ(WaveAlgorithm::GetPath(board->field, {2, 3}, {2, 2}, neighbours, empty), (Cells{{2, 3}, {2, 2}}));
 }
 
 }  // namespace
