@@ -1,6 +1,7 @@
 #include "board/base_game_controller.h"
 
 #include "board/board_analytics.h"
+#include "board/destroy_vfx.h"
 #include "board/move_helper.h"
 #include "board/sorting_order_applier.h"
 #include "engine/format.h"
@@ -22,7 +23,11 @@ BaseGameController* BaseGameController::Current() {
   return Live(board.get()) ? board.get() : nullptr;
 }
 
-void BaseGameController::Awake() { CurrentBoard() = this; }
+void BaseGameController::Awake() {
+  CurrentBoard() = this;
+  // the explosion's effect templates, unless the game registered its own at start-up
+  DestroyVfx::Register();
+}
 
 void BaseGameController::OnDestroy() {
   if (CurrentBoard().get() == this) CurrentBoard().reset();

@@ -98,6 +98,19 @@ TEST_F(LastChanceOnBoard, ExplosionClearsTheCentreBlockAndCompletesAfterItsEffec
   EXPECT_EQ(board->lastChances, 1);
 }
 
+TEST_F(LastChanceOnBoard, AnExplosionWithoutItsEffectTemplateStillClearsAndCompletes) {
+  TestBoard* board = Full({3, 3});
+  board->destroyVfx = "NoSuchEffect";
+  int done = 0;
+  eng::Debug::BeginCapture();
+  board->AnimateDestroy({0, 0}, [&] { ++done; });
+  eng::Debug::EndCapture();
+  EXPECT_FALSE(board->Has(1, 1));
+  EXPECT_TRUE(board->Has(2, 2));
+  Seconds(1.05f);
+  EXPECT_EQ(done, 1);
+}
+
 TEST_F(LastChanceOnBoard, AnUnknownKindStillCompletes) {
   TestBoard* board = Full({3, 3});
   LastChance lc;
