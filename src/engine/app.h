@@ -38,8 +38,9 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptEvent>& out, st
 bool ParseClockText(const std::string& text, int64_t& localMillis);
 
 struct AppConfig {
-  std::string windowTitle = "Merge Board";
   std::string firstScene;
+  // Started instead of firstScene when the setting "app.demo" is true (the widget demo).
+  std::string demoScene;
   std::string appDataName = "mergeboard";
   // Registers the game's scenes and prefabs once the engine exists.
   std::function<void()> registerScenes;
