@@ -154,7 +154,7 @@ void BuildClassicCard(Scene& s, eng::Transform* page) {
   });
   Picture("PlayIcon", play->transform(), UB::Anchored({0, 0.5f}, {84, 4}, {76, 76}), "play", kClassic);
   ctr->textPlayClassic_Home =
-      Label("Text", play->transform(), UB::Anchored({0.5f, 0.5f}, {40, 4}, {440, 110}), "", 64, kClassic);
+      Label("Text", play->transform(), UB::Anchored({0.5f, 0.5f}, {58, 4}, {420, 110}), "", 64, kClassic);
   ctr->Button_Play_Classic_Home = holder;
 }
 
@@ -191,8 +191,10 @@ void BuildDailyAndJourneyCards(Scene& s, eng::Transform* page) {
   // While locked a dimmed pill with the lock takes the button's place.
   eng::Image* lock = Sliced("Lock_DailyChallenge", daily, UB::Anchored({0.5f, 0}, {0, 104}, {390, 150}), "button",
                             Rgb(0x4a3b6e, 0.28f));
-  Picture("Lock", lock->transform(), UB::Anchored({0, 0.5f}, {64, 2}, {66, 66}), "lock");
-  Label("Text", lock->transform(), UB::Stretch(108, 22, 12, 18), "Home_Locked_DailyChallenge_ID", 34, Color::white());
+  // It opens at stage level 5.
+  Picture("Lock", lock->transform(), UB::Anchored({0.5f, 0.5f}, {-70, 4}, {70, 70}), "lock");
+  UiStyle::AddLabel("Text", lock->transform(), UB::Anchored({0.5f, 0.5f}, {40, 2}, {150, 90}), "Lv. 5", 52, Color::white())
+      ->font = Title();
   ctr->SubPanel_Unlock_DailyChallenge = lock->gameObject();
 
   eng::Transform* journey = SmallCard(page, "Card_Journey", 780, kJourney, "map_pin", "Home_Journey_ID", 0.18f);
@@ -212,7 +214,7 @@ void BuildChestWidget(Scene& s, eng::Transform* page) {
   Label("Title", card, UB::Anchored({0, 0.5f}, {210, 40}, {520, 60}, {0, 0.5f}), "Home_Journey_Chest_ID", 38,
         BrandArt::Ink(), eng::TextAnchor::MiddleLeft);
 
-  eng::GameObject* bar = UB::CreateObject("Slider_Chest_Journey", card, UB::Anchored({0, 0.5f}, {210, -34}, {500, 46}, {0, 0.5f}));
+  eng::GameObject* bar = UB::CreateObject("Slider_Chest_Journey", card, UB::Anchored({0, 0.5f}, {210, -34}, {460, 46}, {0, 0.5f}));
   Sliced("Background", bar->transform(), UB::Stretch(), "bar_bg", Rgb(0x4a3b6e, 0.14f));
   eng::GameObject* fillArea = UB::CreateObject("Fill Area", bar->transform(), UB::Stretch());
   eng::Image* fill = Sliced("Fill", fillArea->transform(), UB::Stretch(), "bar_fill", kClassic);
@@ -225,10 +227,10 @@ void BuildChestWidget(Scene& s, eng::Transform* page) {
       Label("Progress", card, UB::Anchored({1, 0.5f}, {-150, -34}, {200, 60}), "", 42, BrandArt::Ink());
 
   eng::Ref<CtrHome> ref(ctr);
-  eng::Button* open = UiStyle::AddPillButton("Btn_Chest_Journey", card, UB::Anchored({1, 0.5f}, {-140, 0}, {220, 110}),
+  eng::Button* open = UiStyle::AddPillButton("Btn_Chest_Journey", card, UB::Anchored({1, 0.5f}, {-150, 0}, {250, 110}),
                                              kBadge, "Home_Open_ID", true, [ref] {
                                                if (ref) ref->Show_Reward_Progress_Chest_Journey();
-                                             }, 40);
+                                             }, 36);
   eng::Image* count = Picture("Count", open->transform(), UB::Anchored({1, 1}, {-8, -8}, {58, 58}), "circle", Rgb(0xffd23d));
   ctr->text_Progress_Chest_Journey_Reward_Count =
       UB::AddText("Text", count->transform(), UB::Stretch(), "0", 34, BrandArt::Ink());
@@ -289,7 +291,7 @@ void BuildLevelsPage(Scene& s, eng::Transform* page) {
     if (play) play->ClickPlay();
   });
   Picture("PlayIcon", btn->transform(), UB::Anchored({0, 0.5f}, {84, 4}, {76, 76}), "play");
-  ctr->textPlayClassic = Label("Text", btn->transform(), UB::Anchored({0.5f, 0.5f}, {40, 4}, {440, 110}), "", 64, Color::white());
+  ctr->textPlayClassic = Label("Text", btn->transform(), UB::Anchored({0.5f, 0.5f}, {58, 4}, {420, 110}), "", 64, Color::white());
 }
 
 void BuildCalendarPage(Scene& s, eng::Transform* page) {
