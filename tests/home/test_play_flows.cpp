@@ -2,6 +2,9 @@
 // Classic size rule, the journey's end and the replays paid by a rewarded video.
 #include "home_fixture.h"
 
+#include <nlohmann/json.hpp>
+
+#include "platform/data_folder.h"
 #include "platform/rewarded_ads.h"
 
 namespace {
@@ -259,4 +262,42 @@ TEST_F(PlayFlowsTest, ACountdownDailyButtonStartsNothing) {
   home->Click_DailyChallenge();
   UntilLoaded();
   EXPECT_EQ(Scene(), "2_Home");
+}
+
+namespace {
+std::vector<std::string> AnalyticsEvents() {
+  std::vector<std::string> names;
+  for (const std::string& line : platform::DataFolder::ReadLines(platform::AnalyticsA::kLogFile))
+    names.push_back(nlohmann::json::parse(line).value("name", ""));
+  return names;
+}
+}  // namespace
+
+TEST_F(ReplayTest, ThePlayButtonsReportWhatTheyStart) {
+  Tutorial(1);
+  GameData::SetBestStageLevel(8);
+  P::SetInt("complete_JourneyLevel_2", 1);
+  auto untilAnalyticsReady = [this] {
+    for (int i = 0; i < 600 && !gm()->firebaseInitialized; ++i) {
+      platform::AnalyticsA::WaitForDependencyCheckThread();
+      engine->StepFrames(1);
+    }
+  };
+  auto last = [](size_t n) {
+    const std::vector<std::string> names = AnalyticsEvents();
+    return names.size() < n ? names : std::vector<std::string>(names.end() - static_cast<std::ptrdiff_t>(n), names.end());
+  };
+
+  CtrHome* home = StartHome();
+  untilAnalyticsReady();
+  ASSERT_TRUE(gm()->firebaseInitialized);
+  home->Play_Challenge_Journey(2);
+  UntilVideoEnds();
+  // The tap reports the play type as it stood (Classic, 00); the replay then reports Journey.
+  EXPECT_EQ(last(3), (std::vector<std::string>{"click_home_play_mode_00", "play_daily_challenge_ads", "click_home_play_mode_02"}));
+
+  home = RestartHome();
+  untilAnalyticsReady();
+  home->Click_DailyChallenge();
+  EXPECT_EQ(last(2), (std::vector<std::string>{"play_daily_challenge", "click_home_play_mode_01"}));
 }
