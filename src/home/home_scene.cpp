@@ -238,10 +238,45 @@ void BuildChestWidget(Scene& s, eng::Transform* page) {
   ctr->Button_Progress_Chest_Journey_Reward = open->gameObject();
 }
 
+// The game's logo at the size the home shows it: drawn at that size rather than scaled down,
+// so its texts are rasterised once.
+void AddLogo(eng::Transform* page, float centreY) {
+  eng::GameObject* logo = UB::CreateObject("Logo", page, UB::FromTopLeft(540, centreY, 420, 330));
+  const struct {
+    const char* label;  // empty: the star the three make
+    float x, y, angle;
+    Color fill;
+  } bricks[] = {{"2", -56, 108, -8, Rgb(0xff9a5c)}, {"2", 56, 108, 6, Rgb(0x4cc2b6)}, {"2", -56, -4, 5, Rgb(0xf2729a)},
+                {"", 56, -4, -7, Rgb(0x8e7ce8)}};
+  for (const auto& b : bricks) {
+    eng::GameObject* holder = UB::CreateObject(b.label[0] ? "Brick" : "StarBrick", logo->transform(),
+                                               UB::Anchored({0.5f, 0.5f}, {b.x, b.y}, {100, 100}));
+    holder->transform()->SetLocalRotation(b.angle);
+    Picture("Shadow", holder->transform(), UB::Anchored({0.5f, 0.5f}, {0, -7}, {100, 100}), "rounded_tile",
+            Rgb(0x4a3b6e, 0.22f));
+    eng::Image* face = Picture("Face", holder->transform(), UB::Stretch(), "rounded_tile", b.fill);
+    if (b.label[0]) {
+      eng::Text* number = UB::AddText("Number", face->transform(), UB::Stretch(), b.label, 62, Color::white());
+      number->font = Title();
+      number->gameObject()->AddComponent<eng::Shadow>()->effectColor = Rgb(0x4a3b6e, 0.28f);
+    } else {
+      Picture("Star", face->transform(), UB::Anchored({0.5f, 0.5f}, {0, 0}, {68, 68}), "star_gold");
+    }
+  }
+  Picture("Sparkle", logo->transform(), UB::Anchored({0.5f, 0.5f}, {126, 128}, {32, 32}), "sparkle", Rgb(0xffd54f));
+  Picture("Sparkle", logo->transform(), UB::Anchored({0.5f, 0.5f}, {-130, -60}, {24, 24}), "sparkle", Rgb(0xffd54f));
+  eng::Text* title = UB::AddText("Title", logo->transform(), UB::Anchored({0.5f, 0}, {0, 30}, {460, 80}), "Merge Board", 60,
+                                 BrandArt::Ink());
+  title->font = Title();
+  title->horizontalOverflow = eng::HorizontalWrapMode::Overflow;
+  auto* shadow = title->gameObject()->AddComponent<eng::Shadow>();
+  shadow->effectColor = Color(1, 1, 1, 0.9f);
+  shadow->effectDistance = {0, -4};
+}
+
 void BuildHomePage(Scene& s, eng::Transform* page) {
   // The overlay's coin bar and settings button sit along the top.
-  eng::CanvasGroup* logo = BrandArt::AddLogo(page, 380);
-  logo->transform()->SetLocalScale(eng::Vector3(0.5f, 0.5f, 1));
+  AddLogo(page, 360);
 
   BuildClassicCard(s, page);
   BuildDailyAndJourneyCards(s, page);
