@@ -133,14 +133,6 @@ void CtrHome::LateUpdate() {
 
 // --- back key ------------------------------------------------------------------------------------
 
-bool CtrHome::IsPopupOpen() const {
-  if (Kvo::PopupManager* popups = Popups())
-    for (const auto& p : popups->activePopups)
-      if (p) return true;
-  if (GamePopupManager* templates = GamePopupManager::Instance()) return templates->IsAnyPopupOpen();
-  return false;
-}
-
 void CtrHome::HandleBackKey() {
   // The newest popup goes first, then an open panel; only an uncovered home asks to quit, once.
   if (Kvo::PopupManager* popups = Popups(); popups && popups->CloseActivePopup()) return;

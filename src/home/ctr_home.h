@@ -159,7 +159,6 @@ class CtrHome : public CtrBase, public HomeServices {
   void RefreshJourneyButton();
   void RefreshDailyChallengeButton();
   void HandleBackKey();
-  bool IsPopupOpen() const;
   bool ReplayByVideo(const std::string& placement, void (CtrHome::*completion)(bool));
 
   eng::Task _Defer_CheckDatePicker_DailyChallenge();
