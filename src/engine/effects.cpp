@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/log.h"
 #include "engine/prefab_registry.h"
 
 namespace eng {
@@ -42,8 +43,11 @@ float Effects::Lifetime(std::string_view path) {
 }
 
 GameObject* Effects::Spawn(std::string_view path, Transform* parent) {
-  GameObject* go = PrefabRegistry::Instantiate(path, parent);
-  if (!go) return nullptr;
+  GameObject* go = PrefabRegistry::Instantiate(path, parent);  // an unknown path is logged there
+  if (!go) {
+    if (PrefabRegistry::Has(path)) Debug::LogWarning("[Effects] The template at '" + std::string(path) + "' built nothing");
+    return nullptr;
+  }
   go->name = std::string(path);
   auto it = Table().find(path);
   if (it != Table().end() && it->second.lifetime > 0 && !go->GetComponent<AutoDestroy>())

@@ -39,7 +39,7 @@ class ParticleImage : public Graphic {
 struct FloatRange {
   float min = 0, max = 0;
   constexpr FloatRange() = default;
-  constexpr FloatRange(float v) : min(v), max(v) {}  // NOLINT: a constant is a range of one
+  constexpr FloatRange(float v) : min(v), max(v) {}  // a constant is a range of one
   constexpr FloatRange(float a, float b) : min(a), max(b) {}
   constexpr float At(float u) const { return min + (max - min) * u; }
 };
