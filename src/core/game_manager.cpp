@@ -8,6 +8,7 @@
 #include "core/data.h"
 #include "core/game_data.h"
 #include "core/user_progress.h"
+#include "core/utility.h"
 #include "engine/format.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
@@ -209,7 +210,7 @@ void GameManager::Check_Journey_Levels() {
 void GameManager::CheckUnlockDailyChallengeMenu() { switch_Unlock_DailyChallenge = GameData::BestStageLevel() > 4; }
 
 void GameManager::CheckInternetConnection() {
-  InternetConnection = platform::WebReachability::IsReachable();
+  InternetConnection = Utility::CheckInternet();
   serverTime = eng::DateTime::UtcNow();
   serverTimeBase_ = serverTime;
   serverTimeSeconds_ = 0;

@@ -8,6 +8,7 @@
 #include "engine/prefab_registry.h"
 #include "engine/scene_manager.h"
 #include "engine/time.h"
+#include "platform/game_services.h"
 
 namespace {
 constexpr float kAfterActivation = 0.2f;
@@ -63,7 +64,9 @@ eng::Task PlayManager::LoadRoutine(std::string sceneName) {
   }
 
   op->allowSceneActivation = true;
-  co_await eng::WaitUntil([op] { return op->isDone; });
+  // The awaiter is a local: g++ 12 may destroy a co_await temporary twice.
+  auto activated = eng::WaitUntil([op] { return op->isDone; });
+  co_await activated;
   co_await eng::Delay(kAfterActivation);
 
   SceneCheck();
@@ -98,6 +101,16 @@ void PlayManager::SceneCheck() {
 std::string PlayManager::GetSceneName() {
   scene = eng::SceneManager::GetActiveSceneHandle();
   return eng::SceneManager::GetActiveSceneName();
+}
+
+void PlayManager::ShowLeaderboardUI() {
+  if (platform::GameServices::IsSignedIn()) {
+    platform::GameServices::ShowLeaderboardsUI();
+    return;
+  }
+  platform::GameServices::SignIn([](bool success) {
+    if (success) platform::GameServices::ShowLeaderboardsUI();
+  });
 }
 
 CtrBase* PlayManager::currentBase() const { return _ctrBase.get(); }

@@ -57,6 +57,8 @@ class PlayManager : public Singleton<PlayManager> {
   std::string GetSceneName();
   CtrBase* currentBase() const;
   void SetCurrentBase(CtrBase* base);
+  // Opens the leaderboard screen, signing in first when needed (nothing when that fails).
+  void ShowLeaderboardUI();
   void ReportScore(int value) { (void)value; }  // kept for the class's surface; nothing reports
   void ReportTurn(int value) { (void)value; }
 

@@ -7,6 +7,7 @@
 #include "engine/canvas.h"
 #include "engine/format.h"
 #include "engine/log.h"
+#include "platform/rating_prompt.h"
 
 namespace {
 int HexDigit(char c) {
@@ -86,3 +87,5 @@ eng::Vector3 Utility::GetScreenToWorldPosition(const eng::Canvas* canvas, eng::V
   if (!cam) return eng::Vector3::zero();
   return cam->ScreenToWorldPoint({screenPoint.x, screenPoint.y, 100.f});
 }
+
+bool Utility::CheckInternet() { return platform::WebReachability::IsReachable(); }

@@ -30,6 +30,9 @@ class Utility {
   // The world point the canvas's camera sees at the screen point, 100 units deep.
   static eng::Vector3 GetScreenToWorldPosition(const eng::Canvas* canvas, eng::Vector2 screenPoint);
 
+  // Whether the device reports the network as reachable.
+  static bool CheckInternet();
+
   // A new list with the elements of `list` in random order; `list` ends empty.
   template <class T>
   static std::vector<T> ShuffleList(std::vector<T>& list) {

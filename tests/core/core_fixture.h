@@ -1,6 +1,6 @@
 #pragma once
-// A headless engine, a fresh preference store in a temporary folder, a fixed clock and an empty
-// template registry per test.
+// A headless engine, a fresh data folder with its preference store, default settings, reset
+// platform stand-ins, a fixed clock and an empty template registry per test.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,9 +8,12 @@
 #include "core/user_progress.h"
 #include "engine/date_time.h"
 #include "engine/engine.h"
+#include "engine/paths.h"
 #include "engine/prefab_registry.h"
 #include "engine/prefs.h"
+#include "engine/settings.h"
 #include "engine/time.h"
+#include "platform/platform.h"
 #include "support/temp_dir.h"
 
 class CoreTest : public ::testing::Test {
@@ -19,6 +22,9 @@ class CoreTest : public ::testing::Test {
   static constexpr int kUtcOffsetMinutes = 60;
 
   void SetUp() override {
+    ASSERT_TRUE(eng::Paths::SetDataDir(dir.Path()));
+    eng::Settings::Reset();
+    platform::ResetAll();
     ASSERT_TRUE(eng::PlayerPrefs::Open((dir.Path() / "prefs.db").string()));
     eng::Clock::SetFake(LocalMillis(2026, 3, 16, 10, 0, 0), kUtcOffsetMinutes);
     eng::PrefabRegistry::Clear();
@@ -29,6 +35,9 @@ class CoreTest : public ::testing::Test {
     UserProgress::ResetCurrent();
     eng::PrefabRegistry::Clear();
     eng::PlayerPrefs::Close();
+    platform::ResetAll();
+    eng::Settings::Reset();
+    eng::Paths::Reset();
     eng::Clock::UseSystem();
   }
 

@@ -9,7 +9,9 @@
 #include "core_fixture.h"
 #include "engine/log.h"
 #include "engine/scene_manager.h"
+#include "engine/settings.h"
 #include "engine/time.h"
+#include "platform/game_services.h"
 
 namespace {
 
@@ -222,4 +224,22 @@ TEST_F(PlayManagerTest, GetSceneNameReadsTheActiveScene) {
   StepUntilIdle(pm);
   EXPECT_EQ(pm->GetSceneName(), "4_Result");
   EXPECT_EQ(pm->scene, eng::SceneManager::GetActiveSceneHandle());
+}
+
+TEST_F(PlayManagerTest, TheLeaderboardScreenSignsInFirstWhenNeeded) {
+  PlayManager* pm = Manager();
+  eng::Settings::Override("gameservices.sign_in", "false");
+  eng::Debug::BeginCapture();
+  pm->ShowLeaderboardUI();
+  engine.StepFrames(3);
+  eng::Debug::EndCapture();
+  EXPECT_TRUE(platform::GameServices::ScreensShown().empty());
+
+  eng::Settings::Override("gameservices.sign_in", "true");
+  pm->ShowLeaderboardUI();
+  engine.StepFrames(3);
+  EXPECT_TRUE(platform::GameServices::IsSignedIn());
+  EXPECT_EQ(platform::GameServices::ScreensShown().size(), 1u);
+  pm->ShowLeaderboardUI();  // signed in: straight to the screen
+  EXPECT_EQ(platform::GameServices::ScreensShown().size(), 2u);
 }

@@ -14,6 +14,7 @@
 #include "engine/paths.h"
 #include "engine/random.h"
 #include "engine/resources.h"
+#include "engine/settings.h"
 
 namespace {
 
@@ -100,6 +101,12 @@ TEST(Utility, ShuffleEmptiesTheInputAndKeepsEveryElement) {
   auto ra = Utility::ShuffleList(a);
   eng::Random::Seed(42);
   EXPECT_EQ(Utility::ShuffleList(b), ra);
+}
+
+TEST_F(CoreTest, InternetFollowsTheDevicesReachability) {
+  EXPECT_TRUE(Utility::CheckInternet());
+  eng::Settings::Override("web.reachable", "false");
+  EXPECT_FALSE(Utility::CheckInternet());
 }
 
 TEST(Utilities, GreatestCommonDivisorDownToTwo) {
