@@ -75,7 +75,9 @@ TEST_F(PlayFlowsTest, EachButtonStartsTheTutorialFirst) {
       }
       Tap(b.button);
       EXPECT_EQ(gm()->game_mode, tutorial == 1 ? b.mode : 3);
-      if (tutorial != 1) EXPECT_EQ(gm()->tutorialType, 0);
+      if (tutorial != 1) {
+        EXPECT_EQ(gm()->tutorialType, 0);
+      }
       UntilLoaded();
       EXPECT_EQ(Scene(), "3_Play");
     }
