@@ -364,7 +364,7 @@ void CtrHome::RefreshJourneyButton() {
   GameManager* gm = GameManager::Instance();
   const int max = gm ? gm->levelForYou_LevelMapMax : 0;
   const int level = max > 0 ? std::min(NextJourneyLevel(), max) : NextJourneyLevel();
-  textPlayJourney_Home->text = platform::Localization::GetText("Button_PLAY_ID") + "\nLv. " + std::to_string(level);
+  textPlayJourney_Home->text = platform::Localization::GetText("Button_PLAY_ID") + "\nLv." + std::to_string(level);
 }
 
 eng::Task CtrHome::_Defer_CheckDatePicker_DailyChallenge() {

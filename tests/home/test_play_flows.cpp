@@ -138,7 +138,7 @@ TEST_F(PlayFlowsTest, TheJourneyButtonShowsTheLevelItPlays) {
   Tutorial(1);
   P::SetInt("LevelMap_levelForYou", 6);
   CtrHome* home = StartHome();
-  EXPECT_EQ(home->textPlayJourney_Home->text, "PLAY\nLv. 7");
+  EXPECT_EQ(home->textPlayJourney_Home->text, "PLAY\nLv.7");
 }
 
 class ReplayTest : public PlayFlowsTest {
