@@ -366,9 +366,9 @@ void BuildStorePage(eng::Transform* page) {
 
 // --- the bottom menu ------------------------------------------------------------------------------
 
-void BuildBottomMenu(Scene& s, eng::Transform* safeArea, ScrollSnap* pager) {
+void BuildBottomMenu(Scene& s, eng::Transform* root, ScrollSnap* pager) {
   CtrHome* ctr = s.ctr;
-  eng::GameObject* menu = UB::CreateObject("BottomMenu", safeArea, UB::Anchored({0.5f, 0}, {0, 0}, {1080, 200}, {0.5f, 0}));
+  eng::GameObject* menu = UB::CreateObject("BottomMenu", root, UB::Anchored({0.5f, 0}, {0, 0}, {1080, 200}, {0.5f, 0}));
   // The bar runs off the bottom edge, so only its top corners show.
   UiStyle::AddPanel("Bar", menu->transform(), UB::Anchored({0.5f, 0}, {0, -40}, {1100, 250}, {0.5f, 0}), UiStyle::PanelFill(), 8)
       ->raycastTarget = true;
@@ -423,7 +423,8 @@ void BuildHomeScene() {
 
   // Everything is wired while inactive; activating it at the end runs the creation hooks with
   // the fields in place.
-  eng::GameObject* canvas = UB::CreateCanvas("Canvas");
+  // The root canvas is the safe area, so the pager is found at "SafeArea/Scroll-Snap".
+  eng::GameObject* canvas = UB::CreateCanvas("SafeArea");
   canvas->SetActive(false);
   eng::Transform* root = canvas->transform();
   BrandArt::AddBackground(root);
@@ -433,8 +434,7 @@ void BuildHomeScene() {
   Scene s;
   s.ctr = ctrObject->AddComponent<CtrHome>();
 
-  eng::GameObject* safeArea = UB::CreateObject("SafeArea", root, UB::Stretch());
-  eng::GameObject* snapObject = UB::CreateObject("Scroll-Snap", safeArea->transform(), UB::Stretch());
+  eng::GameObject* snapObject = UB::CreateObject("Scroll-Snap", root, UB::Stretch());
   // Catches drags anywhere on a page.
   UB::AddImage("Touch", snapObject->transform(), UB::Stretch(), eng::Sprite::Get("white"), Color(1, 1, 1, 0));
   eng::GameObject* content =
@@ -457,7 +457,7 @@ void BuildHomeScene() {
   BuildHomePage(s, s.pages[CtrHome::kPageHome]);
   BuildCalendarPage(s, s.pages[CtrHome::kPageCalendar]);
   BuildRecordsPage(s, s.pages[CtrHome::kPageRecords]);
-  BuildBottomMenu(s, safeArea->transform(), pager);
+  BuildBottomMenu(s, root, pager);
 
   eng::GameObject* popups = UB::CreateObject("Popups", root, UB::Stretch());
   Kvo::SettingsPopup* settings = Kvo::SettingsPopup::Build(popups->transform());

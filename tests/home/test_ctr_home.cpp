@@ -412,3 +412,10 @@ TEST_F(CtrHomeTest, TheDeveloperTestLevelRestartsTheHomeAtIt) {
   EXPECT_EQ(reloaded->textCurrentLevel_Classic->text, "Lv.2");
 }
 #endif
+
+TEST_F(CtrHomeTest, ThePagerIsWhereTheOverlayLooksForIt) {
+  CtrHome* home = StartHome();
+  eng::GameObject* pager = eng::GameObject::Find("SafeArea/Scroll-Snap");
+  ASSERT_NE(pager, nullptr);
+  EXPECT_EQ(pager->GetComponent<ScrollSnap>(), home->bottomMenu.get());
+}
