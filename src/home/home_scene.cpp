@@ -119,7 +119,6 @@ eng::Transform* NewPage(const std::string& name, eng::Transform* content, int in
 
 struct Scene {
   CtrHome* ctr = nullptr;
-  eng::Transform* content = nullptr;
   std::vector<eng::Transform*> pages;
 };
 
@@ -166,13 +165,12 @@ eng::Transform* SmallCard(eng::Transform* page, const std::string& name, float x
   return card;
 }
 
-eng::Text* SmallCardPlay(Scene& s, eng::Transform* card, const std::string& name, Color ink, std::function<void()> onClick,
+eng::Text* SmallCardPlay(eng::Transform* card, const std::string& name, Color ink, std::function<void()> onClick,
                          eng::GameObject** holderOut) {
   eng::GameObject* holder = UB::CreateObject("Play", card, UB::Anchored({0.5f, 0}, {0, 104}, {390, 150}));
   eng::Button* play = Pill(name, holder->transform(), UB::Stretch(), Color::white(), std::move(onClick));
   eng::Text* text = Label("Text", play->transform(), UB::Stretch(20, 20, 10, 18), "", 44, ink);
   text->lineSpacing = 0.95f;
-  (void)s;
   *holderOut = holder;
   return text;
 }
@@ -183,7 +181,7 @@ void BuildDailyAndJourneyCards(Scene& s, eng::Transform* page) {
 
   eng::Transform* daily = SmallCard(page, "Card_DailyChallenge", 300, kDaily, "calendar", "Panel_DAILY_CHALLENGE_ID", 0.12f);
   eng::GameObject* dailyHolder = nullptr;
-  ctr->textPlayDailyChallenge_Home = SmallCardPlay(s, daily, "Btn_Play_Daily", kDaily, [ref] {
+  ctr->textPlayDailyChallenge_Home = SmallCardPlay(daily, "Btn_Play_Daily", kDaily, [ref] {
     if (ref) ref->Click_DailyChallenge();
   }, &dailyHolder);
   ctr->Button_Play_DailyChallenge_Home = dailyHolder;
@@ -199,7 +197,7 @@ void BuildDailyAndJourneyCards(Scene& s, eng::Transform* page) {
 
   eng::Transform* journey = SmallCard(page, "Card_Journey", 780, kJourney, "map_pin", "Home_Journey_ID", 0.18f);
   eng::GameObject* journeyHolder = nullptr;
-  ctr->textPlayJourney_Home = SmallCardPlay(s, journey, "Btn_Play_Journey", kJourney, [ref] {
+  ctr->textPlayJourney_Home = SmallCardPlay(journey, "Btn_Play_Journey", kJourney, [ref] {
     if (ref) ref->ClickPlay_Journey();
   }, &journeyHolder);
 }
