@@ -64,7 +64,9 @@ eng::Task PlayManager::LoadRoutine(std::string sceneName) {
   }
 
   op->allowSceneActivation = true;
-  co_await eng::WaitUntil([op] { return op->isDone; });
+  // The awaiter is a local: g++ 12 may destroy a co_await temporary twice.
+  auto activated = eng::WaitUntil([op] { return op->isDone; });
+  co_await activated;
   co_await eng::Delay(kAfterActivation);
 
   SceneCheck();
