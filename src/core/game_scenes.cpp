@@ -4,8 +4,10 @@
 #include "core/splash_scene.h"
 #include "core/title_scene.h"
 #include "engine/scene_manager.h"
+#include "play/play_scene.h"
 
 void RegisterGameScenes() {
   eng::SceneManager::Register(Data::scene_splash, BuildSplashScene);
   eng::SceneManager::Register(Data::scene_title, BuildTitleScene);
+  eng::SceneManager::Register(Data::scene_play, BuildPlayScene);
 }
