@@ -8,7 +8,8 @@
 #include "board/booster_button.h"
 #include "board/game_preset.h"
 #include "board/game_starter.h"
-#include "core/brand_art.h"
+#include "board/set_camera_color.h"
+#include "board/set_theme_background.h"
 #include "core/data.h"
 #include "engine/camera.h"
 #include "engine/canvas.h"
@@ -26,6 +27,21 @@ eng::Color Rgba(int r, int g, int b, float a) {
   eng::Color c = eng::Color::FromRGBA8(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b));
   c.a = a;
   return c;
+}
+
+// The theme's background colour (and picture, when it has one) with a few soft bubbles over it.
+void AddBackground(eng::Transform* root) {
+  eng::Image* bg = UB::AddImage("Background", root, UB::Stretch(), {}, eng::Color::white());
+  bg->raycastTarget = false;
+  bg->gameObject()->AddComponent<SetThemeBackground>();
+  const struct {
+    float x, y, size, alpha;
+  } bubbles[] = {{120, 240, 440, 0.45f}, {980, 560, 320, 0.35f}, {920, 1560, 520, 0.4f}, {150, 1720, 360, 0.35f}};
+  for (const auto& b : bubbles) {
+    eng::Image* bubble = UB::AddImage("Bubble", bg->transform(), UB::FromTopLeft(b.x, b.y, b.size, b.size),
+                                      eng::Sprite::Get("circle_soft"), eng::Color(1, 1, 1, b.alpha));
+    bubble->raycastTarget = false;
+  }
 }
 
 // A blurred rounded rectangle, white so it can be tinted, sliced so it stretches to any panel.
@@ -73,11 +89,12 @@ void BuildPlayScene() {
   using namespace PlayScene;
   eng::GameObject* camera = eng::GameObject::Create("Main Camera");
   camera->tag = "MainCamera";
-  camera->AddComponent<eng::Camera>()->backgroundColor = eng::Color::FromRGBA8(0xfb, 0xe3, 0xd8);
+  camera->AddComponent<eng::Camera>();
+  camera->AddComponent<SetCameraColor>();
 
   eng::GameObject* canvas = UB::CreateCanvas("Canvas");
   eng::Transform* root = canvas->transform();
-  BrandArt::AddBackground(root);
+  AddBackground(root);
 
   eng::RectTransform* boardArea = AddBoardPanel(root);
   // covers the board while the game is over, so taps stop there
