@@ -72,6 +72,8 @@ void BoosterButton::UpdateButton() {
     if (countText) countText->text = std::to_string(stock);
     if (button) button->SetInteractable(false);
   }
+  // a button that takes no taps shows a faded icon
+  if (eng::Image* image = icon.get()) image->color.a = button && !button->interactable() ? 0.4f : 1.f;
 }
 
 void BoosterButton::SetRaycast(bool on) {

@@ -133,6 +133,7 @@ TEST_F(Launcher, WithoutBuyingAnEmptyBoosterShowsZeroAndIgnoresTaps) {
     EXPECT_EQ(Button(i)->countText->text, "0");
     EXPECT_FALSE(Button(i)->button->interactable());
     EXPECT_FALSE(Button(i)->counterEmpty->activeSelf());
+    EXPECT_LT(Button(i)->icon->color.a, 1.f);
   }
   Tap(BoosterAt(0));
   EXPECT_TRUE(screens.popups.empty());
