@@ -48,7 +48,9 @@ TEST_F(BoosterButtons, TheBadgeShowsTheStockOrOffersToBuy) {
     BoosterButton* b = Make(TestBooster("Hammer", BoosterType::ClearBrick), r.canBuy);
     EXPECT_EQ(b->counter->activeSelf(), r.counter);
     EXPECT_EQ(b->counterEmpty->activeSelf(), r.counterEmpty);
-    if (r.counter) EXPECT_EQ(b->countText->text, r.count);
+    if (r.counter) {
+      EXPECT_EQ(b->countText->text, r.count);
+    }
     EXPECT_EQ(b->button->interactable(), r.interactable);
     EXPECT_EQ(b->icon->sprite.name(), "bomb");
     eng::Object::DestroyImmediate(b->gameObject());
