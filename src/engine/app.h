@@ -45,6 +45,17 @@ struct AppConfig {
   std::function<void()> registerScenes;
 };
 
+// What the presentation layer plugs into the runner (window, events, screenshots, input).
+struct RunnerHooks {
+  std::function<bool(bool headless, const std::string& title)> init;
+  std::function<bool()> pumpEvents;  // false when the window was closed
+  std::function<void()> waitFrame;   // frame limiter in a window
+  std::function<bool(const std::string& png)> screenshot;
+  std::function<void(const ScriptEvent&)> scriptEvent;
+  std::function<void()> shutdown;
+};
+RunnerHooks& Runner();
+
 // Runs the program; returns the process exit code.
 int RunApp(int argc, char** argv, const AppConfig& config);
 

@@ -1,19 +1,13 @@
-// The saved board through the engine's JSON helper, once it is part of the build.
+// The saved board through the engine's JSON helper.
 #include <gtest/gtest.h>
 
 #include "board/game_state.h"
 
-#if __has_include("engine/json_record.h")
 #include "engine/json_record.h"
-#define MB_HAS_JSON_RECORD 1
-#endif
 
 namespace {
 
 TEST(GameStateJson, RoundTripKeepsEveryFieldInOrderAndNoEvent) {
-#ifndef MB_HAS_JSON_RECORD
-  GTEST_SKIP() << "engine/json_record.h not in this build yet";
-#else
   GameState state;
   state.SetScore(120);
   state.SetTopScore(300);
@@ -44,7 +38,6 @@ TEST(GameStateJson, RoundTripKeepsEveryFieldInOrderAndNoEvent) {
   EXPECT_TRUE(back.SameRecord(state));
   ASSERT_EQ(back.fieldSaves.size(), 2u);
   EXPECT_EQ(back.fieldSaves[0].field, (std::vector<int>{0, 3, 0, 5}));
-#endif
 }
 
 }  // namespace

@@ -1,0 +1,242 @@
+#include "engine/app.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/paths.h"
+#include "engine/prefs.h"
+#include "engine/random.h"
+#include "engine/resources.h"
+#include "engine/settings.h"
+#include "engine/time.h"
+
+namespace eng {
+namespace {
+
+constexpr int kExitBadUsage = 2;
+
+bool ReadFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  out = ss.str();
+  return true;
+}
+
+bool WriteFileAtomic(const std::string& path, const std::string& text) {
+  std::string tmp = path + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out << text;
+    if (!out.flush()) return false;
+  }
+  std::error_code ec;
+  std::filesystem::rename(tmp, path, ec);
+  return !ec;
+}
+
+void PrintUsage() {
+  std::puts(
+      "usage: mergeboard [--headless] [--data-dir DIR] [--seed N] [--clock YYYY-MM-DDTHH:MM:SS]\n"
+      "                  [--run-for SECONDS] [--input FILE] [--screenshot SECONDS:FILE.png]...\n"
+      "                  [--prefs-import FILE.json] [--report FILE.json] [--set NAME=VALUE]...");
+}
+
+}  // namespace
+
+std::string BuildReportJson() {
+  nlohmann::ordered_json j;
+  j["scene"] = SceneManager::GetActiveSceneName();
+  j["time"] = Engine::Instance() ? Engine::Instance()->time : 0.0;
+  nlohmann::ordered_json prefs = nlohmann::ordered_json::object();
+  for (const PrefEntry& e : PlayerPrefs::All()) {
+    switch (e.type) {
+      case PrefEntry::Type::Int: prefs[e.key] = e.i; break;
+      case PrefEntry::Type::Float: prefs[e.key] = e.f; break;
+      case PrefEntry::Type::String: prefs[e.key] = e.s; break;
+    }
+  }
+  j["prefs"] = prefs;
+  return j.dump(2);
+}
+
+bool ImportPrefsJson(const std::string& text, std::string& error) {
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    error = "prefs import is not a JSON object";
+    return false;
+  }
+  auto it = j.find("prefs");
+  if (it == j.end() || !it->is_object()) {
+    error = "prefs import has no \"prefs\" object";
+    return false;
+  }
+  PlayerPrefs::BeginBatch();
+  for (auto& [key, v] : it->items()) {
+    bool ok = true;
+    if (v.is_number_integer() || v.is_number_unsigned()) {
+      long long n = v.get<long long>();
+      if (n < INT32_MIN || n > INT32_MAX) {
+        error = "prefs import: \"" + key + "\" does not fit a 32-bit integer";
+        PlayerPrefs::RollbackBatch();
+        return false;
+      }
+      ok = PlayerPrefs::SetInt(key, static_cast<int>(n));
+    } else if (v.is_number_float()) {
+      ok = PlayerPrefs::SetFloat(key, v.get<float>());
+    } else if (v.is_string()) {
+      ok = PlayerPrefs::SetString(key, v.get<std::string>());
+    } else if (v.is_boolean()) {
+      ok = PlayerPrefs::SetInt(key, v.get<bool>() ? 1 : 0);
+    } else {
+      error = "prefs import: \"" + key + "\" must be a number or a string";
+      PlayerPrefs::RollbackBatch();
+      return false;
+    }
+    if (!ok) {
+      error = "prefs import: could not store \"" + key + "\"";
+      PlayerPrefs::RollbackBatch();
+      return false;
+    }
+  }
+  if (!PlayerPrefs::CommitBatch()) {
+    error = "prefs import: the preference store refused the write";
+    return false;
+  }
+  return true;
+}
+
+RunnerHooks& Runner() {
+  static RunnerHooks hooks;
+  return hooks;
+}
+
+int RunApp(int argc, char** argv, const AppConfig& config) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  AppOptions opt;
+  std::string err;
+  if (!ParseAppOptions(args, opt, err)) {
+    std::fprintf(stderr, "mergeboard: %s\n", err.c_str());
+    return kExitBadUsage;
+  }
+  if (opt.help) {
+    PrintUsage();
+    return 0;
+  }
+
+  // Everything a run needs is checked before the first frame: a bad file is one line and exit 2.
+  std::vector<ScriptEvent> script;
+  if (!opt.inputFile.empty()) {
+    std::string text;
+    if (!ReadFile(opt.inputFile, text)) {
+      std::fprintf(stderr, "mergeboard: cannot read input file '%s'\n", opt.inputFile.c_str());
+      return kExitBadUsage;
+    }
+    if (!ParseInputScript(text, script, err)) {
+      std::fprintf(stderr, "mergeboard: %s: %s\n", opt.inputFile.c_str(), err.c_str());
+      return kExitBadUsage;
+    }
+  }
+  std::string importText;
+  if (!opt.prefsImport.empty() && !ReadFile(opt.prefsImport, importText)) {
+    std::fprintf(stderr, "mergeboard: cannot read prefs import '%s'\n", opt.prefsImport.c_str());
+    return kExitBadUsage;
+  }
+  if (!opt.dataDir.empty()) {
+    if (!Paths::SetDataDir(opt.dataDir)) {
+      std::fprintf(stderr, "mergeboard: data folder '%s' is not writable\n", opt.dataDir.c_str());
+      return kExitBadUsage;
+    }
+  } else if (!Paths::EnsureWritable()) {
+    std::fprintf(stderr, "mergeboard: data folder '%s' is not writable\n", Paths::DataDir().string().c_str());
+    return kExitBadUsage;
+  }
+  std::error_code dirErr;
+  if (!std::filesystem::is_directory(Resources::Root(), dirErr)) {
+    std::fprintf(stderr, "mergeboard: game data not found under '%s'\n", Resources::Root().string().c_str());
+    return kExitBadUsage;
+  }
+
+  Settings::Load();
+  for (auto& [name, value] : opt.sets) Settings::Override(name, value);
+  if (opt.seed) Random::Seed(*opt.seed);
+
+  const char* prefsEnv = std::getenv("MB_PREFS_FILE");
+  std::string prefsFile = prefsEnv && *prefsEnv ? prefsEnv : (Paths::DataDir() / "prefs.db").string();
+  PlayerPrefs::Open(prefsFile);
+  if (!importText.empty() && !ImportPrefsJson(importText, err)) {
+    std::fprintf(stderr, "mergeboard: %s\n", err.c_str());
+    PlayerPrefs::Close();
+    return kExitBadUsage;
+  }
+
+  int code = 0;
+  {
+    Engine engine;
+    if (opt.clock) {
+      int64_t ms = 0;
+      ParseClockText(*opt.clock, ms);
+      Clock::SetFake(ms, 0);
+    }
+    RunnerHooks& hooks = Runner();
+    if (hooks.init && !hooks.init(opt.headless, config.windowTitle)) {
+      std::fprintf(stderr, "mergeboard: cannot open a window (try --headless)\n");
+      PlayerPrefs::Close();
+      return 1;
+    }
+    if (config.registerScenes) config.registerScenes();
+    if (!SceneManager::LoadScene(config.firstScene)) {
+      std::fprintf(stderr, "mergeboard: first scene '%s' is not registered\n", config.firstScene.c_str());
+      code = 1;
+    }
+
+    size_t nextEvent = 0;
+    std::vector<bool> shotDone(opt.screenshots.size(), false);
+    const float fixedDt = 1.f / 60.f;
+    auto last = std::chrono::steady_clock::now();
+    while (code == 0 && !engine.QuitRequested()) {
+      double now = engine.unscaledTime;
+      while (nextEvent < script.size() && script[nextEvent].time <= now + 1e-9) {
+        if (hooks.scriptEvent) hooks.scriptEvent(script[nextEvent]);
+        ++nextEvent;
+      }
+      float dt = fixedDt;
+      if (!opt.headless) {
+        if (hooks.pumpEvents && !hooks.pumpEvents()) break;
+        auto t = std::chrono::steady_clock::now();
+        dt = std::min(0.1f, std::chrono::duration<float>(t - last).count());
+        last = t;
+      }
+      engine.Step(dt);
+      for (size_t i = 0; i < opt.screenshots.size(); ++i) {
+        if (shotDone[i] || engine.unscaledTime + 1e-9 < opt.screenshots[i].first) continue;
+        shotDone[i] = true;
+        if (!hooks.screenshot || !hooks.screenshot(opt.screenshots[i].second))
+          Debug::LogError("[App] Could not write screenshot '" + opt.screenshots[i].second + "'");
+      }
+      if (opt.runFor && engine.unscaledTime + 1e-9 >= *opt.runFor) break;
+      if (!opt.headless && hooks.waitFrame) hooks.waitFrame();
+    }
+    if (!opt.report.empty() && !WriteFileAtomic(opt.report, BuildReportJson())) {
+      std::fprintf(stderr, "mergeboard: cannot write report '%s'\n", opt.report.c_str());
+      code = code ? code : 1;
+    }
+    engine.Shutdown();
+    if (hooks.shutdown) hooks.shutdown();
+  }
+  PlayerPrefs::Save();
+  PlayerPrefs::Close();
+  return code;
+}
+
+}  // namespace eng

@@ -1,0 +1,43 @@
+#include "engine/graphic.h"
+
+#include "engine/canvas.h"
+#include "engine/time.h"
+#include "engine/ui_system.h"
+
+namespace eng {
+
+void Graphic::Awake() { detail::EnsureUISystem(); }
+
+Canvas* Graphic::canvas() const { return gameObject()->GetComponentInParent<Canvas>(); }
+
+bool Graphic::Raycast(Vector2 localPoint) const {
+  auto* rt = rectTransform();
+  return rt && rt->rect().Contains(localPoint);
+}
+
+Color Graphic::FinalColor(const DrawState& st) const {
+  Color c = color * tintColor;
+  c.a *= st.alpha;
+  return c;
+}
+
+std::vector<Graphic::Effect> Graphic::CollectEffects() const {
+  std::vector<Effect> out;
+  for (auto& c : gameObject()->components()) {
+    auto* s = dynamic_cast<Shadow*>(c.get());
+    if (!s || !s->enabled()) continue;
+    out.push_back({s->effectColor, s->effectDistance, dynamic_cast<Outline*>(s) != nullptr});
+  }
+  return out;
+}
+
+bool Graphic::SizeSettled(int w, int h) const {
+  uint64_t f = Time::frameCount();
+  bool settled = lastW_ < 0 || (lastW_ == w && lastH_ == h) || f > lastFrame_ + 1;
+  lastW_ = w;
+  lastH_ = h;
+  lastFrame_ = f;
+  return settled;
+}
+
+}  // namespace eng

@@ -1,0 +1,52 @@
+#pragma once
+// Base of the drawable UI widgets.
+#include "engine/object.h"
+#include "engine/render_context.h"
+
+namespace eng {
+
+class Canvas;
+
+// Where and how a graphic is drawn this frame (filled by the canvas walk).
+struct DrawState {
+  Transform::Affine toTarget;  // graphic local space -> target pixels
+  float alpha = 1;             // canvas groups
+};
+
+class Graphic : public Component {
+ public:
+  Color color = Color::white();
+  bool raycastTarget = true;
+  // Transition colour of a Selectable, multiplied on top of `color` when drawn.
+  Color tintColor = Color::white();
+
+  void Awake() override;
+  bool WantsUpdate() const override { return false; }
+  Canvas* canvas() const;
+  // Hit test in local space; the default accepts the whole rectangle.
+  virtual bool Raycast(Vector2 localPoint) const;
+  virtual void Draw(RenderContext& rc, const DrawState& st) { (void)rc; (void)st; }
+  // Colour drawn this frame: colour x tint x group alpha.
+  Color FinalColor(const DrawState& st) const;
+
+  // Effects drawn under the graphic: shadow and outline (copies in the effect colour).
+  struct Effect { Color color; Vector2 distance; bool outline; };
+  std::vector<Effect> CollectEffects() const;
+
+ protected:
+  // Settled: drawn at the same pixel size as last frame (not animating), so exact rasters pay off.
+  bool SizeSettled(int w, int h) const;
+  mutable int lastW_ = -1, lastH_ = -1;
+  mutable uint64_t lastFrame_ = 0;
+};
+
+// Shadow and Outline on a Text or Image.
+class Shadow : public Component {
+ public:
+  Color effectColor{0, 0, 0, 0.5f};
+  Vector2 effectDistance{1, -1};
+  bool WantsUpdate() const override { return false; }
+};
+class Outline : public Shadow {};
+
+}  // namespace eng

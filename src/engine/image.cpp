@@ -1,0 +1,243 @@
+#include "engine/image.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+namespace {
+
+void Corners(const Transform::Affine& m, const Rect& r, Vector2 out[4]) {
+  out[0] = m.Apply({r.x, r.y});
+  out[1] = m.Apply({r.x, r.yMax()});
+  out[2] = m.Apply({r.xMax(), r.yMax()});
+  out[3] = m.Apply({r.xMax(), r.y});
+}
+
+void PixelSize(const Vector2 c[4], int& w, int& h) {
+  w = std::max(1, int(std::lround(Vector2::Distance(c[0], c[3]))));
+  h = std::max(1, int(std::lround(Vector2::Distance(c[0], c[1]))));
+}
+
+}  // namespace
+
+Rect Image::DrawRect() const {
+  auto* rt = rectTransform();
+  Rect r = rt ? rt->rect() : Rect{};
+  if (!preserveAspect || !sprite || type == Type::Sliced) return r;
+  Vector2 s = sprite.size();
+  if (s.x <= 0 || s.y <= 0 || r.width <= 0 || r.height <= 0) return r;
+  float spriteRatio = s.x / s.y, rectRatio = r.width / r.height;
+  Vector2 pivot = rt->pivot;
+  if (spriteRatio > rectRatio) {
+    float old = r.height;
+    r.height = r.width / spriteRatio;
+    r.y += (old - r.height) * pivot.y;
+  } else {
+    float old = r.width;
+    r.width = r.height * spriteRatio;
+    r.x += (old - r.width) * pivot.x;
+  }
+  return r;
+}
+
+void Image::SetNativeSize() {
+  auto* rt = rectTransform();
+  if (!rt || !sprite) return;
+  Vector2 s = sprite.size() / std::max(0.01f, pixelsPerUnitMultiplier);
+  rt->anchorMax = rt->anchorMin;
+  rt->sizeDelta = s;
+}
+
+LayoutSizes Image::GetLayoutSizes(int axis) {
+  float pref = 0;
+  if (sprite) {
+    Vector2 s = sprite.size() / std::max(0.01f, pixelsPerUnitMultiplier);
+    if (type == Type::Sliced) {
+      SpriteBorder b = sprite.border();
+      s = Vector2{b.left + b.right, b.bottom + b.top} / std::max(0.01f, pixelsPerUnitMultiplier);
+    }
+    pref = axis == 0 ? s.x : s.y;
+  }
+  return {0, pref, -1};
+}
+
+void Image::Draw(RenderContext& rc, const DrawState& st) {
+  Color c = FinalColor(st);
+  if (c.a <= 0.002f) return;
+  Rect r = DrawRect();
+  if (r.width <= 0 || r.height <= 0) return;
+  // Shadow / outline copies first.
+  auto effects = CollectEffects();
+  for (auto& e : effects) {
+    Color ec = e.color;
+    ec.a *= c.a;
+    std::vector<Vector2> offs;
+    if (e.outline)
+      offs = {{e.distance.x, e.distance.y}, {e.distance.x, -e.distance.y}, {-e.distance.x, e.distance.y}, {-e.distance.x, -e.distance.y}};
+    else
+      offs = {e.distance};
+    for (Vector2 o : offs) {
+      Rect rr{r.x + o.x, r.y + o.y, r.width, r.height};
+      if (type == Type::Sliced) DrawSliced(rc, st, rr, ec);
+      else if (type == Type::Filled) DrawFilled(rc, st, rr, ec);
+      else DrawSimple(rc, st, rr, ec);
+    }
+  }
+  if (type == Type::Sliced) DrawSliced(rc, st, r, c);
+  else if (type == Type::Filled) DrawFilled(rc, st, r, c);
+  else DrawSimple(rc, st, r, c);
+}
+
+void Image::DrawSimple(RenderContext& rc, const DrawState& st, Rect r, Color c) {
+  Vector2 q[4];
+  Corners(st.toTarget, r, q);
+  if (!sprite) {
+    rc.FillQuad(q, c);
+    return;
+  }
+  int w, h;
+  PixelSize(q, w, h);
+  Texture* tex = sprite.TextureFor(w, h, SizeSettled(w, h));
+  if (!tex) {
+    rc.FillQuad(q, c);
+    return;
+  }
+  rc.DrawTexture(tex, {0, 0, float(tex->width), float(tex->height)}, q, c);
+}
+
+void Image::DrawSliced(RenderContext& rc, const DrawState& st, Rect r, Color c) {
+  SpriteBorder b = sprite ? sprite.border() : SpriteBorder{};
+  if (!sprite || b.IsZero()) {
+    DrawSimple(rc, st, r, c);
+    return;
+  }
+  float m = std::max(0.01f, pixelsPerUnitMultiplier);
+  float L = b.left / m, R = b.right / m, B = b.bottom / m, T = b.top / m;
+  // Borders larger than the rect shrink proportionally.
+  if (L + R > r.width && L + R > 0) { float k = r.width / (L + R); L *= k; R *= k; }
+  if (B + T > r.height && B + T > 0) { float k = r.height / (B + T); B *= k; T *= k; }
+  {
+    // Settled: the whole panel composed once at its pixel size, drawn as one quad.
+    Vector2 q[4];
+    Corners(st.toTarget, r, q);
+    int w, h;
+    PixelSize(q, w, h);
+    float sx = w / r.width, sy = h / r.height;
+    if (SizeSettled(w, h))
+      if (Texture* whole = sprite.SlicedTextureFor(w, h, {L * sx, B * sy, R * sx, T * sy}, fillCenter)) {
+        rc.DrawTexture(whole, {0, 0, float(whole->width), float(whole->height)}, q, c);
+        return;
+      }
+  }
+  Texture* tex = sprite.NativeTexture();
+  if (!tex) {
+    Vector2 q[4];
+    Corners(st.toTarget, r, q);
+    rc.FillQuad(q, c);
+    return;
+  }
+  Vector2 ns = sprite.size();
+  float sx = tex->width / std::max(1.f, ns.x), sy = tex->height / std::max(1.f, ns.y);
+  float tw = float(tex->width), th = float(tex->height);
+  float xs[4] = {r.x, r.x + L, r.xMax() - R, r.xMax()};
+  float ys[4] = {r.y, r.y + B, r.yMax() - T, r.yMax()};
+  float us[4] = {0, b.left * sx, tw - b.right * sx, tw};
+  // texture rows run top-down: local row j (bottom to top) maps to these texture spans
+  float vs0[3] = {th - b.bottom * sy, b.top * sy, 0};
+  float vs1[3] = {th, th - b.bottom * sy, b.top * sy};
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      if (i == 1 && j == 1 && !fillCenter) continue;
+      Rect cell{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+      if (cell.width <= 0.001f || cell.height <= 0.001f) continue;
+      PixelRect src{us[i], vs0[j], us[i + 1] - us[i], vs1[j] - vs0[j]};
+      if (src.w <= 0 || src.h <= 0) continue;
+      Vector2 q[4];
+      Corners(st.toTarget, cell, q);
+      rc.DrawTexture(tex, src, q, c);
+    }
+}
+
+void Image::DrawFilled(RenderContext& rc, const DrawState& st, Rect r, Color c) {
+  float f = Mathf::Clamp01(fillAmount);
+  if (f <= 0) return;
+  Vector2 full[4];
+  Corners(st.toTarget, r, full);
+  int w, h;
+  PixelSize(full, w, h);
+  Texture* tex = sprite ? sprite.TextureFor(w, h, SizeSettled(w, h)) : nullptr;
+  float tw = tex ? float(tex->width) : 1.f, th = tex ? float(tex->height) : 1.f;
+  if (fillMethod == FillMethod::Horizontal || fillMethod == FillMethod::Vertical) {
+    Rect part = r;
+    PixelRect src{0, 0, tw, th};
+    if (fillMethod == FillMethod::Horizontal) {
+      part.width = r.width * f;
+      src.w = tw * f;
+      if (fillOrigin == 1) {
+        part.x = r.xMax() - part.width;
+        src.x = tw - src.w;
+      }
+    } else {
+      part.height = r.height * f;
+      src.h = th * f;
+      if (fillOrigin == 1) part.y = r.yMax() - part.height;  // from the top: texture rows from 0
+      else src.y = th - src.h;
+    }
+    Vector2 q[4];
+    Corners(st.toTarget, part, q);
+    if (tex) rc.DrawTexture(tex, src, q, c);
+    else rc.FillQuad(q, c);
+    return;
+  }
+  if (f >= 1) {
+    if (tex) rc.DrawTexture(tex, {0, 0, tw, th}, full, c);
+    else rc.FillQuad(full, c);
+    return;
+  }
+  // Radial: a fan from the centre through the rect edge, with the corners it passes.
+  const float startDeg[4] = {-90, 0, 90, 180};
+  float a0 = startDeg[std::clamp(fillOrigin, 0, 3)] * Mathf::Deg2Rad;
+  float sweep = f * 2 * Mathf::PI * (fillClockwise ? -1.f : 1.f);
+  Vector2 ctr = r.center();
+  float hw = r.width / 2, hh = r.height / 2;
+  auto edge = [&](float a) {
+    float ca = std::cos(a), sa = std::sin(a);
+    float t = std::min(std::fabs(ca) > 1e-6f ? hw / std::fabs(ca) : 1e9f, std::fabs(sa) > 1e-6f ? hh / std::fabs(sa) : 1e9f);
+    return Vector2{ctr.x + ca * t, ctr.y + sa * t};
+  };
+  std::vector<float> angles{a0};
+  float cornerA[4] = {std::atan2(hh, hw), std::atan2(hh, -hw), std::atan2(-hh, -hw), std::atan2(-hh, hw)};
+  std::vector<float> inner;
+  for (float ca : cornerA) {
+    // angle measured from a0 along the sweep direction, in [0, 2pi)
+    float d = (ca - a0) * (sweep < 0 ? -1.f : 1.f);
+    d = std::fmod(d, 2 * Mathf::PI);
+    if (d < 0) d += 2 * Mathf::PI;
+    if (d > 1e-5f && d < std::fabs(sweep)) inner.push_back(d);
+  }
+  std::sort(inner.begin(), inner.end());
+  for (float d : inner) angles.push_back(a0 + d * (sweep < 0 ? -1.f : 1.f));
+  angles.push_back(a0 + sweep);
+  std::vector<DrawVertex> verts;
+  std::vector<int> idx;
+  auto vert = [&](Vector2 p) {
+    Vector2 t = st.toTarget.Apply(p);
+    DrawVertex v;
+    v.x = t.x;
+    v.y = t.y;
+    v.u = (p.x - r.x) / r.width;
+    v.v = 1 - (p.y - r.y) / r.height;
+    v.color = c;
+    verts.push_back(v);
+  };
+  vert(ctr);
+  for (float a : angles) vert(edge(a));
+  for (size_t i = 1; i + 1 < verts.size(); ++i) {
+    idx.push_back(0);
+    idx.push_back(int(i));
+    idx.push_back(int(i + 1));
+  }
+  rc.DrawGeometry(tex, verts, idx);
+}
+
+}  // namespace eng

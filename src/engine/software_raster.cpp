@@ -1,0 +1,204 @@
+#pragma GCC optimize("O3")
+#include "engine/software_raster.h"
+
+#include <algorithm>
+#include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace eng::raster {
+namespace {
+
+inline uint32_t Div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
+
+inline int Edge(float v) { return static_cast<int>(std::lround(v)); }
+
+bool Box(const Target& t, const ClipBox& clip, float x0, float y0, float x1, float y1, int& bx0, int& by0, int& bx1, int& by1) {
+  bx0 = std::max({Edge(x0), clip.x0, 0});
+  by0 = std::max({Edge(y0), clip.y0, 0});
+  bx1 = std::min({Edge(x1), clip.x1, t.width});
+  by1 = std::min({Edge(y1), clip.y1, t.height});
+  return bx0 < bx1 && by0 < by1;
+}
+
+// Premultiplied source over an opaque destination; red and blue share one multiply.
+// Valid premultiplied input (colour <= alpha) never carries between channels.
+inline uint32_t Over(uint32_t s, uint32_t d) {
+  uint32_t a = s >> 24;
+  uint32_t inv = 256 - a;
+  uint32_t rb = (((d & 0x00FF00FFu) * inv) >> 8) & 0x00FF00FFu;
+  uint32_t g = (((d & 0x0000FF00u) * inv) >> 8) & 0x0000FF00u;
+  return (s + (rb | g)) | 0xFF000000u;
+}
+
+// Four pixels at a time in 16-bit lanes (SSE2 is part of x86-64); the tail one by one.
+template <bool kTint>
+inline void Row(uint32_t* __restrict d, const uint32_t* __restrict s, int n, uint32_t tr, uint32_t tg, uint32_t tb, uint32_t ta) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i k256 = _mm_set1_epi16(256);
+  const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+  // lanes per pixel: b, g, r, a
+  const __m128i tint = _mm_set_epi16(short(ta), short(tr), short(tg), short(tb), short(ta), short(tr), short(tg), short(tb));
+  for (; i + 4 <= n; i += 4) {
+    __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    __m128i slo = _mm_unpacklo_epi8(sp, zero), shi = _mm_unpackhi_epi8(sp, zero);
+    if constexpr (kTint) {
+      slo = _mm_srli_epi16(_mm_mullo_epi16(slo, tint), 8);
+      shi = _mm_srli_epi16(_mm_mullo_epi16(shi, tint), 8);
+    }
+    __m128i alo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(slo, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    __m128i ahi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(shi, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    __m128i dlo = _mm_unpacklo_epi8(dp, zero), dhi = _mm_unpackhi_epi8(dp, zero);
+    dlo = _mm_srli_epi16(_mm_mullo_epi16(dlo, _mm_sub_epi16(k256, alo)), 8);
+    dhi = _mm_srli_epi16(_mm_mullo_epi16(dhi, _mm_sub_epi16(k256, ahi)), 8);
+    __m128i out = _mm_packus_epi16(_mm_add_epi16(slo, dlo), _mm_add_epi16(shi, dhi));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(out, opaque));
+  }
+#endif
+  for (; i < n; ++i) {
+    uint32_t p = s[i];
+    if constexpr (kTint) {
+      p = ((((p >> 24) * ta) >> 8) << 24) | (((((p >> 16) & 255) * tr) >> 8) << 16) | (((((p >> 8) & 255) * tg) >> 8) << 8) |
+          (((p & 255) * tb) >> 8);
+    }
+    uint32_t a = p >> 24;
+    if (a == 255) d[i] = p;
+    else if (a != 0) d[i] = Over(p, d[i]);
+  }
+}
+
+struct Tint {
+  uint32_t r, g, b, a;  // 0..256 (premultiplied colour)
+  bool identity;
+  explicit Tint(Color c) {
+    float al = std::clamp(c.a, 0.f, 1.f);
+    r = uint32_t(std::clamp(c.r, 0.f, 1.f) * al * 256 + 0.5f);
+    g = uint32_t(std::clamp(c.g, 0.f, 1.f) * al * 256 + 0.5f);
+    b = uint32_t(std::clamp(c.b, 0.f, 1.f) * al * 256 + 0.5f);
+    a = uint32_t(al * 256 + 0.5f);
+    identity = r == 256 && g == 256 && b == 256 && a == 256;
+  }
+  inline uint32_t Apply(uint32_t s) const {
+    return ((((s >> 24) * a) >> 8) << 24) | (((((s >> 16) & 255) * r) >> 8) << 16) | (((((s >> 8) & 255) * g) >> 8) << 8) |
+           (((s & 255) * b) >> 8);
+  }
+};
+
+inline uint32_t Bilinear(const uint32_t* src, int w, int h, float u, float v) {
+  u = std::clamp(u, 0.f, float(w - 1));
+  v = std::clamp(v, 0.f, float(h - 1));
+  int x0 = int(u), y0 = int(v);
+  int x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, h - 1);
+  uint32_t fx = uint32_t((u - x0) * 256), fy = uint32_t((v - y0) * 256);
+  uint32_t p00 = src[size_t(y0) * w + x0], p10 = src[size_t(y0) * w + x1];
+  uint32_t p01 = src[size_t(y1) * w + x0], p11 = src[size_t(y1) * w + x1];
+  uint32_t out = 0;
+  for (int sh = 0; sh < 32; sh += 8) {
+    uint32_t a = (p00 >> sh) & 255, b = (p10 >> sh) & 255, c = (p01 >> sh) & 255, d = (p11 >> sh) & 255;
+    uint32_t top = a * (256 - fx) + b * fx, bot = c * (256 - fx) + d * fx;
+    uint32_t v8 = (top * (256 - fy) + bot * fy) >> 16;
+    out |= std::min(v8, 255u) << sh;
+  }
+  return out;
+}
+
+}  // namespace
+
+void Fill(const Target& t, const ClipBox& clip, float x0, float y0, float x1, float y1, Color c) {
+  int bx0, by0, bx1, by1;
+  if (!Box(t, clip, x0, y0, x1, y1, bx0, by0, bx1, by1)) return;
+  Tint k(c);
+  uint32_t s = (std::min(k.a, 255u) << 24) | (std::min(k.r, 255u) << 16) | (std::min(k.g, 255u) << 8) | std::min(k.b, 255u);
+  for (int y = by0; y < by1; ++y) {
+    uint32_t* row = t.px + size_t(y) * t.stride;
+    if ((s >> 24) == 255) {
+      std::fill(row + bx0, row + bx1, s | 0xFF000000u);
+    } else {
+      for (int x = bx0; x < bx1; ++x) row[x] = Over(s, row[x]);
+    }
+  }
+}
+
+void Blit(const Target& t, const ClipBox& clip, const uint32_t* src, int srcW, int srcH, float sx, float sy, float sw,
+          float sh, float x0, float y0, float x1, float y1, bool flipX, bool flipY, Color tint) {
+  if (!src || srcW <= 0 || srcH <= 0 || sw <= 0 || sh <= 0) return;
+  int bx0, by0, bx1, by1;
+  if (!Box(t, clip, x0, y0, x1, y1, bx0, by0, bx1, by1)) return;
+  Tint k(tint);
+  if (k.a == 0) return;
+  int dx0 = Edge(x0), dy0 = Edge(y0), dw = Edge(x1) - dx0, dh = Edge(y1) - dy0;
+  if (dw <= 0 || dh <= 0) return;
+  // Within a pixel of the texel size is drawn 1:1 (rounding of fractional rect edges).
+  bool oneToOne = !flipX && !flipY && std::fabs((x1 - x0) - sw) < 1.0f && std::fabs((y1 - y0) - sh) < 1.0f &&
+                  std::fabs(sx - std::round(sx)) < 0.01f && std::fabs(sy - std::round(sy)) < 0.01f &&
+                  std::fabs(sw - std::round(sw)) < 0.01f && std::fabs(sh - std::round(sh)) < 0.01f;
+  if (oneToOne) {
+    dw = Edge(sw);
+    dh = Edge(sh);
+    bx1 = std::min(bx1, dx0 + dw);
+    by1 = std::min(by1, dy0 + dh);
+    int ox = Edge(sx) - dx0, oy = Edge(sy) - dy0;
+    // Keep to the texels that exist.
+    bx0 = std::max(bx0, -ox);
+    bx1 = std::min(bx1, srcW - ox);
+    by0 = std::max(by0, -oy);
+    by1 = std::min(by1, srcH - oy);
+    if (bx0 >= bx1 || by0 >= by1) return;
+    uint32_t tr = std::min(k.r, 256u), tg = std::min(k.g, 256u), tb = std::min(k.b, 256u), ta = std::min(k.a, 256u);
+    for (int y = by0; y < by1; ++y) {
+      const uint32_t* srow = src + size_t(y + oy) * srcW + (bx0 + ox);
+      uint32_t* row = t.px + size_t(y) * t.stride + bx0;
+      if (k.identity) Row<false>(row, srow, bx1 - bx0, tr, tg, tb, ta);
+      else Row<true>(row, srow, bx1 - bx0, tr, tg, tb, ta);
+    }
+    return;
+  }
+  // Scaled: bilinear on premultiplied texels (pixel centres map to texel centres).
+  float kx = sw / dw, ky = sh / dh;
+  for (int y = by0; y < by1; ++y) {
+    float fy = (y + 0.5f - dy0) * ky;
+    if (flipY) fy = sh - fy;
+    float v = sy + fy - 0.5f;
+    uint32_t* row = t.px + size_t(y) * t.stride;
+    for (int x = bx0; x < bx1; ++x) {
+      float fx = (x + 0.5f - dx0) * kx;
+      if (flipX) fx = sw - fx;
+      float u = sx + fx - 0.5f;
+      uint32_t s = Bilinear(src, srcW, srcH, std::clamp(u, sx, sx + sw - 1), std::clamp(v, sy, sy + sh - 1));
+      if (!k.identity) s = k.Apply(s);
+      if ((s >> 24) == 255) row[x] = s;
+      else if (s >> 24) row[x] = Over(s, row[x]);
+    }
+  }
+}
+
+void Resample(uint32_t* dst, int dstW, int dstH, const uint32_t* src, int srcW, int srcH, float sx, float sy, float sw,
+              float sh, float x0, float y0, float x1, float y1) {
+  if (!src || !dst || sw <= 0 || sh <= 0) return;
+  int bx0 = std::max(Edge(x0), 0), by0 = std::max(Edge(y0), 0);
+  int bx1 = std::min(Edge(x1), dstW), by1 = std::min(Edge(y1), dstH);
+  int dw = Edge(x1) - Edge(x0), dh = Edge(y1) - Edge(y0);
+  if (bx0 >= bx1 || by0 >= by1 || dw <= 0 || dh <= 0) return;
+  float kx = sw / dw, ky = sh / dh;
+  bool same = dw == Edge(sw) && dh == Edge(sh);
+  for (int y = by0; y < by1; ++y) {
+    float v = sy + (y + 0.5f - Edge(y0)) * ky - 0.5f;
+    uint32_t* row = dst + size_t(y) * dstW;
+    for (int x = bx0; x < bx1; ++x) {
+      if (same) {
+        int ix = std::clamp(Edge(sx) + x - Edge(x0), 0, srcW - 1), iy = std::clamp(Edge(sy) + y - Edge(y0), 0, srcH - 1);
+        row[x] = src[size_t(iy) * srcW + ix];
+        continue;
+      }
+      float u = sx + (x + 0.5f - Edge(x0)) * kx - 0.5f;
+      row[x] = Bilinear(src, srcW, srcH, std::clamp(u, sx, sx + sw - 1), std::clamp(v, sy, sy + sh - 1));
+    }
+  }
+}
+
+}  // namespace eng::raster

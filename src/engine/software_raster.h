@@ -1,0 +1,31 @@
+#pragma once
+// Compositing of axis-aligned quads straight into an opaque ARGB frame: the headless path,
+// where SDL's generic blitters are too slow for a full frame. Internal to engine/.
+#include <cstdint>
+
+#include "engine/math.h"
+
+namespace eng::raster {
+
+struct Target {
+  uint32_t* px = nullptr;
+  int width = 0, height = 0, stride = 0;  // stride in pixels
+};
+
+struct ClipBox {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // half-open
+};
+
+// Opaque or translucent colour over [x0,x1) x [y0,y1) (pixel edges rounded).
+void Fill(const Target& t, const ClipBox& clip, float x0, float y0, float x1, float y1, Color c);
+// Premultiplied source region (sx, sy, sw, sh in texels) onto the destination rectangle, tinted.
+void Blit(const Target& t, const ClipBox& clip, const uint32_t* src, int srcW, int srcH, float sx, float sy, float sw,
+          float sh, float x0, float y0, float x1, float y1, bool flipX, bool flipY, Color tint);
+
+// Resamples a premultiplied source region into dst (dstW x dstH, transparent where not written),
+// over the destination rectangle [x0,x1) x [y0,y1): copies, no blending. Used to compose
+// nine-slice images and resized bitmaps once at the size they are shown.
+void Resample(uint32_t* dst, int dstW, int dstH, const uint32_t* src, int srcW, int srcH, float sx, float sy, float sw,
+              float sh, float x0, float y0, float x1, float y1);
+
+}  // namespace eng::raster

@@ -1,0 +1,159 @@
+#include "engine/text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+namespace {
+int Col(TextAnchor a) { return int(a) % 3; }
+int Row(TextAnchor a) { return int(a) / 3; }  // 0 upper, 1 middle, 2 lower
+}  // namespace
+
+TextSettings Text::Settings(int size, float wrapWidth) const {
+  TextSettings s;
+  s.font = font;
+  s.size = std::max(1, size);
+  s.style = fontStyle;
+  s.wrapWidth = wrapWidth;
+  s.lineSpacing = lineSpacing;
+  s.align = TextHAlign(Col(alignment));
+  s.richText = richText;
+  s.baseColor = color.WithAlpha(1);
+  return s;
+}
+
+int Text::EffectiveFontSize() const {
+  if (!resizeTextForBestFit) return fontSize;
+  auto* rt = rectTransform();
+  if (!rt) return fontSize;
+  Rect r = rt->rect();
+  bool wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
+  std::string key = text;
+  key += '\x1f' + font.name() + '\x1f' + std::to_string(int(r.width)) + 'x' + std::to_string(int(r.height)) + '/' +
+         std::to_string(resizeTextMinSize) + '-' + std::to_string(resizeTextMaxSize) + '/' + std::to_string(int(fontStyle)) +
+         '/' + std::to_string(int(lineSpacing * 1000)) + (wrap ? "w" : "o") + (richText ? "r" : "p");
+  if (key == fitKey_) return fitSize_;
+  int lo = std::max(1, resizeTextMinSize), hi = std::max(lo, resizeTextMaxSize);
+  auto fits = [&](int size) {
+    auto L = TextCache::Layout(text, Settings(size, wrap ? r.width : 0));
+    return L->width <= r.width + 0.5f && L->height <= r.height + 0.5f;
+  };
+  int best = lo;
+  while (lo <= hi) {
+    int mid = (lo + hi) / 2;
+    if (fits(mid)) {
+      best = mid;
+      lo = mid + 1;
+    } else {
+      hi = mid - 1;
+    }
+  }
+  fitKey_ = key;
+  fitSize_ = best;
+  return best;
+}
+
+std::shared_ptr<const TextLayout> Text::CurrentLayout() const {
+  auto* rt = rectTransform();
+  float wrap = (rt && horizontalOverflow == HorizontalWrapMode::Wrap) ? rt->rect().width : 0;
+  return TextCache::Layout(text, Settings(EffectiveFontSize(), wrap));
+}
+
+float Text::preferredWidth() const { return TextCache::Layout(text, Settings(EffectiveFontSize(), 0))->width; }
+
+float Text::preferredHeight() const { return CurrentLayout()->height; }
+
+LayoutSizes Text::GetLayoutSizes(int axis) {
+  return {0, axis == 0 ? preferredWidth() : preferredHeight(), -1};
+}
+
+Vector2 Text::BlockOrigin(const TextLayout& L, const Rect& r) const {
+  float x = r.x;
+  int col = Col(alignment);
+  if (col == 1) x = r.center().x - L.width / 2;
+  else if (col == 2) x = r.xMax() - L.width;
+  float top = r.yMax();
+  int row = Row(alignment);
+  if (row == 1) top = r.center().y + L.height / 2;
+  else if (row == 2) top = r.y + L.height;
+  return {std::round(x), std::round(top)};
+}
+
+Vector2 Text::EndOfTextPosition() const {
+  auto* rt = rectTransform();
+  if (!rt) return {};
+  Rect r = rt->rect();
+  auto L = CurrentLayout();
+  if (L->lines.empty()) {
+    int col = Col(alignment);
+    float x = col == 0 ? r.x : col == 1 ? r.center().x : r.xMax();
+    int row = Row(alignment);
+    float y = row == 0 ? r.yMax() - fontSize * 0.6f : row == 1 ? r.center().y : r.y + fontSize * 0.6f;
+    return {x, y};
+  }
+  TextLayout block = *L;
+  if (block.height <= 0) block.height = block.lineHeight;
+  Vector2 o = BlockOrigin(block, r);
+  const auto& line = L->lines.back();
+  float off = Col(alignment) == 1 ? (L->width - line.width) / 2 : Col(alignment) == 2 ? (L->width - line.width) : 0;
+  return {o.x + off + line.width, o.y - line.top - L->lineHeight / 2};
+}
+
+void Text::Draw(RenderContext& rc, const DrawState& st) {
+  if (text.empty()) return;
+  Color c = FinalColor(st);
+  if (c.a <= 0.002f) return;
+  auto* rt = rectTransform();
+  if (!rt) return;
+  Rect r = rt->rect();
+  bool wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
+  TextSettings s = Settings(EffectiveFontSize(), wrap ? r.width : 0);
+  std::shared_ptr<const TextLayout> L;
+  Texture* tex = TextCache::Raster(text, s, &L);
+  if (!tex || !L || L->lines.empty()) return;
+  // Truncate: only the lines that fit the rect are drawn.
+  TextLayout visible;
+  visible.width = L->width;
+  visible.lineHeight = L->lineHeight;
+  visible.height = L->height;
+  if (verticalOverflow == VerticalWrapMode::Truncate && L->height > r.height + 0.5f) {
+    float step = L->lineHeight * lineSpacing;
+    int n = r.height >= L->lineHeight * 0.8f ? int(std::floor((r.height - L->lineHeight * 0.8f) / std::max(1.f, step))) + 1 : 0;
+    n = std::min<int>(n, int(L->lines.size()));
+    if (n <= 0) return;
+    visible.height = (n - 1) * step + L->lineHeight;
+  }
+  Vector2 o = BlockOrigin(visible, r);
+  const float pad = float(L->pad);
+  // Truncated text stops at the last whole line (its descenders kept).
+  float srcH = std::min<float>(float(tex->height), visible.height < L->height - 0.5f ? visible.height + pad : visible.height + 2 * pad);
+  PixelRect src{0, 0, float(tex->width), srcH};
+  auto quad = [&](Vector2 off, Vector2 q[4]) {
+    float x0 = o.x - pad + off.x, x1 = x0 + tex->width;
+    float yt = o.y + pad + off.y, yb = yt - srcH;
+    q[0] = st.toTarget.Apply({x0, yb});
+    q[1] = st.toTarget.Apply({x0, yt});
+    q[2] = st.toTarget.Apply({x1, yt});
+    q[3] = st.toTarget.Apply({x1, yb});
+  };
+  Color tint = L->hasColourRuns ? Color(tintColor.r, tintColor.g, tintColor.b, c.a) : c;
+  for (auto& e : CollectEffects()) {
+    Color ec = e.color;
+    ec.a *= c.a;
+    std::vector<Vector2> offs;
+    if (e.outline)
+      offs = {{e.distance.x, e.distance.y}, {e.distance.x, -e.distance.y}, {-e.distance.x, e.distance.y}, {-e.distance.x, -e.distance.y}};
+    else
+      offs = {e.distance};
+    for (Vector2 off : offs) {
+      Vector2 q[4];
+      quad(off, q);
+      rc.DrawTexture(tex, src, q, ec);
+    }
+  }
+  Vector2 q[4];
+  quad({0, 0}, q);
+  rc.DrawTexture(tex, src, q, tint);
+}
+
+}  // namespace eng

@@ -1,0 +1,51 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/font.h"
+#include "engine/graphic.h"
+#include "engine/layout_element.h"
+
+namespace eng {
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class HorizontalWrapMode { Wrap, Overflow };
+enum class VerticalWrapMode { Truncate, Overflow };
+
+// Plain text by default: markup is read only when richText is set, never from player input.
+class Text : public Graphic, public ILayoutElement {
+ public:
+  std::string text;
+  Font font = Font::Default();
+  int fontSize = 40;
+  FontStyle fontStyle = FontStyle::Normal;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+  VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+  float lineSpacing = 1;
+  bool richText = false;
+  bool resizeTextForBestFit = false;
+  int resizeTextMinSize = 10;
+  int resizeTextMaxSize = 40;
+
+  Text() { raycastTarget = false; }
+  void Draw(RenderContext& rc, const DrawState& st) override;
+  LayoutSizes GetLayoutSizes(int axis) override;
+
+  float preferredWidth() const;
+  float preferredHeight() const;
+  // Size actually used this frame (differs from fontSize with best fit).
+  int EffectiveFontSize() const;
+  // Local position just after the last character (the caret of an input field).
+  Vector2 EndOfTextPosition() const;
+  // The layout as drawn (lines, block size).
+  std::shared_ptr<const TextLayout> CurrentLayout() const;
+
+ private:
+  TextSettings Settings(int size, float wrapWidth) const;
+  Vector2 BlockOrigin(const TextLayout& L, const Rect& r) const;
+  mutable std::string fitKey_;
+  mutable int fitSize_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,426 @@
+#include "engine/prefs.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cfloat>
+#include <climits>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/log.h"
+#include "support/temp_dir.h"
+
+using eng::Debug;
+using eng::PlayerPrefs;
+using eng::PrefEntry;
+namespace fs = std::filesystem;
+
+namespace {
+
+class PrefsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { file_ = (dir_ / "store" / "prefs.db").string(); }
+  void TearDown() override {
+    PlayerPrefs::Close();
+    Debug::EndCapture();
+  }
+  // Runs body in a child process; body returns the child's exit code. Returns the child's pid.
+  static pid_t Child(const std::function<int(int writeFd)>& body, int& readFd) {
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      _exit(body(fds[1]));
+    }
+    close(fds[1]);
+    readFd = fds[0];
+    return pid;
+  }
+  static int Wait(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+  }
+  std::vector<fs::path> MovedAside() const {
+    std::vector<fs::path> out;
+    for (auto& e : fs::directory_iterator(dir_ / "store"))
+      if (e.path().filename().string().rfind("prefs.db.corrupt-", 0) == 0 &&
+          e.path().filename().string().find("-wal") == std::string::npos &&
+          e.path().filename().string().find("-shm") == std::string::npos)
+        out.push_back(e.path());
+    return out;
+  }
+
+  TempDir dir_;
+  std::string file_;
+};
+
+// Each value of a block has the block's number in it, so a torn or mixed value shows.
+std::string Pattern(int n, size_t size) {
+  std::string head = "#" + std::to_string(n) + "#";
+  std::string s;
+  while (s.size() < size) s += head;
+  return s;
+}
+
+TEST_F(PrefsTest, EachTypeRoundTripsAndSurvivesReopen) {
+  const std::string nul("a\0b", 3);
+  ASSERT_TRUE(PlayerPrefs::Open(file_));
+  struct IntCase { const char* key; int v; } ints[] = {{"zero", 0}, {"max", INT_MAX}, {"min", INT_MIN}, {"neg", -7}};
+  struct FloatCase { const char* key; float v; } floats[] = {
+      {"tenth", 0.1f}, {"tiny", FLT_TRUE_MIN}, {"huge", -FLT_MAX}, {"one", 1.0f}};
+  struct StrCase { const char* key; std::string v; } strs[] = {
+      {"empty", ""}, {"utf8", "Ann \xC3\xBC \xF0\x9F\x98\x80"}, {"long", Pattern(3, 100000)}, {"nul", nul}};
+  for (auto& c : ints) ASSERT_TRUE(PlayerPrefs::SetInt(c.key, c.v));
+  for (auto& c : floats) ASSERT_TRUE(PlayerPrefs::SetFloat(c.key, c.v));
+  for (auto& c : strs) ASSERT_TRUE(PlayerPrefs::SetString(c.key, c.v));
+
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass == 0 ? "same session" : "after reopening");
+    for (auto& c : ints) EXPECT_EQ(PlayerPrefs::GetInt(c.key, 42), c.v) << c.key;
+    for (auto& c : floats) EXPECT_EQ(PlayerPrefs::GetFloat(c.key, 42), c.v) << c.key;
+    for (auto& c : strs) EXPECT_EQ(PlayerPrefs::GetString(c.key, "x"), c.v) << c.key;
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(file_));
+  }
+  EXPECT_TRUE(PlayerPrefs::IsOpen());
+  EXPECT_EQ(PlayerPrefs::FilePath(), file_);
+}
+
+TEST_F(PrefsTest, KeyOfAnotherTypeReadsAsDefault) {
+  ASSERT_TRUE(PlayerPrefs::Open(file_));
+  PlayerPrefs::SetInt("Coin", 40);
+  EXPECT_EQ(PlayerPrefs::GetFloat("Coin", 1.5f), 1.5f);
+  EXPECT_EQ(PlayerPrefs::GetString("Coin", "none"), "none");
+  EXPECT_EQ(PlayerPrefs::GetInt("Coin", 0), 40);
+
+  // A new type replaces the old value entirely.
+  PlayerPrefs::SetString("Coin", "40");
+  EXPECT_EQ(PlayerPrefs::GetInt("Coin", -1), -1);
+  EXPECT_EQ(PlayerPrefs::GetString("Coin"), "40");
+  PlayerPrefs::SetFloat("Coin", 2.5f);
+  EXPECT_EQ(PlayerPrefs::GetInt("Coin", -1), -1);
+  EXPECT_EQ(PlayerPrefs::GetFloat("Coin"), 2.5f);
+
+  EXPECT_EQ(PlayerPrefs::GetInt("Missing", 9), 9);
+  EXPECT_EQ(PlayerPrefs::GetString("Missing", "d"), "d");
+}
+
+TEST_F(PrefsTest, HasDeleteAndSortedListing) {
+  ASSERT_TRUE(PlayerPrefs::Open(file_));
+  PlayerPrefs::SetString("b", "two");
+  PlayerPrefs::SetInt("a", 1);
+  PlayerPrefs::SetFloat("C", 0.5f);
+  std::vector<PrefEntry> all = PlayerPrefs::All();
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[0].key, "C");  // byte order: upper case first
+  EXPECT_EQ(all[0].type, PrefEntry::Type::Float);
+  EXPECT_EQ(all[0].f, 0.5);
+  EXPECT_EQ(all[1].key, "a");
+  EXPECT_EQ(all[1].type, PrefEntry::Type::Int);
+  EXPECT_EQ(all[1].i, 1);
+  EXPECT_EQ(all[2].type, PrefEntry::Type::String);
+  EXPECT_EQ(all[2].s, "two");
+
+  EXPECT_TRUE(PlayerPrefs::HasKey("a"));
+  EXPECT_TRUE(PlayerPrefs::DeleteKey("a"));
+  EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+  EXPECT_TRUE(PlayerPrefs::DeleteKey("a"));  // deleting what is not there is no failure
+  EXPECT_TRUE(PlayerPrefs::DeleteAll());
+  EXPECT_TRUE(PlayerPrefs::All().empty());
+}
+
+TEST_F(PrefsTest, KeysAndValuesThatLookLikeSqlStayInert) {
+  ASSERT_TRUE(PlayerPrefs::Open(file_));
+  PlayerPrefs::SetInt("Coin", 40);
+  const std::string nasty[] = {
+      "'; DROP TABLE prefs; --", "Robert'); DELETE FROM prefs; --", "\"quoted\" key", "it's", "%", "_",
+      "?1", "key' OR '1'='1", "x\"); PRAGMA writable_schema=1; --"};
+  for (const auto& k : nasty) {
+    ASSERT_TRUE(PlayerPrefs::SetString(k, k));
+    ASSERT_TRUE(PlayerPrefs::SetString("v" + k, "') ; DELETE FROM prefs; --" + k));
+  }
+  EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 40);
+  for (const auto& k : nasty) {
+    EXPECT_EQ(PlayerPrefs::GetString(k), k);
+    EXPECT_TRUE(PlayerPrefs::HasKey(k));
+  }
+  EXPECT_FALSE(PlayerPrefs::HasKey("key"));  // the OR trick matches nothing
+  EXPECT_EQ(PlayerPrefs::All().size(), 1u + 2 * std::size(nasty));
+  EXPECT_TRUE(PlayerPrefs::DeleteKey("key' OR '1'='1"));
+  EXPECT_EQ(PlayerPrefs::All().size(), 2 * std::size(nasty));
+}
+
+TEST_F(PrefsTest, BatchCommitsTogetherOrNotAtAll) {
+  ASSERT_TRUE(PlayerPrefs::Open(file_));
+  PlayerPrefs::SetInt("Coin", 10);
+
+  ASSERT_TRUE(PlayerPrefs::BeginBatch());
+  PlayerPrefs::SetInt("Coin", 20);
+  PlayerPrefs::SetString("Board", "[1,2]");
+  EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 20);  // the batch sees its own writes
+  PlayerPrefs::RollbackBatch();
+  EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 10);
+  EXPECT_FALSE(PlayerPrefs::HasKey("Board"));
+
+  ASSERT_TRUE(PlayerPrefs::BeginBatch());
+  ASSERT_TRUE(PlayerPrefs::BeginBatch());  // nested: only the outer commit writes
+  PlayerPrefs::SetInt("Coin", 30);
+  EXPECT_TRUE(PlayerPrefs::CommitBatch());
+  EXPECT_TRUE(PlayerPrefs::InBatch());
+  PlayerPrefs::SetString("Board", "[3]");
+  EXPECT_TRUE(PlayerPrefs::CommitBatch());
+  EXPECT_FALSE(PlayerPrefs::InBatch());
+
+  PlayerPrefs::Close();
+  ASSERT_TRUE(PlayerPrefs::Open(file_));
+  EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 30);
+  EXPECT_EQ(PlayerPrefs::GetString("Board"), "[3]");
+
+  Debug::BeginCapture();
+  EXPECT_FALSE(PlayerPrefs::CommitBatch());
+  EXPECT_TRUE(Debug::CapturedContains("[PlayerPrefs] CommitBatch without BeginBatch"));
+}
+
+TEST_F(PrefsTest, ClosingDuringABatchDropsIt) {
+  ASSERT_TRUE(PlayerPrefs::Open(file_));
+  PlayerPrefs::SetInt("kept", 1);
+  PlayerPrefs::BeginBatch();
+  PlayerPrefs::SetInt("dropped", 1);
+  PlayerPrefs::Close();
+  ASSERT_TRUE(PlayerPrefs::Open(file_));
+  EXPECT_TRUE(PlayerPrefs::HasKey("kept"));
+  EXPECT_FALSE(PlayerPrefs::HasKey("dropped"));
+  EXPECT_FALSE(PlayerPrefs::InBatch());
+}
+
+TEST_F(PrefsTest, KillInTheMiddleOfABatchKeepsEveryCommittedKeyAndNoneOfTheBatch) {
+  int readFd = -1;
+  const std::string file = file_;
+  const pid_t pid = Child(
+      [file](int fd) {
+        if (!PlayerPrefs::Open(file)) return 2;
+        for (int i = 0; i < 50; ++i) PlayerPrefs::SetInt("committed_" + std::to_string(i), i);
+        PlayerPrefs::SetString("big", Pattern(1, 300000));
+        PlayerPrefs::SetFloat("volume", 0.75f);
+        PlayerPrefs::BeginBatch();
+        for (int i = 0; i < 50; ++i) PlayerPrefs::SetInt("batch_" + std::to_string(i), i);
+        PlayerPrefs::SetInt("committed_0", -1);
+        PlayerPrefs::SetString("big", Pattern(2, 300000));
+        // More than the page cache holds, so uncommitted pages reach the journal file.
+        for (int i = 0; i < 20; ++i) PlayerPrefs::SetString("batch_blob_" + std::to_string(i), Pattern(i, 250000));
+        if (write(fd, "x", 1) != 1) return 3;
+        pause();
+        return 0;
+      },
+      readFd);
+  ASSERT_GT(pid, 0);
+  char c = 0;
+  ASSERT_EQ(read(readFd, &c, 1), 1);
+  close(readFd);
+  kill(pid, SIGKILL);
+  const int status = Wait(pid);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+  ASSERT_TRUE(PlayerPrefs::Open(file_));
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(PlayerPrefs::GetInt("committed_" + std::to_string(i), -99), i);
+  EXPECT_EQ(PlayerPrefs::GetString("big"), Pattern(1, 300000));
+  EXPECT_EQ(PlayerPrefs::GetFloat("volume"), 0.75f);
+  for (const auto& e : PlayerPrefs::All()) EXPECT_EQ(e.key.rfind("batch_", 0), std::string::npos) << e.key;
+  EXPECT_EQ(PlayerPrefs::All().size(), 52u);
+}
+
+TEST_F(PrefsTest, KillDuringSteadyWritesNeverTearsAValue) {
+  int readFd = -1;
+  const std::string file = file_;
+  const pid_t pid = Child(
+      [file](int fd) {
+        if (!PlayerPrefs::Open(file)) return 2;
+        for (int i = 0;; ++i) {
+          PlayerPrefs::SetString("board", Pattern(i, 40000));
+          PlayerPrefs::SetInt("moves", i);
+          if (write(fd, &i, sizeof i) != sizeof i) return 3;
+        }
+      },
+      readFd);
+  ASSERT_GT(pid, 0);
+  int last = -1, v = 0;
+  while (last < 300 && read(readFd, &v, sizeof v) == sizeof v) last = v;
+  kill(pid, SIGKILL);
+  Wait(pid);
+  while (read(readFd, &v, sizeof v) == sizeof v) last = v;  // reported before the kill: committed
+  close(readFd);
+  ASSERT_GE(last, 300);
+
+  ASSERT_TRUE(PlayerPrefs::Open(file_));
+  const int moves = PlayerPrefs::GetInt("moves", -1);
+  EXPECT_GE(moves, last);
+  const std::string board = PlayerPrefs::GetString("board");
+  // The board is written before the move count, so it is from that move or the next one.
+  const bool matches = board == Pattern(moves, 40000) || board == Pattern(moves + 1, 40000);
+  EXPECT_TRUE(matches) << "moves " << moves << ", board starts " << board.substr(0, 20);
+}
+
+TEST_F(PrefsTest, CorruptFilesAreMovedAsideAndPlayGoesOn) {
+  // A real store, then cut in half.
+  std::string truncated;
+  {
+    TempDir tmp;
+    const std::string f = (tmp / "p.db").string();
+    ASSERT_TRUE(PlayerPrefs::Open(f));
+    for (int i = 0; i < 200; ++i) PlayerPrefs::SetString("k" + std::to_string(i), Pattern(i, 2000));
+    PlayerPrefs::Close();
+    const std::string whole = tmp.Read("p.db");
+    ASSERT_GT(whole.size(), 100000u);
+    truncated = whole.substr(0, whole.size() / 2);
+  }
+  std::string garbage;
+  for (int i = 0; i < 10000; ++i) garbage += static_cast<char>((i * 7919 + 13) & 0xFF);
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {{"garbage", garbage}, {"truncated store", truncated}, {"text", "Coin=40\n"}};
+
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_ / "store");
+    dir_.Write("store/prefs.db", c.bytes);
+    Debug::BeginCapture();
+    EXPECT_TRUE(PlayerPrefs::Open(file_));
+    EXPECT_TRUE(Debug::CapturedContains("[PlayerPrefs] Store '" + file_ + "' is corrupt"));
+    EXPECT_TRUE(Debug::CapturedContains("moved aside as"));
+    Debug::EndCapture();
+
+    const auto moved = MovedAside();
+    ASSERT_EQ(moved.size(), 1u);
+    // <file>.corrupt-yyyyMMddHHmmss
+    const std::string suffix = moved[0].filename().string().substr(std::string("prefs.db.corrupt-").size());
+    EXPECT_EQ(suffix.size(), 14u);
+    EXPECT_EQ(suffix.find_first_not_of("0123456789"), std::string::npos);
+    EXPECT_EQ(dir_.Read(("store/" + moved[0].filename().string())), c.bytes);
+
+    EXPECT_TRUE(PlayerPrefs::IsOpen());
+    EXPECT_EQ(PlayerPrefs::GetInt("Coin", 5), 5);
+    EXPECT_TRUE(PlayerPrefs::SetInt("Coin", 6));
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(file_));
+    EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 6);
+    PlayerPrefs::Close();
+  }
+}
+
+TEST_F(PrefsTest, ADatabaseThatIsNotAPreferenceStoreIsMovedAside) {
+  fs::create_directories(dir_ / "store");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE prefs (name TEXT, payload BLOB)", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  Debug::BeginCapture();
+  EXPECT_TRUE(PlayerPrefs::Open(file_));
+  EXPECT_TRUE(Debug::CapturedContains("moved aside as"));
+  EXPECT_EQ(MovedAside().size(), 1u);
+  EXPECT_TRUE(PlayerPrefs::SetString("NickName", "Ann"));
+  EXPECT_EQ(PlayerPrefs::GetString("NickName"), "Ann");
+}
+
+TEST_F(PrefsTest, AFolderWhereTheFileShouldBeIsMovedAside) {
+  fs::create_directories(dir_ / "store" / "prefs.db");
+  Debug::BeginCapture();
+  EXPECT_TRUE(PlayerPrefs::Open(file_));
+  EXPECT_TRUE(Debug::CapturedContains("moved aside as"));
+  EXPECT_TRUE(PlayerPrefs::SetInt("Coin", 1));
+  EXPECT_EQ(MovedAside().size(), 1u);
+}
+
+TEST_F(PrefsTest, UnwritableLocationLogsReturnsFalseAndPlayGoesOnInMemory) {
+  dir_.Write("blocker", "a file, not a folder");
+  const std::string file = (dir_ / "blocker" / "prefs.db").string();
+  Debug::BeginCapture();
+  EXPECT_FALSE(PlayerPrefs::Open(file));
+  EXPECT_TRUE(Debug::CapturedContains("[PlayerPrefs] Cannot create the folder"));
+  EXPECT_FALSE(PlayerPrefs::IsOpen());
+  EXPECT_EQ(PlayerPrefs::FilePath(), "");
+  EXPECT_TRUE(PlayerPrefs::SetInt("Coin", 3));
+  EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 3);
+}
+
+TEST_F(PrefsTest, ReadOnlyStoreKeepsItsKeysInMemory) {
+  if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
+  ASSERT_TRUE(PlayerPrefs::Open(file_));
+  PlayerPrefs::SetInt("Coin", 12);
+  PlayerPrefs::Close();
+  fs::permissions(file_, fs::perms::owner_read);
+  fs::permissions(dir_ / "store", fs::perms::owner_read | fs::perms::owner_exec);
+  Debug::BeginCapture();
+  EXPECT_FALSE(PlayerPrefs::Open(file_));
+  EXPECT_TRUE(Debug::CapturedContains("cannot be written"));
+  EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 12);
+  EXPECT_TRUE(PlayerPrefs::SetInt("Coin", 13));  // in memory only
+  PlayerPrefs::Close();
+  fs::permissions(dir_ / "store", fs::perms::owner_all);
+  fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_TRUE(PlayerPrefs::Open(file_));
+  EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 12);
+  EXPECT_TRUE(MovedAside().empty());
+}
+
+TEST_F(PrefsTest, AFullDiskFailsTheWriteWithALogAndKeepsWhatWasSaved) {
+  int readFd = -1;
+  const std::string file = file_;
+  // The child lowers its own file size limit; a write past it fails as on a full disk.
+  const pid_t pid = Child(
+      [file](int) {
+        signal(SIGXFSZ, SIG_IGN);
+        if (!PlayerPrefs::Open(file)) return 10;
+        PlayerPrefs::SetInt("Coin", 40);
+        PlayerPrefs::SetString("Name", "Ann");
+        rlimit rl{256 * 1024, 256 * 1024};
+        if (setrlimit(RLIMIT_FSIZE, &rl) != 0) return 11;
+        Debug::BeginCapture();
+        if (PlayerPrefs::SetString("Board", Pattern(1, 2'000'000))) return 12;
+        if (!Debug::CapturedContains("[PlayerPrefs] Could not save string 'Board'")) return 13;
+        if (PlayerPrefs::GetInt("Coin") != 40 || PlayerPrefs::GetString("Name") != "Ann") return 14;
+        if (PlayerPrefs::HasKey("Board")) return 15;
+        // A batch with a failing write saves none of its writes.
+        PlayerPrefs::BeginBatch();
+        PlayerPrefs::SetInt("Gem", 5);
+        PlayerPrefs::SetString("Board", Pattern(2, 2'000'000));
+        if (PlayerPrefs::CommitBatch()) return 16;
+        if (PlayerPrefs::HasKey("Gem") || PlayerPrefs::InBatch()) return 17;
+        if (!PlayerPrefs::SetInt("Coin", 41)) return 18;  // small writes still work
+        PlayerPrefs::Close();
+        return 0;
+      },
+      readFd);
+  ASSERT_GT(pid, 0);
+  close(readFd);
+  const int status = Wait(pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+
+  ASSERT_TRUE(PlayerPrefs::Open(file_));
+  EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 41);
+  EXPECT_EQ(PlayerPrefs::GetString("Name"), "Ann");
+  EXPECT_FALSE(PlayerPrefs::HasKey("Board"));
+  EXPECT_FALSE(PlayerPrefs::HasKey("Gem"));
+}
+
+TEST_F(PrefsTest, WithoutOpenAnInMemoryStoreIsUsed) {
+  PlayerPrefs::Close();
+  EXPECT_FALSE(PlayerPrefs::IsOpen());
+  EXPECT_TRUE(PlayerPrefs::SetInt("Coin", 2));
+  EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 2);
+  EXPECT_TRUE(PlayerPrefs::Save());
+  // Opening a file starts from the file, not from what was in memory.
+  ASSERT_TRUE(PlayerPrefs::Open(file_));
+  EXPECT_FALSE(PlayerPrefs::HasKey("Coin"));
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/camera.h"
+#include "engine/image.h"
+#include "engine/sprite_renderer.h"
+#include "engine/text.h"
+#include "ui_fixture.h"
+
+using namespace eng;
+using eng::testing::UiTest;
+
+namespace {
+const Color kBack = Color::FromRGBA8(20, 40, 200);
+
+// Within a small tolerance per channel (filtering and blending round).
+::testing::AssertionResult Near(Color got, Color want, float tol = 3 / 255.f) {
+  if (std::fabs(got.r - want.r) <= tol && std::fabs(got.g - want.g) <= tol && std::fabs(got.b - want.b) <= tol)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "got (" << got.r * 255 << ", " << got.g * 255 << ", " << got.b * 255 << ") want ("
+                                       << want.r * 255 << ", " << want.g * 255 << ", " << want.b * 255 << ")";
+}
+
+// Premultiplied bitmap of 2 x 2 blocks of 8 px, one colour each (tl, tr, bl, br).
+Bitmap Quadrants(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br) {
+  Bitmap b;
+  b.width = b.height = 16;
+  b.pixels.resize(256);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) b.pixels[size_t(y * 16 + x)] = y < 8 ? (x < 8 ? tl : tr) : (x < 8 ? bl : br);
+  return b;
+}
+}  // namespace
+
+class RenderProbe : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    GameObject* cam = GameObject::Create("cam");
+    cam->AddComponent<Camera>()->backgroundColor = kBack;
+  }
+  Color At(int x, int y) { return Display::ReadPixel(x, y); }
+  void Draw() { ASSERT_TRUE(Display::RenderFrame()); }
+};
+
+TEST_F(RenderProbe, ImagesDrawInHierarchyOrderOverTheCameraBackground) {
+  ImageAt("red", 540, 960, 200, 200, Color(1, 0, 0));
+  ImageAt("green", 640, 960, 200, 200, Color(0, 1, 0));
+  Draw();
+  EXPECT_TRUE(Near(At(470, 960), Color(1, 0, 0)));
+  EXPECT_TRUE(Near(At(600, 960), Color(0, 1, 0)));  // overlap: the later sibling
+  EXPECT_TRUE(Near(At(540, 1100), kBack));
+  EXPECT_TRUE(Near(At(441, 861), Color(1, 0, 0)));  // just inside the corner
+  EXPECT_TRUE(Near(At(438, 858), kBack));
+}
+
+TEST_F(RenderProbe, CanvasSortingMaskAndGroupAlpha) {
+  GameObject* top = UIBuilder::CreateCanvas("top", 1);
+  ImageAt("over", 300, 300, 100, 100, Color(1, 1, 0), top->transform());
+  ImageAt("under", 300, 300, 200, 200, Color(1, 0, 0));
+  GameObject* mask = Box("mask", 700, 700, 100, 100);
+  mask->AddComponent<RectMask2D>();
+  ImageAt("clipped", 50, 50, 300, 300, Color(0, 1, 0), mask->transform());
+  GameObject* half = Box("half", 540, 1500, 200, 200);
+  half->AddComponent<CanvasGroup>()->alpha = 0.5f;
+  ImageAt("white", 100, 100, 200, 200, Color::white(), half->transform());
+  Draw();
+  EXPECT_TRUE(Near(At(300, 300), Color(1, 1, 0)));
+  EXPECT_TRUE(Near(At(300, 380), Color(1, 0, 0)));
+  EXPECT_TRUE(Near(At(700, 700), Color(0, 1, 0)));
+  EXPECT_TRUE(Near(At(700, 760), kBack));  // inside the child, outside the mask
+  Color blend = Color::Lerp(kBack, Color::white(), 0.5f);
+  EXPECT_TRUE(Near(At(540, 1500), blend, 4 / 255.f));
+}
+
+TEST_F(RenderProbe, BitmapSpritesAreTintedAndFilled) {
+  Sprite quads = Sprite::FromBitmap("quads", Quadrants(0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF));
+  UIBuilder::AddImage("q", canvas->transform(), UIBuilder::FromTopLeft(300, 300, 200, 200), quads);
+  UIBuilder::AddImage("tinted", canvas->transform(), UIBuilder::FromTopLeft(600, 300, 200, 200), quads, Color(0.5f, 0.5f, 0.5f));
+  Image* hfill = ImageAt("hfill", 300, 700, 200, 100, Color(1, 0, 1));
+  hfill->type = Image::Type::Filled;
+  hfill->fillMethod = Image::FillMethod::Horizontal;
+  hfill->fillAmount = 0.5f;
+  Image* radial = ImageAt("radial", 700, 700, 200, 200, Color(1, 1, 0));
+  radial->type = Image::Type::Filled;
+  radial->fillMethod = Image::FillMethod::Radial360;
+  radial->fillOrigin = 2;  // from the top, clockwise
+  radial->fillAmount = 0.25f;
+  Draw();
+  EXPECT_TRUE(Near(At(250, 250), Color(1, 0, 0)));
+  EXPECT_TRUE(Near(At(350, 250), Color(0, 1, 0)));
+  EXPECT_TRUE(Near(At(250, 350), Color(0, 0, 1)));
+  EXPECT_TRUE(Near(At(350, 350), Color(1, 1, 1)));
+  EXPECT_TRUE(Near(At(550, 250), Color(0.5f, 0, 0), 4 / 255.f));
+  EXPECT_TRUE(Near(At(650, 350), Color(0.5f, 0.5f, 0.5f), 4 / 255.f));
+  EXPECT_TRUE(Near(At(240, 700), Color(1, 0, 1)));
+  EXPECT_TRUE(Near(At(360, 700), kBack));
+  EXPECT_TRUE(Near(At(750, 650), Color(1, 1, 0)));  // top-right quarter
+  EXPECT_TRUE(Near(At(650, 650), kBack));
+  EXPECT_TRUE(Near(At(750, 750), kBack));
+}
+
+TEST_F(RenderProbe, SlicedImageKeepsItsBordersAtAnySize) {
+  // 16 px sprite: a 4 px red frame around white; drawn 400 x 200 the frame stays 4 px.
+  Bitmap b;
+  b.width = b.height = 16;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) b.pixels.push_back((x < 4 || y < 4 || x >= 12 || y >= 12) ? 0xFFFF0000u : 0xFFFFFFFFu);
+  Sprite frame = Sprite::FromBitmap("frame", std::move(b), {4, 4, 4, 4});
+  Image* img = UIBuilder::AddImage("panel", canvas->transform(), UIBuilder::FromTopLeft(540, 960, 400, 200), frame);
+  img->type = Image::Type::Sliced;
+  Draw();
+  // panel spans x 340..740, y 860..1060
+  EXPECT_TRUE(Near(At(341, 960), Color(1, 0, 0)));
+  EXPECT_TRUE(Near(At(346, 960), Color(1, 1, 1)));
+  EXPECT_TRUE(Near(At(540, 862), Color(1, 0, 0)));
+  EXPECT_TRUE(Near(At(540, 868), Color(1, 1, 1)));
+  EXPECT_TRUE(Near(At(738, 1058), Color(1, 0, 0)));
+}
+
+TEST_F(RenderProbe, WorldSpritesDrawThroughTheCameraUnderTheUi) {
+  GameObject* piece = GameObject::Create("piece");
+  piece->transform()->SetPosition({1, 0, 0});  // 192 px per unit at size 5
+  piece->AddComponent<SpriteRenderer>()->color = Color(0, 1, 1);
+  GameObject* low = GameObject::Create("low");
+  low->transform()->SetPosition({1.2f, 0, 0});
+  auto* lowSr = low->AddComponent<SpriteRenderer>();
+  lowSr->color = Color(1, 0, 1);
+  lowSr->sortingOrder = -1;  // under the piece despite coming later
+  Draw();
+  EXPECT_TRUE(Near(At(732, 960), Color(0, 1, 1)));
+  EXPECT_TRUE(Near(At(732 + 120, 960), Color(1, 0, 1)));
+  EXPECT_TRUE(Near(At(732, 960 + 120), kBack));
+  ImageAt("ui", 732, 960, 40, 40, Color(1, 1, 1));
+  Draw();
+  EXPECT_TRUE(Near(At(732, 960), Color(1, 1, 1)));
+}
+
+TEST_F(RenderProbe, TextDrawsGlyphsInItsColourInsideItsRect) {
+  Text* t = UIBuilder::AddText("t", canvas->transform(), UIBuilder::FromTopLeft(540, 960, 600, 200), "MMMM", 120, Color(1, 1, 1));
+  (void)t;
+  Draw();
+  int lit = 0, outside = 0;
+  for (int y = 860; y < 1060; y += 2)
+    for (int x = 240; x < 840; x += 2)
+      if (Near(At(x, y), Color::white(), 0.1f)) ++lit;
+  for (int y = 700; y < 850; y += 3)
+    for (int x = 240; x < 840; x += 3)
+      if (!Near(At(x, y), kBack)) ++outside;
+  EXPECT_GT(lit, 500);
+  EXPECT_EQ(outside, 0);
+  auto path = std::filesystem::temp_directory_path() / "mb_probe_text.png";
+  EXPECT_TRUE(Display::SavePng(path.string()));
+  EXPECT_FALSE(Display::SavePng("/nonexistent-dir/x.png"));
+}

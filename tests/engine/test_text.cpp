@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/font.h"
+#include "engine/text.h"
+#include "ui_fixture.h"
+
+using namespace eng;
+using eng::testing::UiTest;
+
+namespace {
+// Every letter each language needs, capitals included.
+const std::map<std::string, std::string> kAlphabets = {
+    {"English", "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.,:;!?'\"()-+%/"},
+    {"Spanish", "ÁÉÍÑÓÚÜáéíñóúü¡¿"},
+    {"French", "ÀÂÆÇÈÉÊËÎÏÔŒÙÛÜŸàâæçèéêëîïôœùûüÿ«»"},
+    {"German", "ÄÖÜäöüß"},
+    {"Portuguese", "ÀÁÂÃÇÉÊÍÓÔÕÚàáâãçéêíóôõú"},
+    {"Russian", "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя"},
+    {"Italian", "ÀÈÉÌÍÎÒÓÙÚàèéìíîòóùú"},
+    {"Turkish", "ÇĞİÖŞÜçğıöşü"},
+    {"Polish", "ĄĆĘŁŃÓŚŹŻąćęłńóśźż"},
+    {"Indonesian", "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"},
+    {"Vietnamese",
+     "ÀÁÂÃÈÉÊÌÍÒÓÔÕÙÚÝàáâãèéêìíòóôõùúýĂăĐđĨĩŨũƠơƯưẠạẢảẤấẦầẨẩẪẫẬậẮắẰằẲẳẴẵẶặẸẹẺẻẼẽẾếỀềỂểỄễỆệỈỉỊịỌọỎỏỐốỒồỔổỖỗỘộỚớỜờỞởỠỡỢợỤụỦủỨứỪừỬửỮữỰựỲỳỴỵỶỷỸỹ"},
+};
+}  // namespace
+
+TEST(Fonts, GameFaceWithItsFallBackCoversEveryLanguage) {
+  Font game = Font::Default();
+  ASSERT_TRUE(game.valid());
+  std::string fallsBack;
+  for (const auto& [lang, letters] : kAlphabets) {
+    EXPECT_TRUE(game.MissingGlyphs(letters).empty()) << lang << " has letters no face can draw";
+    std::u32string own;
+    for (char32_t c : DecodeUtf8(letters))
+      if (!game.Provides(c)) own.push_back(c);
+    if (!own.empty()) fallsBack += lang + ": " + EncodeUtf8(own) + "\n";
+  }
+  // What the game face lacks is drawn with the fall-back face; shown for the record.
+  RecordProperty("drawn_with_fallback", fallsBack);
+  std::printf("Letters drawn with the fall-back face:\n%s", fallsBack.c_str());
+  // The check itself: a sign only the fall-back has, and a letter neither face has.
+  EXPECT_FALSE(game.Provides(U'\u2603'));
+  EXPECT_TRUE(game.MissingGlyphs("\u2603").empty());
+  EXPECT_EQ(game.MissingGlyphs("a\u4e2d"), (std::vector<char32_t>{U'\u4e2d'}));
+}
+
+TEST(Fonts, Utf8RoundTripsAndBadBytesBecomeReplacement) {
+  std::string s = "Zoë Привет ế 🙂";
+  EXPECT_EQ(EncodeUtf8(DecodeUtf8(s)), s);
+  auto bad = DecodeUtf8(std::string("a\xff" "b\xc3", 4));
+  EXPECT_EQ(bad, (std::u32string{U'a', 0xFFFD, U'b', 0xFFFD}));
+}
+
+class TextCacheTest : public UiTest {};
+
+TEST_F(TextCacheTest, UnchangedTextIsRasterisedOnce) {
+  Text* t = UIBuilder::AddText("label", canvas->transform(), UIBuilder::FromTopLeft(540, 960, 600, 100), "Score 120", 48);
+  TextCache::ResetStats();
+  Display::SetRenderEveryFrame(true);
+  Frame(5);
+  auto s = TextCache::GetStats();
+  EXPECT_EQ(s.rasterised, 1u);
+  EXPECT_GE(s.hits, 4u);
+  t->text = "Score 130";
+  Frame(3);
+  EXPECT_EQ(TextCache::GetStats().rasterised, 2u);
+  t->text = "Score 120";  // still cached
+  Frame();
+  EXPECT_EQ(TextCache::GetStats().rasterised, 2u);
+  Display::SetRenderEveryFrame(false);
+}
+
+TEST_F(TextCacheTest, LeastRecentlyUsedStringsAreEvictedPastTheCapacity) {
+  TextSettings st;
+  st.size = 40;
+  TextCache::Clear();
+  TextCache::ResetStats();
+  Texture* a = TextCache::Raster("alpha", st);
+  ASSERT_NE(a, nullptr);
+  size_t one = TextCache::GetStats().bytes;
+  TextCache::SetCapacity(one * 2 + one / 2);  // room for two
+  TextCache::Raster("beta", st);
+  TextCache::Raster("alpha", st);  // alpha is now the most recent
+  TextCache::Raster("gamma", st);  // evicts beta
+  auto before = TextCache::GetStats();
+  TextCache::Raster("alpha", st);
+  EXPECT_EQ(TextCache::GetStats().misses, before.misses);
+  TextCache::Raster("beta", st);
+  EXPECT_EQ(TextCache::GetStats().misses, before.misses + 1);
+  TextCache::SetCapacity(8u << 20);
+}
+
+TEST(TextLayoutTest, MarkupIsReadOnlyWhenRichTextIsOn) {
+  TextSettings plain;
+  plain.size = 40;
+  TextSettings rich = plain;
+  rich.richText = true;
+  const std::string marked = "<color=#ff0000>Hi</color>";
+  float hi = TextCache::Layout("Hi", plain)->width;
+  EXPECT_GT(TextCache::Layout(marked, plain)->width, hi * 3);  // shown as typed
+  auto r = TextCache::Layout(marked, rich);
+  EXPECT_NEAR(r->width, hi, 1);
+  EXPECT_TRUE(r->hasColourRuns);
+  // Broken or unknown tags stay literal even with rich text on.
+  EXPECT_GT(TextCache::Layout("<size=40>Hi", rich)->width, hi * 2);
+  EXPECT_GT(TextCache::Layout("<color=#zz>Hi", rich)->width, hi * 2);
+}
+
+TEST(TextLayoutTest, WrapsAtSpacesAndBreaksWordsLongerThanALine) {
+  TextSettings s;
+  s.size = 40;
+  s.wrapWidth = 260;
+  auto L = TextCache::Layout("the quick brown fox jumps over", s);
+  ASSERT_GT(L->lines.size(), 1u);
+  for (auto& line : L->lines) EXPECT_LE(line.width, 260.5f);
+  auto W = TextCache::Layout("Supercalifragilisticexpialidocious", s);
+  EXPECT_GT(W->lines.size(), 1u);
+  for (auto& line : W->lines) EXPECT_LE(line.width, 260.5f);
+  auto N = TextCache::Layout("one\ntwo\n\nfour", TextSettings{});
+  EXPECT_EQ(N->lines.size(), 4u);
+}
+
+TEST_F(TextCacheTest, BestFitShrinksToTheBoxWithinItsLimits) {
+  Text* t = UIBuilder::AddText("fit", canvas->transform(), UIBuilder::FromTopLeft(540, 960, 300, 60),
+                               "A rather long sentence for a small box", 80);
+  t->resizeTextForBestFit = true;
+  t->resizeTextMinSize = 10;
+  t->resizeTextMaxSize = 80;
+  int size = t->EffectiveFontSize();
+  EXPECT_LT(size, 80);
+  EXPECT_GE(size, 10);
+  TextSettings s;
+  s.size = size;
+  s.wrapWidth = 300;
+  EXPECT_LE(TextCache::Layout(t->text, s)->height, 60.5f);
+  s.size = size + 1;
+  auto bigger = TextCache::Layout(t->text, s);
+  EXPECT_TRUE(bigger->height > 60.5f || bigger->width > 300.5f);
+  t->text = "Hi";  // a short text fits a bigger size
+  EXPECT_GT(t->EffectiveFontSize(), size);
+}
