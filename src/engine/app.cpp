@@ -1,5 +1,7 @@
 #include "engine/app.h"
 
+#include <algorithm>
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -9,7 +11,11 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/audio.h"
+#include "engine/canvas.h"
+#include "engine/display.h"
 #include "engine/engine.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/paths.h"
 #include "engine/prefs.h"
@@ -116,10 +122,55 @@ bool ImportPrefsJson(const std::string& text, std::string& error) {
   return true;
 }
 
-RunnerHooks& Runner() {
-  static RunnerHooks hooks;
-  return hooks;
+namespace {
+
+bool KeyFromName(std::string name, KeyCode& key) {
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+  static const std::pair<const char*, KeyCode> kKeys[] = {
+      {"escape", KeyCode::Escape}, {"back", KeyCode::Escape},     {"return", KeyCode::Return},
+      {"enter", KeyCode::Return},  {"space", KeyCode::Space},     {"backspace", KeyCode::Backspace},
+      {"left", KeyCode::LeftArrow}, {"right", KeyCode::RightArrow}, {"up", KeyCode::UpArrow},
+      {"down", KeyCode::DownArrow}, {"tab", KeyCode::Tab},
+  };
+  for (auto& [n, k] : kKeys)
+    if (name == n) {
+      key = k;
+      return true;
+    }
+  return false;
 }
+
+// Plays one script line through the input queue.
+void PlayScriptEvent(const ScriptEvent& e) {
+  switch (e.kind) {
+    case ScriptEvent::Kind::Tap: Input::QueueTap({e.x, e.y}); break;
+    case ScriptEvent::Kind::Drag: Input::QueueDrag({e.x, e.y}, {e.x2, e.y2}, 0.3f); break;
+    case ScriptEvent::Kind::Key: {
+      KeyCode k;
+      if (KeyFromName(e.text, k))
+        Input::QueueKey(k);
+      else
+        Debug::LogWarning("[App] Unknown key '" + e.text + "' in the input script");
+      break;
+    }
+    case ScriptEvent::Kind::Click: {
+      GameObject* go = GameObject::Find(e.text);
+      RectTransform* rt = go ? go->rectTransform() : nullptr;
+      if (!rt) {
+        Debug::LogWarning("[App] No active object '" + e.text + "' to click");
+        break;
+      }
+      Vector2 c[4];
+      rt->GetWorldCorners(c);
+      Vector2 centre = (c[0] + c[2]) * 0.5f;
+      Vector2 screen = RectTransformUtility::WorldToScreenPoint(nullptr, {centre.x, centre.y, 0});
+      Input::QueueTap(Input::ScreenToCanvas(screen));
+      break;
+    }
+  }
+}
+
+}  // namespace
 
 int RunApp(int argc, char** argv, const AppConfig& config) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -188,15 +239,21 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
       ParseClockText(*opt.clock, ms);
       Clock::SetFake(ms, 0);
     }
-    RunnerHooks& hooks = Runner();
-    if (hooks.init && !hooks.init(opt.headless, config.windowTitle)) {
+    if (opt.headless) {
+      setenv("SDL_VIDEODRIVER", "dummy", 0);
+      setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+    if (!Display::Init(opt.headless)) {
       std::fprintf(stderr, "mergeboard: cannot open a window (try --headless)\n");
       PlayerPrefs::Close();
       return 1;
     }
+    Audio::Init(opt.headless || Settings::GetBool("audio.silent", false));
     if (config.registerScenes) config.registerScenes();
-    if (!SceneManager::LoadScene(config.firstScene)) {
-      std::fprintf(stderr, "mergeboard: first scene '%s' is not registered\n", config.firstScene.c_str());
+    std::string first = config.firstScene;
+    if (!config.demoScene.empty() && Settings::GetBool("app.demo", false)) first = config.demoScene;
+    if (!SceneManager::LoadScene(first)) {
+      std::fprintf(stderr, "mergeboard: first scene '%s' is not registered\n", first.c_str());
       code = 1;
     }
 
@@ -207,12 +264,11 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
     while (code == 0 && !engine.QuitRequested()) {
       double now = engine.unscaledTime;
       while (nextEvent < script.size() && script[nextEvent].time <= now + 1e-9) {
-        if (hooks.scriptEvent) hooks.scriptEvent(script[nextEvent]);
+        PlayScriptEvent(script[nextEvent]);
         ++nextEvent;
       }
       float dt = fixedDt;
       if (!opt.headless) {
-        if (hooks.pumpEvents && !hooks.pumpEvents()) break;
         auto t = std::chrono::steady_clock::now();
         dt = std::min(0.1f, std::chrono::duration<float>(t - last).count());
         last = t;
@@ -221,18 +277,18 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
       for (size_t i = 0; i < opt.screenshots.size(); ++i) {
         if (shotDone[i] || engine.unscaledTime + 1e-9 < opt.screenshots[i].first) continue;
         shotDone[i] = true;
-        if (!hooks.screenshot || !hooks.screenshot(opt.screenshots[i].second))
+        if (!Display::SavePng(opt.screenshots[i].second))
           Debug::LogError("[App] Could not write screenshot '" + opt.screenshots[i].second + "'");
       }
       if (opt.runFor && engine.unscaledTime + 1e-9 >= *opt.runFor) break;
-      if (!opt.headless && hooks.waitFrame) hooks.waitFrame();
     }
     if (!opt.report.empty() && !WriteFileAtomic(opt.report, BuildReportJson())) {
       std::fprintf(stderr, "mergeboard: cannot write report '%s'\n", opt.report.c_str());
       code = code ? code : 1;
     }
     engine.Shutdown();
-    if (hooks.shutdown) hooks.shutdown();
+    Audio::Shutdown();
+    Display::Shutdown();
   }
   PlayerPrefs::Save();
   PlayerPrefs::Close();

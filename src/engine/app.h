@@ -38,23 +38,13 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptEvent>& out, st
 bool ParseClockText(const std::string& text, int64_t& localMillis);
 
 struct AppConfig {
-  std::string windowTitle = "Merge Board";
   std::string firstScene;
+  // Started instead of firstScene when the setting "app.demo" is true (the widget demo).
+  std::string demoScene;
   std::string appDataName = "mergeboard";
   // Registers the game's scenes and prefabs once the engine exists.
   std::function<void()> registerScenes;
 };
-
-// What the presentation layer plugs into the runner (window, events, screenshots, input).
-struct RunnerHooks {
-  std::function<bool(bool headless, const std::string& title)> init;
-  std::function<bool()> pumpEvents;  // false when the window was closed
-  std::function<void()> waitFrame;   // frame limiter in a window
-  std::function<bool(const std::string& png)> screenshot;
-  std::function<void(const ScriptEvent&)> scriptEvent;
-  std::function<void()> shutdown;
-};
-RunnerHooks& Runner();
 
 // Runs the program; returns the process exit code.
 int RunApp(int argc, char** argv, const AppConfig& config);
