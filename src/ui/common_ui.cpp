@@ -16,6 +16,7 @@
 #include "engine/tween_ui.h"
 #include "platform/haptics.h"
 #include "ui/coin_gem.h"
+#include "ui/loading_anim.h"
 #include "ui/popup_manager.h"
 
 namespace {
@@ -94,33 +95,7 @@ void CommonUI::FadeIn(float time) {
   });
 }
 
-void CommonUI::Loading(bool on) {
-  if (!canvasGroupLoading) return;
-  eng::CanvasGroup* group = canvasGroupLoading.get();
-  if (on) {
-    group->gameObject()->SetActive(true);
-    if (loading) {
-      eng::Tweens::Kill(loading.get());  // one turning at a time
-      eng::DOLocalRotate(loading.get(), -360, 1.f)
-          .SetRelative()
-          .SetEase(eng::Ease::Linear)
-          .SetLoops(-1, eng::LoopType::Restart)
-          .SetUpdate(true);
-    }
-    eng::Tweens::Kill(group);
-    eng::DOFade(group, 1, 0.25f).SetEase(eng::Ease::OutSine).SetUpdate(true);
-    return;
-  }
-  eng::Tweens::Kill(group);
-  eng::Ref<eng::CanvasGroup> g(group);
-  eng::Ref<eng::Transform> spinner(loading);
-  eng::DOFade(group, 0, 0.15f).SetEase(eng::Ease::OutSine).SetUpdate(true).OnComplete([g, spinner] {
-    if (spinner) eng::Tweens::Kill(spinner.get());
-    if (!g) return;
-    g->gameObject()->SetActive(false);
-    eng::Tweens::Kill(g.get());
-  });
-}
+void CommonUI::Loading(bool on) { LoadingAnim::Spin(canvasGroupLoading.get(), loading.get(), on); }
 
 // --- buttons -----------------------------------------------------------------------
 
