@@ -4,6 +4,9 @@
 //   component->RunTask(Defer_Show());        // cancelled when the component dies
 //   component->StartCoroutine(Routine());    // also stopped when it is disabled
 //   eng::Task::Forget(Other());              // no owner: runs to its end
+// g++ 12 can destroy a temporary inside a co_await expression twice, so a lambda that captures
+// anything owning (a shared_ptr, a string) must not be built inside the co_await: make the
+// awaiter a local first:  auto wait = eng::WaitUntil([op] { ... }); co_await wait;
 // A task runs synchronously until its first suspension. A cancelled task's frame is
 // destroyed without being resumed, so no continuation ever touches a dead owner.
 #include <coroutine>

@@ -1,0 +1,116 @@
+#include "core/user_progress.h"
+
+#include <algorithm>
+
+#include "board/game_state.h"
+#include "core/record_salvage.h"
+#include "engine/date_time.h"
+
+namespace {
+std::unique_ptr<UserProgress>& CurrentSlot() {
+  static std::unique_ptr<UserProgress> current;
+  return current;
+}
+
+// A free key for the copy of an unreadable record; a second copy within one second gets a suffix.
+std::string BackupKey() {
+  const std::string base = UserProgress::kKey + "_backup_" + eng::DateTime::Now().ToString("yyyyMMddHHmmss");
+  std::string key = base;
+  for (int n = 2; eng::PlayerPrefs::HasKey(key); ++n) key = base + "_" + std::to_string(n);
+  return key;
+}
+}  // namespace
+
+UserProgress& UserProgress::Current() {
+  auto& slot = CurrentSlot();
+  if (!slot) {
+    slot.reset(new UserProgress());
+    slot->Load();
+  }
+  return *slot;
+}
+
+void UserProgress::ResetCurrent() { CurrentSlot().reset(); }
+
+void UserProgress::Load() {
+  const std::string text = eng::PlayerPrefs::GetString(kKey, "{}");
+  if (eng::Json::FromString(text, rec_)) return;
+
+  // Never let a damaged text cost the player their progress: keep a copy of it, and keep every
+  // field that can still be read.
+  const std::string backup = BackupKey();
+  const bool copied = eng::PlayerPrefs::SetString(backup, text);
+  const int kept = SalvageRecord(text, rec_);
+  eng::Debug::LogError("[UserProgress] The saved progress could not be read; " +
+                       (copied ? "its text was copied to \"" + backup + "\"" : std::string("it could not be copied")) +
+                       ", " + std::to_string(kept) + " fields were recovered and the rest start from defaults");
+}
+
+void UserProgress::Save() { eng::PlayerPrefs::SetString(kKey, eng::Json::ToString(rec_)); }
+
+bool UserProgress::IsItemPurchased(const std::string& item) const {
+  return std::find(rec_.purchasedItems.begin(), rec_.purchasedItems.end(), item) != rec_.purchasedItems.end();
+}
+
+void UserProgress::OnItemPurchased(const std::string& item) {
+  rec_.purchasedItems.push_back(item);
+  Changed();
+}
+
+int UserProgress::GetItemsPurchasedCount(const std::string& item) const {
+  return static_cast<int>(std::count(rec_.purchasedItems.begin(), rec_.purchasedItems.end(), item));
+}
+
+// Removals are saved at once like every other change: a removal left in memory only would
+// give the item back after a restart.
+void UserProgress::RemoveItemPurchase(const std::string& item) {
+  auto it = std::find(rec_.purchasedItems.begin(), rec_.purchasedItems.end(), item);
+  if (it == rec_.purchasedItems.end()) return;
+  rec_.purchasedItems.erase(it);
+  Changed();
+}
+
+void UserProgress::RemoveAllItemPurchase(const std::string& item) {
+  auto& items = rec_.purchasedItems;
+  auto end = std::remove(items.begin(), items.end(), item);
+  if (end == items.end()) return;
+  items.erase(end, items.end());
+  Changed();
+}
+
+int UserProgress::GetItemPurchaseProgress(const std::string& item) const {
+  for (const auto& p : rec_.purchaseInProgress)
+    if (p.item == item) return p.value;
+  return 0;
+}
+
+void UserProgress::SetItemPurchaseProgress(const std::string& item, int value) {
+  auto& list = rec_.purchaseInProgress;
+  list.erase(std::remove_if(list.begin(), list.end(), [&](const PurchaseProgress& p) { return p.item == item; }),
+             list.end());
+  list.push_back(PurchaseProgress{item, value});
+  Changed();
+}
+
+std::string UserProgress::CurrentThemeId() {
+  auto state = GetGameState<GameState>(rec_.currentGameId);
+  return state ? state->ThemeId() : std::string();
+}
+
+void UserProgress::SetCurrentThemeId(const std::string& themeId) {
+  auto state = GetGameState<GameState>(rec_.currentGameId);
+  if (!state) {
+    eng::Debug::LogWarning("[UserProgress] No saved game \"" + rec_.currentGameId + "\" to keep the theme " + themeId);
+    return;
+  }
+  state->SetThemeId(themeId);
+  SetGameState(rec_.currentGameId, state);
+  SaveGameState(rec_.currentGameId);
+  Changed();
+}
+
+void UserProgress::SaveGameState(const std::string& id) {
+  auto it = gameStates.find(id);
+  if (it == gameStates.end() || !it->second.state) return;
+  eng::PlayerPrefs::SetString(id, it->second.toJson());
+}

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "board/game_state.h"
+#include "core/user_progress.h"
+#include "core_fixture.h"
+#include "engine/json_record.h"
+#include "engine/log.h"
+#include "engine/prefs.h"
+
+namespace {
+
+// A mode's own state that appends its fields after the board's.
+struct DiceState : GameState {
+  int dropped = 0;
+  template <class V>
+  void Visit(V& v) {
+    GameState::Visit(v);
+    v("dropped", dropped);
+  }
+};
+
+class GameStateCacheTest : public CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    pp = &UserProgress::Current();
+  }
+  UserProgress* pp = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GameStateCacheTest, NoIdOrNoStoredTextGivesNothing) {
+  EXPECT_EQ(pp->GetGameState<GameState>(""), nullptr);
+  EXPECT_EQ(pp->GetGameState<GameState>("GameController_Merged"), nullptr);
+  pp->SaveGameState("GameController_Merged");  // never read or set: writes nothing
+  EXPECT_FALSE(eng::PlayerPrefs::HasKey("GameController_Merged"));
+}
+
+TEST_F(GameStateCacheTest, ASetStateIsWrittenOnlyBySaveGameState) {
+  auto state = std::make_shared<GameState>();
+  state->SetScore(120);
+  state->SetField({0, 2, 3, 0});
+  pp->SetGameState("Classic", state);
+  EXPECT_FALSE(eng::PlayerPrefs::HasKey("Classic"));
+  EXPECT_EQ(pp->GetGameState<GameState>("Classic"), state);
+
+  int updates = 0;
+  pp->ProgressUpdate.Subscribe([&] { ++updates; });
+  pp->SaveGameState("Classic");
+  EXPECT_EQ(eng::PlayerPrefs::GetString("Classic"), eng::Json::ToString(*state));
+  EXPECT_EQ(updates, 0);
+  EXPECT_FALSE(eng::PlayerPrefs::HasKey("UserProgress"));
+}
+
+TEST_F(GameStateCacheTest, AStoredStateIsReadOnceAndThenWorkedOnInMemory) {
+  GameState saved;
+  saved.SetScore(40);
+  saved.SaveGameState();
+  eng::PlayerPrefs::SetString("Classic", eng::Json::ToString(saved));
+
+  auto state = pp->GetGameState<GameState>("Classic");
+  ASSERT_NE(state, nullptr);
+  EXPECT_TRUE(state->SameRecord(saved));
+  eng::PlayerPrefs::SetString("Classic", "{\"score\":999}");  // later changes of the text are not seen
+  EXPECT_EQ(pp->GetGameState<GameState>("Classic"), state);
+  EXPECT_EQ(pp->GetGameState<GameState>("Classic")->Score(), 40);
+}
+
+TEST_F(GameStateCacheTest, AModesStateIsWrittenWithItsOwnFields) {
+  auto dice = std::make_shared<DiceState>();
+  dice->dropped = 7;
+  pp->SetGameState("CountDown", dice);
+  pp->SetCurrentGameId("CountDown");
+
+  // Reached through the base class, as the theme setter does, it still writes its own fields.
+  pp->SetCurrentThemeId("night");
+  EXPECT_EQ(pp->CurrentThemeId(), "night");
+  const std::string text = eng::PlayerPrefs::GetString("CountDown");
+  EXPECT_NE(text.find("\"themeId\":\"night\""), std::string::npos);
+  EXPECT_NE(text.find("\"dropped\":7"), std::string::npos);
+
+  UserProgress::ResetCurrent();
+  auto back = UserProgress::Current().GetGameState<DiceState>("CountDown");
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->dropped, 7);
+  EXPECT_EQ(back->ThemeId(), "night");
+}
+
+TEST_F(GameStateCacheTest, ACachedStateOfAnotherClassIsReplacedOnlyWhenTextIsStored) {
+  auto base = std::make_shared<GameState>();
+  pp->SetGameState("Board", base);
+  EXPECT_EQ(pp->GetGameState<DiceState>("Board"), nullptr);  // no stored text: cache unchanged
+  EXPECT_EQ(pp->GetGameState<GameState>("Board"), base);
+
+  DiceState stored;
+  stored.dropped = 3;
+  eng::PlayerPrefs::SetString("Board", eng::Json::ToString(stored));
+  auto dice = pp->GetGameState<DiceState>("Board");
+  ASSERT_NE(dice, nullptr);
+  EXPECT_EQ(dice->dropped, 3);
+  EXPECT_EQ(pp->GetGameState<GameState>("Board"), dice);
+}
+
+TEST_F(GameStateCacheTest, AnUnreadableSavedGameGivesNothingWithALogLine) {
+  eng::PlayerPrefs::SetString("Classic", "{\"score\":");
+  eng::Debug::BeginCapture();
+  EXPECT_EQ(pp->GetGameState<GameState>("Classic"), nullptr);
+  EXPECT_TRUE(eng::Debug::CapturedContains("[UserProgress]"));
+  eng::Debug::EndCapture();
+}
+
+TEST_F(GameStateCacheTest, TheThemeNeedsTheCurrentGamesState) {
+  pp->SetCurrentGameId("Classic");
+  EXPECT_EQ(pp->CurrentThemeId(), "");
+
+  int updates = 0;
+  pp->ProgressUpdate.Subscribe([&] { ++updates; });
+  eng::Debug::BeginCapture();
+  pp->SetCurrentThemeId("night");
+  EXPECT_TRUE(eng::Debug::CapturedContains("[UserProgress]"));
+  eng::Debug::EndCapture();
+  EXPECT_EQ(updates, 0);
+  EXPECT_FALSE(eng::PlayerPrefs::HasKey("Classic"));
+
+  pp->SetGameState("Classic", std::make_shared<GameState>());
+  pp->SetCurrentThemeId("sea");
+  EXPECT_EQ(updates, 1);
+  EXPECT_EQ(pp->CurrentThemeId(), "sea");
+  EXPECT_TRUE(eng::PlayerPrefs::HasKey("Classic"));
+  EXPECT_TRUE(eng::PlayerPrefs::HasKey("UserProgress"));
+}
