@@ -18,6 +18,4 @@ void HighlightLetterPopup::OnLetterButtonSelected(int index, const std::string& 
   Hide(false, PopupData{letter});
 }
 
-eng::Task PackLevelCompletePopup::StartLevelUpAnimation(float waitDelay) { co_await eng::Delay(waitDelay); }
-
 }  // namespace Kvo

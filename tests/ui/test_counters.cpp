@@ -5,6 +5,7 @@
 #include "board/game_state.h"
 #include "core/game_data.h"
 #include "core/game_manager.h"
+#include "engine/canvas.h"
 #include "ui/coin_gem.h"
 #include "ui/coins_counter.h"
 #include "ui/score_counter.h"
@@ -176,4 +177,17 @@ TEST_F(CounterTest, StarsAndCoinsCountersFollowTheRecord) {
   UserProgress::Current().SetCoins(99999);
   EXPECT_EQ(stars->text, "4");
   EXPECT_EQ(coins->text, "99999");
+}
+
+TEST_F(CounterTest, TheBarShrinksAndFadesAndComesBack) {
+  CoinGem* bar = Bar();
+  bar->Show();
+  bar->SetSmallSize();
+  Seconds(0.3f);
+  EXPECT_FLOAT_EQ(bar->GetComponent<eng::CanvasGroup>()->alpha, 0.5f);
+  EXPECT_FLOAT_EQ(bar->transform()->localScale().x, 0.9f);
+  bar->SetLargeSize();
+  Seconds(0.3f);
+  EXPECT_FLOAT_EQ(bar->GetComponent<eng::CanvasGroup>()->alpha, 1);
+  EXPECT_FLOAT_EQ(bar->transform()->localScale().x, 1);
 }

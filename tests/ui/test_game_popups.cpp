@@ -6,6 +6,7 @@
 #include "ui/game_popup.h"
 #include "ui/game_popup_manager.h"
 #include "ui/popup_base.h"
+#include "ui/popup_buy.h"
 #include "popup_fixture.h"
 
 namespace {
@@ -257,4 +258,54 @@ TEST_F(GamePopupTest, QuitConfirmationQuitsOnce) {
     if (line == "Quit") ++quits;
   EXPECT_EQ(quits, 1);
   EXPECT_TRUE(engine.QuitRequested());
+}
+
+TEST_F(GamePopupTest, OlderPopupGrowsInAndGoesAwayWhenClosed) {
+  eng::GameObject* go = Box("PopupNickname");
+  auto* p = go->AddComponent<PopupBase>();
+  p->canvasGroup = go->AddComponent<eng::CanvasGroup>();
+  p->canvasGroup->alpha = 0;
+  p->popup = Box("Panel", 540, 960, 500, 400, go->transform())->rectTransform();
+  p->popup->SetLocalScale({0, 0, 1});
+  p->Open();
+  EXPECT_TRUE(PlayManager::Instance()->isPopupOn);
+  Seconds(0.2f);
+  EXPECT_FLOAT_EQ(p->canvasGroup->alpha, 1);
+  EXPECT_FLOAT_EQ(p->popup->localScale().x, 1);
+  eng::Ref<eng::GameObject> ref(go);
+  p->Close();
+  EXPECT_FALSE(PlayManager::Instance()->isPopupOn);
+  Seconds(0.2f);
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(GamePopupTest, BuyConfirmationShowsTheItemAndResetsOnCancel) {
+  eng::GameObject* go = Box("PopupBuy");
+  go->SetActive(false);
+  auto* buy = go->AddComponent<PopupBuy>();
+  buy->canvasGroup = go->AddComponent<eng::CanvasGroup>();
+  buy->popup = Box("Panel", 540, 960, 500, 400, go->transform())->rectTransform();
+  buy->coinGroup = Box("Coins", 540, 960, 200, 200, buy->popup.get());
+  buy->imageCoin = buy->coinGroup->AddComponent<eng::Image>();
+  buy->textTitle = Box("Title", 540, 800, 400, 80, buy->popup.get())->AddComponent<eng::Text>();
+  buy->textValue = Box("Value", 540, 1100, 400, 80, buy->popup.get())->AddComponent<eng::Text>();
+  buy->spriteCoin = {eng::Sprite::Get("coin")};
+  buy->UIReset();
+  EXPECT_FALSE(go->activeSelf());
+  EXPECT_FALSE(buy->coinGroup->activeSelf());
+  buy->SetCoin(0, 2500);
+  EXPECT_TRUE(go->activeSelf());
+  EXPECT_EQ(buy->textTitle->text, "Get Coins?");
+  EXPECT_EQ(buy->textValue->text, "2,500");
+  EXPECT_EQ(buy->imageCoin->sprite, buy->spriteCoin[0]);
+  Seconds(0.3f);
+  EXPECT_FLOAT_EQ(buy->canvasGroup->alpha, 1);
+  EXPECT_NEAR(buy->popup->localScale().x, 1, 1e-4f);
+  Capture();
+  buy->SetGem(5, 10);  // no such sprite: logged, still shown
+  EXPECT_TRUE(eng::Debug::CapturedContains("[PopupBuy] No sprite number 5"));
+  EXPECT_EQ(buy->textTitle->text, "Get Gems?");
+  buy->Click_Cancel();
+  EXPECT_FALSE(go->activeSelf());
+  EXPECT_EQ(buy->canvasGroup->alpha, 0);
 }

@@ -6,6 +6,7 @@
 #include "engine/canvas.h"
 #include "engine/scene_manager.h"
 #include "ui/object_pool.h"
+#include "ui/object_spawner.h"
 #include "ui/pool.h"
 #include "ui/pool_manager.h"
 #include "ui/routine_starter.h"
@@ -262,4 +263,44 @@ TEST_F(PoolTest, RoutineStarterRemovesItsObjectWhenTheRoutineEnds) {
   Frame(3);
   EXPECT_EQ(steps, 2);
   EXPECT_FALSE(starter);
+}
+
+namespace {
+int g_spawned = 0;
+class Bubble : public Kvo::SpawnObject {
+ public:
+  void Spawned() override { ++g_spawned; }
+};
+}  // namespace
+
+TEST_F(PoolTest, SpawnerSpawnsOnItsFirstFrameAndThenAtItsRate) {
+  g_spawned = 0;
+  eng::Prefab bubble{"Bubble", [](eng::Transform* p) {
+                       auto* go = eng::GameObject::CreateUI("Bubble", p);
+                       go->AddComponent<Bubble>();
+                       return go;
+                     }};
+  eng::GameObject* go = Box("Spawner");
+  go->SetActive(false);
+  auto* spawner = go->AddComponent<Kvo::ObjectSpawner>();
+  spawner->spawnObjectTemplate = bubble;
+  spawner->spawnRate = 0.5f;
+  go->SetActive(true);
+  engine.Step(0.1f);
+  EXPECT_EQ(g_spawned, 1);
+  engine.Step(0.3f);
+  EXPECT_EQ(g_spawned, 1);
+  engine.Step(0.3f);
+  EXPECT_EQ(g_spawned, 2);
+  // A bubble that fades out goes back to the pool and is the next one out.
+  auto* first = spawner->spawnObjectPool->poolObjects[0]->GetComponent<Bubble>();
+  first->FadeOut(0.2f);
+  Seconds(0.3f);
+  EXPECT_TRUE(spawner->spawnObjectPool->poolObjects[0]->isInPool);
+  EXPECT_EQ(first->CG()->alpha, 0);
+  first->FadeIn(0.2f);
+  EXPECT_EQ(first->CG()->alpha, 0);
+  Seconds(0.3f);
+  EXPECT_EQ(first->CG()->alpha, 1);
+  EXPECT_EQ(first->ParentRectT(), go->rectTransform());
 }

@@ -4,6 +4,7 @@
 #include "engine/image.h"
 #include "engine/text.h"
 #include "ui/ui_animation.h"
+#include "ui/ui_widget.h"
 #include "ui_test.h"
 
 using Kvo::UIAnimation;
@@ -240,4 +241,21 @@ TEST_F(UIAnimationTest, PlayOnStartRunsWhenTheComponentFirstRuns) {
   a->playOnStart = true;
   engine.Step(0.5f);
   EXPECT_FLOAT_EQ(rect->localRotation(), 45);
+}
+
+TEST_F(UIAnimationTest, WidgetEffectsReturnToWhereTheyStarted) {
+  auto* w = rect->gameObject()->AddComponent<Kvo::UIWidget>();
+  rect->anchoredPosition = {10, 20};
+  w->Shake(0.3f, 12);
+  w->Pulse(0.3f, 1.2f);
+  w->Twist(0.3f, 10);
+  engine.Step(0.1f);
+  EXPECT_NE(rect->anchoredPosition, eng::Vector2(10, 20));
+  EXPECT_GT(rect->localScale().x, 1);
+  Seconds(0.4f);
+  EXPECT_EQ(rect->anchoredPosition, eng::Vector2(10, 20));
+  EXPECT_FLOAT_EQ(rect->localScale().x, 1);
+  EXPECT_FLOAT_EQ(rect->localRotation(), 0);
+  EXPECT_NE(w->CG(), nullptr);
+  EXPECT_EQ(w->CG(), rect->gameObject()->GetComponent<eng::CanvasGroup>());
 }

@@ -18,6 +18,8 @@
 #include "ui/hand_cursor.h"
 #include "ui/hand_touch.h"
 #include "ui/highlight_letter_popup.h"
+#include "ui/pack_level_complete_popup.h"
+#include "ui/reward_ad_granted_popup.h"
 #include "ui/loading_anim.h"
 #include "ui/music_on_off_target.h"
 #include "ui/panel_base.h"
@@ -395,4 +397,13 @@ TEST_F(WidgetTest, RewardGrantedPopupLeavesTheManagersListWhenItCloses) {
   popup->Hide(false);
   EXPECT_TRUE(m->activePopups.empty());
   EXPECT_FALSE(board->covered);
+}
+
+TEST_F(WidgetTest, PackLevelCompleteClosesWithNextLevel) {
+  auto* popup = Box("Pack", 540, 960, 1080, 1920)->AddComponent<Kvo::PackLevelCompletePopup>();
+  auto* m = MakeManager({{"pack_level_complete", popup}});
+  std::string action;
+  m->Show("pack_level_complete", {}, [&](bool, const Kvo::PopupData& out) { action = std::any_cast<std::string>(out.at(0)); });
+  popup->OnNextLevelClicked();
+  EXPECT_EQ(action, "next-level");
 }
