@@ -4,7 +4,7 @@
 
 #include "engine/animator.h"
 
-class ControlLayerBehaviour : public eng::StateMachineBehaviour {
+class ControlLayerBehaviour {
  public:
   struct LayerEnable {
     int layerID = 0;
@@ -12,8 +12,16 @@ class ControlLayerBehaviour : public eng::StateMachineBehaviour {
   };
   std::vector<LayerEnable> layers;
 
-  void OnStateEnter(eng::Animator& animator, int layerIndex) override {
-    (void)layerIndex;
+  void OnStateEnter(eng::Animator& animator) const {
     for (const auto& l : layers) animator.SetLayerWeight(l.layerID, l.enable ? 1.f : 0.f);
+  }
+
+  // Runs OnStateEnter each time `animator` enters `state` (the state's enter hook).
+  void AttachTo(eng::Animator& animator, eng::AnimatorState& state) const {
+    eng::Ref<eng::Animator> a(&animator);
+    ControlLayerBehaviour copy = *this;
+    state.OnEnter([a, copy] {
+      if (a) copy.OnStateEnter(*a);
+    });
   }
 };

@@ -135,34 +135,34 @@ eng::Animator* GamePopup::AddOpenCloseAnimator(eng::GameObject* root, eng::Trans
   auto* group = root->GetComponent<eng::CanvasGroup>();
   if (!group) group = root->AddComponent<eng::CanvasGroup>();
   auto* anim = root->AddComponent<eng::Animator>();
+  anim->unscaledTime = true;  // popups also open over a paused game
   eng::Ref<eng::CanvasGroup> g(group);
   eng::Ref<eng::Transform> p(panel);
-  anim->AddState({"Idle", 0, nullptr, {}});
-  anim->AddState({"Open", 0,
-                  [g, p](eng::Animator&) {
-                    auto s = eng::Sequence::Create(g.get());
-                    if (g) g->alpha = 0;
-                    if (p) p->SetLocalScale({0.6f, 0.6f, 1});
-                    s.Append(eng::DOFade(g.get(), 1, 0.2f).SetEase(eng::Ease::OutCubic));
-                    s.Join(eng::DOScale(p.get(), 1.f, 0.35f).SetEase(eng::Ease::OutBack));
-                    return s;
-                  },
-                  {}});
+  eng::Ref<eng::Animator> a(anim);
+  anim->AddState("Idle");
+  anim->AddState("Open", [g, p](eng::Sequence& s) {
+    if (g) g->alpha = 0;
+    if (p) p->SetLocalScale({0.6f, 0.6f, 1});
+    s.Append(eng::DOFade(g.get(), 1, 0.2f).SetEase(eng::Ease::OutCubic));
+    s.Join(eng::DOScale(p.get(), 1.f, 0.35f).SetEase(eng::Ease::OutBack));
+  });
   eng::Ref<eng::GameObject> owner(root);
-  anim->AddState({"Close", 0,
-                  [g, p, owner](eng::Animator&) {
-                    auto s = eng::Sequence::Create(g.get());
-                    s.Append(eng::DOScale(p.get(), 0.85f, 0.2f).SetEase(eng::Ease::InBack));
-                    s.Join(eng::DOFade(g.get(), 0, 0.2f).SetEase(eng::Ease::InCubic));
-                    s.AppendCallback([owner] {
-                      if (owner)
-                        if (auto* popup = owner->GetComponent<GamePopup>()) popup->OnHideEvent();
-                    });
-                    return s;
-                  },
-                  {}});
-  anim->AddTrigger("Open", "Open");
-  anim->AddTrigger("Close", "Close");
+  anim->AddState("Close", [g, p](eng::Sequence& s) {
+        s.Append(eng::DOScale(p.get(), 0.85f, 0.2f).SetEase(eng::Ease::InBack));
+        s.Join(eng::DOFade(g.get(), 0, 0.2f).SetEase(eng::Ease::InCubic));
+      })
+      // Closing sets the trigger and plays the state at once; the trigger must not linger
+      // and close the popup again the next time it opens.
+      .OnEnter([a] {
+        if (a) a->ResetTrigger("Close");
+      })
+      // The end of the close animation.
+      .OnEnd([owner] {
+        if (owner)
+          if (auto* popup = owner->GetComponent<GamePopup>()) popup->OnHideEvent();
+      });
+  anim->AddAnyStateTransition("Open").OnTrigger("Open").CanTransitionToSelf(false);
+  anim->AddAnyStateTransition("Close").OnTrigger("Close").CanTransitionToSelf(false);
   return anim;
 }
 

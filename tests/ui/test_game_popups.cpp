@@ -73,7 +73,7 @@ TEST_F(GamePopupTest, ATemplateIsCopiedOnceUnlessANewCopyIsAsked) {
 TEST_F(GamePopupTest, OpenAnimationRunsBehindTheFaderAndReportsItsEnd) {
   GamePopup* a = manager->popup_gamePause.Show(false, nullptr);
   Seconds(0.5f);
-  EXPECT_EQ(a->animator->CurrentStateName(), "Open");
+  EXPECT_EQ(a->animator->GetCurrentState(), "Open");
   EXPECT_FLOAT_EQ(a->GetComponent<eng::CanvasGroup>()->alpha, 1);
   EXPECT_NEAR(manager->fader->color.a, 0.4f, 1e-4f);
   EXPECT_TRUE(manager->fader->raycastTarget);

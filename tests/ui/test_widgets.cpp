@@ -324,17 +324,18 @@ TEST_F(WidgetTest, SafeAreaAnchorsLeaveRoomForTheBars) {
 TEST_F(WidgetTest, LayerSwitchSetsLayerWeightsOnEnteringItsState) {
   eng::GameObject* go = Box("Animated");
   auto* anim = go->AddComponent<eng::Animator>();
-  auto behaviour = std::make_shared<ControlLayerBehaviour>();
-  behaviour->layers = {{1, false}, {2, true}};
-  anim->AddState({"Idle", 0, nullptr, {}});
-  anim->AddState({"Calm", 0, nullptr, {behaviour}});
-  anim->AddTrigger("Calm", "Calm");
-  anim->SetLayerWeight(2, 0);
+  ControlLayerBehaviour behaviour;
+  behaviour.layers = {{1, false}, {2, true}};
+  anim->AddState("Idle");
+  behaviour.AttachTo(*anim, anim->AddState("Calm"));
+  anim->AddAnyStateTransition("Calm").OnTrigger("Calm");
+  anim->AddLayer("Sparkle", 1);
+  anim->AddLayer("Glow", 0);
   Frame();
   EXPECT_FLOAT_EQ(anim->GetLayerWeight(1), 1);
   anim->SetTrigger("Calm");
   Frame();
-  EXPECT_EQ(anim->CurrentStateName(), "Calm");
+  EXPECT_EQ(anim->GetCurrentState(), "Calm");
   EXPECT_FLOAT_EQ(anim->GetLayerWeight(1), 0);
   EXPECT_FLOAT_EQ(anim->GetLayerWeight(2), 1);
 }
