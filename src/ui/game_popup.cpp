@@ -6,7 +6,7 @@
 #include "engine/log.h"
 #include "engine/tween_shortcuts.h"
 #include "engine/tween_ui.h"
-#include "ui/current_board.h"
+#include "board/base_game_controller.h"
 #include "ui/game_popup_manager.h"
 
 namespace {
@@ -20,7 +20,7 @@ SceneType CheckedSceneType() {
 }
 
 void SetBoardCovered(bool covered) {
-  if (BoardPopupHooks* board = CurrentBoard::Get()) board->SetCovered(covered);
+  if (BaseGameController* board = BaseGameController::Current()) board->SetPopupCovered(covered);
   if (GameManager* gm = GameManager::Instance()) gm->switch_ispopup = covered;
 }
 }  // namespace

@@ -3,7 +3,7 @@
 #include "core/game_manager.h"
 #include "core/play_manager.h"
 #include "engine/log.h"
-#include "ui/current_board.h"
+#include "board/base_game_controller.h"
 
 namespace Kvo {
 
@@ -38,7 +38,7 @@ void PopupManager::Show(const std::string& id, const PopupData& inData, Popup::P
   if (!popup->Show(inData, std::move(popupClosed))) return;
   activePopups.emplace_back(popup);
   if (InPlayScene())
-    if (BoardPopupHooks* board = CurrentBoard::Get()) board->SetCovered(true);
+    if (BaseGameController* board = BaseGameController::Current()) board->SetPopupCovered(true);
 }
 
 bool PopupManager::CloseActivePopup() {
@@ -59,13 +59,13 @@ void PopupManager::OnPopupHiding(Popup* popup) {
   if (it == activePopups.end()) return;
   activePopups.erase(it);
   if (!InPlayScene()) return;
-  BoardPopupHooks* board = CurrentBoard::Get();
+  BaseGameController* board = BaseGameController::Current();
   if (!board) return;
-  if (activePopups.empty()) board->SetCovered(false);
-  // Only once the level-complete flow has raised the stage, and only once per stage-up: the
-  // reset clears the pending state.
-  if (GameManager::Instance() && GameManager::Instance()->game_mode == 0 && board->IsStageResetPending())
-    board->ResetStageAfterLevelComplete();
+  if (activePopups.empty()) board->SetPopupCovered(false);
+  // A Classic board whose stage is complete moves on; the board acts only once the level-
+  // complete flow has raised the stage, and once per stage-up.
+  if (GameManager::Instance() && GameManager::Instance()->game_mode == 0 && board->IsLevelComplete())
+    board->OnLevelCompletePopupHidden();
 }
 
 }  // namespace Kvo

@@ -8,23 +8,30 @@
 #include "core/game_manager.h"
 #include "core/play_manager.h"
 #include "engine/image.h"
-#include "ui/current_board.h"
+#include "board/base_game_controller.h"
 #include "ui/popup_manager.h"
 #include "ui_test.h"
 
-class FakeBoard : public eng::Component, public BoardPopupHooks {
+// A board that keeps the flags the popup frameworks drive, the way the board modes keep them:
+// the stage moves on once per stage-up, and only after the level-complete flow raised it.
+class FakeBoard : public BaseGameController {
  public:
   bool covered = false;
   bool isLevelComplete = false;
   bool isLevelComplete_Popup = false;
   int resets = 0;
-  void SetCovered(bool c) override { covered = c; }
-  bool IsStageResetPending() const override { return isLevelComplete && isLevelComplete_Popup; }
-  void ResetStageAfterLevelComplete() override {
+  void StartGame() override {}
+  void SaveGame() override {}
+  void OnLastChanceCompleted() override {}
+  void BoosterExecute(eng::Component*) override {}
+  void SaveGameState() override {}
+  void SetPopupCovered(bool c) override { covered = c; }
+  bool IsLevelComplete() const override { return isLevelComplete; }
+  void OnLevelCompletePopupHidden() override {
+    if (!isLevelComplete_Popup) return;
     ++resets;
     isLevelComplete = isLevelComplete_Popup = false;
   }
-  bool WantsUpdate() const override { return false; }
 };
 
 class PopupTest : public UiTest {

@@ -26,7 +26,7 @@
 #include "ui/rotate_object.h"
 #include "ui/safe_area.h"
 #include "ui/switch.h"
-#include "ui/theme_services.h"
+#include "board/theme_controller.h"
 #include "popup_fixture.h"
 
 using UB = eng::UIBuilder;
@@ -108,25 +108,19 @@ TEST_F(WidgetTest, HapticsSwitchShowsItsFlagAndATapFlipsIt) {
   EXPECT_TRUE(platform::Haptics::Played().empty());
 }
 
-namespace {
-class FakeThemes : public ThemeServices {
- public:
-  std::vector<int> set;
-  void SetCurrentTheme(int i) override { set.push_back(i); }
-};
-}  // namespace
-
 TEST_F(WidgetTest, DarkModeSwitchReappliesTheSelectedTheme) {
-  FakeThemes themes;
-  ThemeServices::Slot::Install(nullptr, &themes);
+  ThemeController::Instance().Reinitialise();
+  int changes = 0;
+  auto token = ThemeController::Instance().ThemeChanged.Subscribe([&](const ThemePreset&) { ++changes; });
   eng::PlayerPrefs::SetInt("skin_selected", 3);
   auto* sw = MakeSwitch<Switch_DarkMode>();
   Frame();
+  EXPECT_EQ(changes, 1);
   sw->OnClick_Switch();
   EXPECT_TRUE(GameData::DarkModeOff());
   EXPECT_EQ(GameManager::Instance()->skin_theme, 3);
-  EXPECT_EQ(themes.set, (std::vector<int>{3, 3}));
-  ThemeServices::Slot::Uninstall(&themes);
+  EXPECT_EQ(changes, 2);
+  ThemeController::Instance().ThemeChanged.Unsubscribe(token);
 }
 
 TEST_F(WidgetTest, NotificationsSwitchOnlyStoresItsFlag) {
