@@ -268,4 +268,26 @@ TEST_F(CommonUITest, DeveloperDailyButtonsReachTheHomeScreenOnlyThere) {
   EXPECT_EQ(gm->valueDailyChallenge_SpawnProbability_DoubleDice, 30);
   EXPECT_EQ(ui->textDailyChallenge_SpawnProbability_DoubleDice->text, "30%");
 }
+TEST_F(CommonUITest, DeveloperAdsTutorialAndDateButtonsReachTheirSettings) {
+  CommonUI* ui = Overlay();
+  Load("2_Home");
+  GameManager* gm = GameManager::Instance();
+  ui->DebugButton_cooldownTimes_Ads_Set_90s();
+  EXPECT_FLOAT_EQ(gm->cooldownTimes_Ads, 85);
+  ui->DebugButton_cooldownTimes_Ads_Set_200s();
+  EXPECT_FLOAT_EQ(gm->cooldownTimes_Ads, 195);
+  ui->DebugButton_time_lapse_minimum_1min();
+  EXPECT_EQ(gm->BackgroundTimeLapseMinimum, 1);
+  ui->DebugButton_tutorial_boosters_2_True();
+  EXPECT_EQ(eng::PlayerPrefs::GetInt("complete_tutorial_boosters_2", 0), 1);
+  ui->DebugButton_tutorial_basic_False();
+  EXPECT_EQ(eng::PlayerPrefs::GetInt("complete_the_tutorial", 1), 0);
+  ui->DebugButton_switch_Unlock_DailyChallenge_True();
+  EXPECT_EQ(GameData::BestStageLevel(), 10);
+  Seconds(1.f);
+  ui->DebugButton_Installation_Date_1year_ago();
+  EXPECT_EQ(eng::PlayerPrefs::GetInt("InstallationDate_Year", 0), 2025);
+  Seconds(1.f);
+  EXPECT_EQ(eng::SceneManager::GetActiveSceneName(), "2_Home");
+}
 #endif
