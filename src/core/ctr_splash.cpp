@@ -1,0 +1,89 @@
+#include "core/ctr_splash.h"
+
+#include "core/data.h"
+#include "core/game_data.h"
+#include "core/game_manager.h"
+#include "core/play_manager.h"
+#include "engine/prefs.h"
+#include "engine/tween.h"
+#include "platform/link_opener.h"
+
+namespace {
+
+// Links open only from the game's own list; the splash may be the first screen to need it.
+void OpenGameLink(const std::string& url) {
+  if (platform::LinkOpener::KnownLinks().empty()) platform::LinkOpener::SetKnownLinks(Data::Links());
+  platform::LinkOpener::Open(url);
+}
+
+}  // namespace
+
+void CtrSplash::Awake() {
+  if (logoImage) logoImage->alpha = 0;
+}
+
+void CtrSplash::Start() {
+  if (eng::PlayerPrefs::HasKey("consentVerified")) {
+    if (ConsentSetting) ConsentSetting->SetActive(false);
+    StartLogo();
+  } else {
+    if (ConsentSetting) ConsentSetting->SetActive(true);
+    if (GameManager* gm = GameManager::Instance()) gm->LogEvent_FirebaseAnalytics_EventConsentBegin();
+  }
+  if (!eng::PlayerPrefs::HasKey("NotificationsOff")) GameData::SetNotificationsOff(false);
+}
+
+void CtrSplash::ButtonClick_Start_Playing() {
+  if (logoStarted_) return;
+  if (GameManager* gm = GameManager::Instance()) {
+    gm->SetConsentStatus_True();
+    gm->LogEvent_FirebaseAnalytics_EventConsentComplete();
+  }
+  if (ConsentSetting) ConsentSetting->SetActive(false);
+  StartLogo();
+}
+
+void CtrSplash::ButtonClick_Not_Now() {
+  if (logoStarted_) return;
+  if (GameManager* gm = GameManager::Instance()) gm->SetConsentStatus_False();
+  if (ConsentSetting) ConsentSetting->SetActive(false);
+  StartLogo();
+}
+
+void CtrSplash::Click_TermsOfService() { OpenGameLink(Data::url_terms_of_Service); }
+
+void CtrSplash::Click_PrivacyPolicy() { OpenGameLink(Data::url_policy); }
+
+void CtrSplash::StartLogo() {
+  if (logoStarted_) return;
+  logoStarted_ = true;
+  StartCoroutine(LogoSequence());
+}
+
+eng::Task CtrSplash::LogoSequence() {
+  eng::CanvasGroup* logo = logoImage.get();
+  if (logo) {
+    eng::Ref<eng::CanvasGroup> ref(logo);
+    eng::Tween::To(logo, [ref] { return ref ? ref->alpha : 0.f; }, [ref](float a) { if (ref) ref->alpha = a; }, 1.f, kFadeIn)
+        .SetEase(eng::Ease::OutCubic);
+    // A gentle settle into place while it fades in.
+    eng::Transform* t = logo->transform();
+    t->SetLocalScale(eng::Vector3(0.9f, 0.9f, 1.f));
+    eng::Tween::To(t, [t] { return t->localScale(); }, [t](eng::Vector3 s) { t->SetLocalScale(s); }, eng::Vector3::one(), 0.45f)
+        .SetEase(eng::Ease::OutBack);
+  }
+  co_await eng::Delay(kHold);
+  if (logoImage) {
+    eng::Ref<eng::CanvasGroup> ref(logoImage);
+    eng::Tween::To(logoImage.get(), [ref] { return ref ? ref->alpha : 0.f; }, [ref](float a) { if (ref) ref->alpha = a; }, 0.f,
+                   kFadeOut)
+        .SetEase(eng::Ease::InCubic);
+  }
+  co_await eng::Delay(kFadeOut);
+  PlayManager* flow = PlayManager::Instance();
+  if (flow) flow->isFade = true;
+  co_await _DeferWait(1.f);
+  if ((flow = PlayManager::Instance())) flow->LoadScene(Data::scene_title);
+}
+
+eng::Task CtrSplash::_DeferWait(float seconds) { co_await eng::Delay(seconds); }

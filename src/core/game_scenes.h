@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers every scene of the game by its name, and the object templates loaded by path.
+void RegisterGameScenes();
