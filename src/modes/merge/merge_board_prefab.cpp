@@ -112,7 +112,7 @@ void BuildGoalStrip(GameController_Merged* board, eng::Transform* root) {
   fill->type = eng::Image::Type::Sliced;
   fill->raycastTarget = false;
   fill->rectTransform()->anchorMax = {0.f, 1.f};
-  eng::Text* barText = Label("Text", barBack->transform(), UB::Stretch(), "0/4", 34, kInk);
+  eng::Text* barText = Label("Text", barBack->transform(), UB::Stretch(), "", 34, kInk);
   auto* bar = barBack->gameObject()->AddComponent<ProgressBar>();
   bar->fill = fill->rectTransform();
   bar->text = barText;

@@ -238,7 +238,7 @@ class MergeBoardTest : public ::testing::Test {
       names.push_back(nlohmann::json::parse(line).value("name", ""));
     return names;
   }
-  // The progression events of the second analytics service: "Start:GameMode02:Level0003".
+  // The progression events of the second analytics service: "start:GameMode02:Level0003".
   std::vector<std::string> Progressions() const {
     std::vector<std::string> out;
     for (const std::string& line : platform::DataFolder::ReadLines(platform::AnalyticsB::kLogFile)) {
