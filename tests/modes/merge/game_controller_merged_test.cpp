@@ -16,7 +16,7 @@ class MergeBoardPlay : public MergeBoardTest {
 
   // A resumed Classic game at stage 2 (star number 7) on the given board and piece; `draws`
   // are the discarded draws of the restored piece.
-  GameController_Merged* Resume(std::initializer_list<std::string> rows, std::vector<int> piece, int score = 0) {
+  GameController_Merged* Resume(const std::vector<std::string>& rows, std::vector<int> piece, int score = 0) {
     eng::PlayerPrefs::SetInt("BestStageLevel", 2);
     const std::size_t n = piece.size();
     SaveBoard("Merged_Classic", rows, std::move(piece), score);
@@ -33,7 +33,7 @@ class MergeBoardPlay : public MergeBoardTest {
   }
 
   // A full 5 x 5 board without two equal neighbours, with (4, 4) left free between two 3s.
-  static std::initializer_list<std::string> AlmostFull() {
+  static std::vector<std::string> AlmostFull() {
     return {"2 4 1 3 .", "5 2 4 1 3", "3 5 2 4 1", "1 3 5 2 4", "4 1 3 5 2"};
   }
 };

@@ -147,7 +147,7 @@ class MergeBoardTest : public ::testing::Test {
   GameManager* App() { return GameManager::Instance(); }
 
   // Saves a Classic board (rows top first) with its piece, as if a game had been left there.
-  void SaveBoard(const std::string& gameId, std::initializer_list<std::string> rows, std::vector<int> piece,
+  void SaveBoard(const std::string& gameId, const std::vector<std::string>& rows, std::vector<int> piece,
                  int score = 0) {
     GameState state;
     state.field = BoardFromRows(rows).cells;

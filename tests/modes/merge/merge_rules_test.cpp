@@ -26,7 +26,7 @@ struct Game {
   GameState state;
   ScriptedRandom random;
 
-  Game(MergeRulesConfig config, std::initializer_list<std::string> rows, std::vector<int> piece)
+  Game(MergeRulesConfig config, const std::vector<std::string>& rows, std::vector<int> piece)
       : rules(config) {
     board.field = BoardFromRows(rows);
     EXPECT_EQ(board.field.Size(), config.bricksCount);
