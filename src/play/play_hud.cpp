@@ -485,7 +485,8 @@ void BuildFeedback(CtrUI* ui, eng::Transform* root) {
 
 CtrUI* BuildPlayHud(eng::Transform* canvas) {
   // The play-type tint lies under everything the canvas holds.
-  eng::Image* tint = UB::AddImage("ImageBackground", canvas, UB::Stretch(), BackgroundTintSprite(), Color(1, 1, 1, 1));
+  // Classic and the tutorial keep this soft peach; the daily challenge and journey recolour it.
+  eng::Image* tint = UB::AddImage("ImageBackground", canvas, UB::Stretch(), BackgroundTintSprite(), Hex(0xffc9a0));
   tint->raycastTarget = false;
   tint->transform()->SetAsFirstSibling();
 
