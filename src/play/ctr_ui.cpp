@@ -25,7 +25,7 @@
 #include "play/countdown_timer.h"
 #include "play/floating_number.h"
 #include "play/hud_overlay.h"
-#include "play/progress_bar.h"
+#include "play/gauge_bar.h"
 
 namespace {
 
@@ -47,9 +47,9 @@ void Show(const eng::Ref<eng::GameObject>& go, bool shown) {
 
 void Haptic() { platform::Haptics::PlayEmphasis(1, 0); }
 
-ProgressBar* BarOf(const eng::Ref<eng::GameObject>& go) { return go ? go->GetComponent<ProgressBar>() : nullptr; }
+GaugeBar* BarOf(const eng::Ref<eng::GameObject>& go) { return go ? go->GetComponent<GaugeBar>() : nullptr; }
 
-std::string Counter(long long count, long long goal) { return ProgressBar::CounterText(count, goal); }
+std::string Counter(long long count, long long goal) { return GaugeBar::CounterText(count, goal); }
 
 }  // namespace
 
@@ -564,7 +564,7 @@ void CtrUI::Update_Goal_Journey(int64_t stageScore, int goalScore, int countSton
 
 void CtrUI::ProgressBar_Gauge_HorizontalBar(float barValue, int stageExp, int maxStageExp) {
   if (gameMode != 0) return;
-  if (ProgressBar* bar = BarOf(Gauge_HorizontalBar)) bar->SetValue(barValue, stageExp, maxStageExp);
+  if (GaugeBar* bar = BarOf(Gauge_HorizontalBar)) bar->SetValue(barValue, stageExp, maxStageExp);
 }
 
 void CtrUI::ProgressBar_Gauge_HorizontalBar_Delay(float barValue, float delay, int stageExp, int maxStageExp) {
@@ -578,7 +578,7 @@ void CtrUI::ProgressBar_Gauge_HorizontalBar_SetText(float delay, int stageExp, i
 
 void CtrUI::ProgressBar_Goal_Score_Gauge_HorizontalBar(float barValue, int stageScore, int goalScore) {
   if (gameMode != 2) return;
-  if (ProgressBar* bar = BarOf(Goal_Score_Gauge_HorizontalBar)) bar->SetValue(barValue, stageScore, goalScore);
+  if (GaugeBar* bar = BarOf(Goal_Score_Gauge_HorizontalBar)) bar->SetValue(barValue, stageScore, goalScore);
 }
 
 void CtrUI::ProgressBar_Goal_Score_Gauge_HorizontalBar_Delay(float delay, int stageScore, int goalScore) {
@@ -602,9 +602,9 @@ eng::Task CtrUI::BarLater(float delay, bool journey, float barValue, int current
   if (!journey && textOnly) {
     GameManager* gm = GM();
     if (gm && gm->game_mode == 0)
-      if (ProgressBar* bar = BarOf(Gauge_HorizontalBar)) bar->SetText(current, max);
+      if (GaugeBar* bar = BarOf(Gauge_HorizontalBar)) bar->SetText(current, max);
   } else if (journey && textOnly) {
-    if (ProgressBar* bar = BarOf(Goal_Score_Gauge_HorizontalBar))
+    if (GaugeBar* bar = BarOf(Goal_Score_Gauge_HorizontalBar))
       bar->SetText(UserProgress::Current().Stage_Exp(), max);
   } else if (journey) {
     ProgressBar_Goal_Score_Gauge_HorizontalBar(barValue, current, max);

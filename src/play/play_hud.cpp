@@ -25,7 +25,7 @@
 #include "play/ctr_ui.h"
 #include "play/floating_number.h"
 #include "play/hud_overlay.h"
-#include "play/progress_bar.h"
+#include "play/gauge_bar.h"
 
 #if __has_include("ui/score_counter.h")
 #include "ui/score_counter.h"
@@ -301,7 +301,7 @@ void BuildGoals(CtrUI* ui, eng::Transform* root) {
     fill->fillMethod = eng::Image::FillMethod::Horizontal;
     fill->fillAmount = 0;
     fill->raycastTarget = false;
-    auto* pb = go->AddComponent<ProgressBar>();
+    auto* pb = go->AddComponent<GaugeBar>();
     pb->fill = fill;
     pb->text = Label("Text", go->transform(), UB::Stretch(), "", 32, Color::white());
     pb->text->gameObject()->AddComponent<eng::Outline>()->effectColor = Hex(0x4a3b6e, 0.5f);

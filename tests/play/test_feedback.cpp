@@ -6,7 +6,7 @@
 #include "play/ctr_pool.h"
 #include "play/floating_number.h"
 #include "play/hud_overlay.h"
-#include "play/play_fixture.h"
+#include "play/hud_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // nothing for a video closed early, and pushed back 300 s when it ends unused.
 #include "platform/rewarded_ads.h"
 #include "play/countdown_timer.h"
-#include "play/play_fixture.h"
+#include "play/hud_fixture.h"
 
 namespace {
 

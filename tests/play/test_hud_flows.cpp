@@ -3,7 +3,7 @@
 #include "core/sound_list.h"
 #include "engine/audio.h"
 #include "play/ctr_game.h"
-#include "play/play_fixture.h"
+#include "play/hud_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <filesystem>
 
 #include "play/combo_effect_text.h"
-#include "play/play_fixture.h"
+#include "play/hud_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "play/combo_effect.h"
 #include "play/ctr_ui.h"
-#include "play/progress_bar.h"
+#include "play/gauge_bar.h"
 
 namespace {
 
@@ -67,9 +67,9 @@ TEST(CtrUIRules, FreeCoinsPlacementByPlayType) {
   EXPECT_EQ(CtrUI::RewardAdCoinsPlacement(3), "");
 }
 
-TEST(ProgressBarRules, CounterTextIsPlainDigits) {
-  EXPECT_EQ(ProgressBar::CounterText(3, 5), "3/5");
-  EXPECT_EQ(ProgressBar::CounterText(1234, 20000), "1234/20000");
+TEST(GaugeBarRules, CounterTextIsPlainDigits) {
+  EXPECT_EQ(GaugeBar::CounterText(3, 5), "3/5");
+  EXPECT_EQ(GaugeBar::CounterText(1234, 20000), "1234/20000");
 }
 
 }  // namespace

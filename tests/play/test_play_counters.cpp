@@ -2,7 +2,7 @@
 #include "core/game_data.h"
 #include "play/ctr_game.h"
 #include "play/ctr_pool.h"
-#include "play/play_fixture.h"
+#include "play/hud_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "engine/canvas.h"
 #include "engine/ui_builder.h"
 #include "play/all_clear.h"
-#include "play/play_fixture.h"
+#include "play/hud_fixture.h"
 #include "play/rocket_area.h"
 #include "play/text_damage.h"
 #include "play/tilt_camera.h"

@@ -1,10 +1,10 @@
-#include "play/progress_bar.h"
+#include "play/gauge_bar.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-void ProgressBar::SetValue(float value, int current, int max) {
+void GaugeBar::SetValue(float value, int current, int max) {
   value_ = std::isfinite(value) ? std::clamp(value, 0.f, 1.f) : 0.f;
   current_ = current;
   max_ = max;
@@ -24,12 +24,12 @@ void ProgressBar::SetValue(float value, int current, int max) {
                    .SetEase(eng::Ease::OutCubic);
 }
 
-void ProgressBar::SetText(int current, int max) {
+void GaugeBar::SetText(int current, int max) {
   current_ = current;
   max_ = max;
   if (text) text->text = CounterText(current, max);
 }
 
-std::string ProgressBar::CounterText(long long current, long long max) {
+std::string GaugeBar::CounterText(long long current, long long max) {
   return std::to_string(current) + "/" + std::to_string(max);
 }

@@ -6,7 +6,7 @@
 #include "engine/text.h"
 #include "engine/tween.h"
 
-class ProgressBar : public eng::Component {
+class GaugeBar : public eng::Component {
  public:
   eng::Ref<eng::Image> fill;  // a Filled image, horizontal
   eng::Ref<eng::Text> text;
