@@ -232,11 +232,11 @@ void BuildHeader(CtrUI* ui, eng::Transform* root) {
   });
 
   // Row one: the top score with its crown; row two: the big score; row three: the caption.
-  eng::Image* best = Panel("TopScore", h, UB::FromTopLeft(540, 206, 330, 84), Color(1, 1, 1, 0.94f), "button", 6);
-  Icon("Crown", best->transform(), UB::Anchored({0, 0.5f}, {52, 6}, {84, 84}), "crown");
-  eng::Text* top = Label("TextTopScore", best->transform(), UB::Stretch(100, 28, 4, 10), "0", 46, kInk);
+  eng::Image* best = Panel("TopScore", h, UB::FromTopLeft(540, 190, 320, 74), Color(1, 1, 1, 0.94f), "button", 6);
+  Icon("Crown", best->transform(), UB::Anchored({0, 0.5f}, {50, 6}, {78, 78}), "crown");
+  eng::Text* top = Label("TextTopScore", best->transform(), UB::Stretch(96, 28, 4, 10), "0", 42, kInk);
   ThemeText(top);
-  eng::Text* score = Label("TextScore", h, UB::FromTopLeft(540, 318, 560, 140), "0", 124, kInk);
+  eng::Text* score = Label("TextScore", h, UB::FromTopLeft(540, 282, 560, 116), "0", 104, kInk);
   ThemeText(score);
   auto* lift = score->gameObject()->AddComponent<eng::Shadow>();
   lift->effectColor = Color(1, 1, 1, 0.85f);
@@ -250,12 +250,12 @@ void BuildHeader(CtrUI* ui, eng::Transform* root) {
 
   // The panels the boards show per play type: stars and rank beside the top score, best beside
   // the score, the challenge date beside the caption.
-  eng::Text* stars = InfoPill("Panel_Star", h, UB::FromTopLeft(150, 206, 230, 84), "star_gold", ui->Panel_Star);
+  eng::Text* stars = InfoPill("Panel_Star", h, UB::FromTopLeft(150, 190, 230, 74), "star_gold", ui->Panel_Star);
   stars->text = "0";
 #if HUD_HAS_COUNTERS
   stars->gameObject()->AddComponent<StarsCounter>();
 #endif
-  ui->textRank = InfoPill("Panel_Rank", h, UB::FromTopLeft(930, 206, 230, 84), "leaderboard", ui->Panel_Rank);
+  ui->textRank = InfoPill("Panel_Rank", h, UB::FromTopLeft(930, 190, 230, 74), "leaderboard", ui->Panel_Rank);
   {
     auto* rankButton = ui->Panel_Rank->AddComponent<eng::Button>();
     rankButton->transition = eng::Selectable::Transition::Scale;
@@ -264,23 +264,23 @@ void BuildHeader(CtrUI* ui, eng::Transform* root) {
     rankButton->targetGraphic = face;
     rankButton->onClick.AddListener(On(ui, &CtrUI::ShowLeaderBoard_High_Scores));
   }
-  eng::Text* bestScore = InfoPill("Panel_Best", h, UB::FromTopLeft(150, 318, 230, 84), "trophy_cup", ui->Panel_Best);
+  eng::Text* bestScore = InfoPill("Panel_Best", h, UB::FromTopLeft(150, 282, 230, 74), "trophy_cup", ui->Panel_Best);
   bestScore->text = "0";
-  ui->textDayMMMMd = InfoPill("Panel_dayMMMMd", h, UB::FromTopLeft(166, 446, 270, 80), "calendar", ui->Panel_dayMMMMd);
-  ui->textDayMMMMd->fontSize = 36;
+  ui->textDayMMMMd = InfoPill("Panel_dayMMMMd", h, UB::FromTopLeft(166, 364, 270, 66), "calendar", ui->Panel_dayMMMMd);
+  ui->textDayMMMMd->fontSize = 32;
 
   // Captions, one per play type; the board writes and shows its own.
-  eng::Image* ribbon = Panel("Caption", h, UB::FromTopLeft(540, 450, 360, 86), kWarm, "button", 8);
+  eng::Image* ribbon = Panel("Caption", h, UB::FromTopLeft(540, 364, 300, 62), kWarm, "button", 6);
   ribbon->gameObject()->AddComponent<SetThemeColor>()->colorType = SetThemeColor::ColorType::Text;
   HolderOf(ribbon)->SetActive(false);
-  eng::Text* level = Label("textCurrentLevel", h, UB::FromTopLeft(540, 446, 340, 80), "", 50, Color::white());
+  eng::Text* level = Label("textCurrentLevel", h, UB::FromTopLeft(540, 361, 290, 58), "", 40, Color::white());
   level->gameObject()->AddComponent<ShowWith>()->companion = HolderOf(ribbon);
   ui->textCurrentLevel = level;
-  eng::Text* daily = Label("textCurrentLevel_Daily", h, UB::FromTopLeft(560, 450, 460, 110), "", 38, kInk);
+  eng::Text* daily = Label("textCurrentLevel_Daily", h, UB::FromTopLeft(560, 364, 460, 76), "", 30, kInk);
   daily->lineSpacing = 1.05f;
   ThemeText(daily);
   ui->textCurrentLevel_Daily = daily;
-  eng::Text* journey = Label("textCurrentLevel_Journey", h, UB::FromTopLeft(540, 450, 700, 90), "", 50, kInk);
+  eng::Text* journey = Label("textCurrentLevel_Journey", h, UB::FromTopLeft(540, 364, 700, 66), "", 42, kInk);
   ThemeText(journey);
   ui->textCurrentLevel_Journey = journey;
   for (eng::Text* t : {level, daily, journey}) t->gameObject()->SetActive(false);
@@ -292,7 +292,7 @@ void BuildGoals(CtrUI* ui, eng::Transform* root) {
   eng::GameObject* goals = UB::CreateObject("Goals", root, UB::Stretch());
   eng::Transform* g = goals->transform();
   auto bar = [&](const std::string& name, eng::Ref<eng::GameObject>& field) {
-    eng::GameObject* go = UB::CreateObject(name, g, UB::FromTopLeft(540, 520, 640, 46));
+    eng::GameObject* go = UB::CreateObject(name, g, UB::FromTopLeft(540, 436, 640, 46));
     eng::Image* back = UB::AddImage("Back", go->transform(), UB::Stretch(), eng::Sprite::Get("bar_bg"), Hex(0x4a3b6e, 0.18f));
     back->type = eng::Image::Type::Sliced;
     back->raycastTarget = false;
@@ -313,10 +313,10 @@ void BuildGoals(CtrUI* ui, eng::Transform* root) {
   ui->txtGoal_Score = Label("txtGoal_Score", ui->Goal_Score_Gauge_HorizontalBar->transform(),
                             UB::Anchored({1, 0.5f}, {60, 0}, {120, 46}), "", 34, kInk);
 
-  ui->txtGoal_Latch = InfoPill("Goal_Latch", g, UB::FromTopLeft(540, 520, 240, 80), "trophy_cup", ui->Goal_Latch);
-  ui->txtGoal_Star = InfoPill("Goal_Star", g, UB::FromTopLeft(540, 520, 240, 80), "star_gold", ui->Goal_Star);
-  ui->txtGoal_Stone = InfoPill("Goal_Stone", g, UB::FromTopLeft(540, 520, 240, 80), "block_square", ui->Goal_Stone);
-  eng::GameObject* blocks = UB::CreateObject("Goal_Block", g, UB::FromTopLeft(540, 520, 980, 80));
+  ui->txtGoal_Latch = InfoPill("Goal_Latch", g, UB::FromTopLeft(540, 436, 240, 70), "trophy_cup", ui->Goal_Latch);
+  ui->txtGoal_Star = InfoPill("Goal_Star", g, UB::FromTopLeft(540, 436, 240, 70), "star_gold", ui->Goal_Star);
+  ui->txtGoal_Stone = InfoPill("Goal_Stone", g, UB::FromTopLeft(540, 436, 240, 70), "block_square", ui->Goal_Stone);
+  eng::GameObject* blocks = UB::CreateObject("Goal_Block", g, UB::FromTopLeft(540, 436, 980, 70));
   auto* row = blocks->AddComponent<eng::HorizontalLayoutGroup>();
   row->spacing = 8;
   row->childAlignment = eng::TextAnchor::MiddleCenter;
@@ -337,7 +337,7 @@ void BuildGoals(CtrUI* ui, eng::Transform* root) {
 
 // The free-coins offer: a video badge with the amount, its ring draining while the offer lasts.
 void BuildRewardAdCoins(CtrUI* ui, eng::Transform* root) {
-  eng::Button* button = UB::AddButton("Button_Reward_Ad_Coins", root, UB::FromTopLeft(948, 330, 164, 164),
+  eng::Button* button = UB::AddButton("Button_Reward_Ad_Coins", root, UB::FromTopLeft(950, 286, 140, 140),
                                       eng::Sprite::Get("circle"), Color(1, 1, 1, 0.96f), "",
                                       On(ui, &CtrUI::_OnClick_Reward_Ad_Coins));
   button->transition = eng::Selectable::Transition::Scale;
@@ -349,10 +349,10 @@ void BuildRewardAdCoins(CtrUI* ui, eng::Transform* root) {
   ring->fillMethod = eng::Image::FillMethod::Radial360;
   ring->fillOrigin = 2;
   ring->fillClockwise = false;
-  Icon("Video", b, UB::Anchored({0.5f, 0.5f}, {0, 26}, {92, 92}), "video");
-  eng::Image* pill = Panel("Amount", b, UB::Anchored({0.5f, 0.f}, {0, 20}, {150, 58}), kGold, "button", 4);
-  Icon("Coin", pill->transform(), UB::Anchored({0, 0.5f}, {24, 2}, {48, 48}), "coin");
-  ui->txt_Reward_Ad_Coins = Label("Text", pill->transform(), UB::Stretch(50, 10, 2, 8), "50", 34, Hex(0x6a3d0a));
+  Icon("Video", b, UB::Anchored({0.5f, 0.5f}, {0, 20}, {76, 76}), "video");
+  eng::Image* pill = Panel("Amount", b, UB::Anchored({0.5f, 0.f}, {0, 12}, {132, 50}), kGold, "button", 4);
+  Icon("Coin", pill->transform(), UB::Anchored({0, 0.5f}, {22, 2}, {42, 42}), "coin");
+  ui->txt_Reward_Ad_Coins = Label("Text", pill->transform(), UB::Stretch(44, 8, 2, 7), "50", 30, Hex(0x6a3d0a));
   auto* timer = button->gameObject()->AddComponent<CountdownTimer>();
   timer->duration = 30.f;
   timer->fill = ring;
@@ -366,23 +366,32 @@ void BuildRewardAdCoins(CtrUI* ui, eng::Transform* root) {
 }
 
 // The tray of booster buttons: the first button has its own parent, the others share a row.
-void BuildBoostersPanel(CtrUI* ui, eng::Transform* root) {
-  eng::Image* tray = Panel("Boosters_Panel", root, UB::FromTopLeft(540, 1764, 860, 200), Color(1, 1, 1, 0.7f),
+// The launcher's parents, when the scene has them, move into the tray where they stand, so
+// the boards hide the tray with its buttons.
+void BuildBoostersPanel(CtrUI* ui, eng::Transform* root, eng::Transform* canvas) {
+  eng::Image* tray = Panel("Boosters_Panel", root, UB::FromTopLeft(540, 1640, 900, 224), Color(1, 1, 1, 0.7f),
                            "rounded_panel", 8);
-  UB::CreateObject("BoostersParent_1", tray->transform(), UB::Anchored({0, 0.5f}, {150, 0}, {220, 180}));
-  eng::GameObject* rest = UB::CreateObject("BoostersParent", tray->transform(), UB::Anchored({0, 0.5f}, {560, 0}, {560, 180}));
-  auto* row = rest->AddComponent<eng::HorizontalLayoutGroup>();
-  row->spacing = 40;
-  row->childAlignment = eng::TextAnchor::MiddleCenter;
-  row->childControlWidth = row->childControlHeight = false;
-  row->childForceExpandWidth = row->childForceExpandHeight = false;
+  eng::Transform* first = canvas->Find("BoostersParent_1");
+  eng::Transform* rest = canvas->Find("BoostersParent");
+  if (first && rest) {
+    first->SetParent(tray->transform(), true);
+    rest->SetParent(tray->transform(), true);
+  } else {
+    UB::CreateObject("BoostersParent_1", tray->transform(), UB::Anchored({0, 0.5f}, {150, 0}, {220, 180}));
+    eng::GameObject* row = UB::CreateObject("BoostersParent", tray->transform(), UB::Anchored({0, 0.5f}, {560, 0}, {560, 180}));
+    auto* layout = row->AddComponent<eng::HorizontalLayoutGroup>();
+    layout->spacing = 40;
+    layout->childAlignment = eng::TextAnchor::MiddleCenter;
+    layout->childControlWidth = layout->childControlHeight = false;
+    layout->childForceExpandWidth = layout->childForceExpandHeight = false;
+  }
   ui->Boosters_Panel = HolderOf(tray);
 }
 
 // The hint shown while a booster waits for its target.
 eng::GameObject* BoosterHint(CtrUI* ui, eng::Transform* root, int n, const std::string& icon, const std::string& key,
                              void (CtrUI::*close)()) {
-  eng::Image* panel = Panel("popupBooster_" + std::to_string(n), root, UB::FromTopLeft(540, 1590, 940, 150),
+  eng::Image* panel = Panel("popupBooster_" + std::to_string(n), root, UB::FromTopLeft(540, 1462, 940, 124),
                             Color(1, 1, 1, 0.96f), "rounded_panel", 10);
   Icon("Icon", panel->transform(), UB::Anchored({0, 0.5f}, {90, 0}, {110, 110}), icon);
   eng::Text* hint = Label("Text", panel->transform(), UB::Stretch(170, 130, 10, 14), "", 38, kInk, eng::TextAnchor::MiddleLeft);
@@ -500,7 +509,7 @@ CtrUI* BuildPlayHud(eng::Transform* canvas) {
   BuildHeader(ui, root);
   BuildGoals(ui, root);
   BuildRewardAdCoins(ui, root);
-  BuildBoostersPanel(ui, root);
+  BuildBoostersPanel(ui, root, canvas);
   ui->popupBooster_1 = BoosterHint(ui, root, 1, "bomb", "Hud_Booster_1_Hint_ID", &CtrUI::ClosePopupBooster_1);
   ui->popupBooster_2 = BoosterHint(ui, root, 2, "hammer", "Hud_Booster_2_Hint_ID", &CtrUI::ClosePopupBooster_2);
   ui->popupBooster_3 = BoosterHint(ui, root, 3, "magic_wand", "Hud_Booster_3_Hint_ID", &CtrUI::ClosePopupBooster_3);

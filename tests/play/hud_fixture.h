@@ -129,11 +129,12 @@ class PlayTest : public ::testing::Test {
     camera->AddComponent<eng::Camera>()->backgroundColor = eng::Color::FromRGBA8(0xfb, 0xf4, 0xed);
     canvas = eng::UIBuilder::CreateCanvas("Canvas");
     using UB = eng::UIBuilder;
-    eng::GameObject* area = UB::CreateObject("BoardArea", canvas->transform(), UB::FromTopLeft(540, 1080, 960, 960));
-    eng::Image* fieldBack = UB::AddImage("FieldBack", area->transform(), UB::Stretch(), eng::Sprite::Get("rounded_panel"),
-                                         eng::Color::FromRGBA8(0xf7, 0xed, 0xe2));
-    fieldBack->type = eng::Image::Type::Sliced;
-    eng::GameObject* fieldGo = UB::CreateObject("Field", area->transform(), UB::Stretch(30, 30, 30, 30));
+    // the launcher's board panel: 980 wide, centred 900 from the top, the board 44 inside
+    eng::Image* panel = UB::AddImage("Board", canvas->transform(), UB::FromTopLeft(540, 900, 980, 980),
+                                     eng::Sprite::Get("rounded_panel"), eng::Color(1, 1, 1, 0.96f));
+    panel->type = eng::Image::Type::Sliced;
+    eng::GameObject* area = UB::CreateObject("BoardArea", panel->transform(), UB::Anchored({0.5f, 0.5f}, {0, 10}, {892, 892}));
+    eng::GameObject* fieldGo = UB::CreateObject("Field", area->transform(), UB::Stretch());
     eng::GameObject* boardGo = eng::GameObject::CreateUI(kGameId, area->transform());
     boardGo->SetActive(false);
     board = boardGo->AddComponent<HookBoard>();
