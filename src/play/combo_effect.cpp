@@ -9,9 +9,9 @@
 #include "engine/tween.h"
 #include "engine/tween_shortcuts.h"
 #include "engine/ui_builder.h"
-#include "play/hud_overlay.h"
 #include "play/ctr_game.h"
 #include "play/ctr_ui.h"
+#include "ui/pool_manager.h"
 
 namespace {
 eng::Tween FadeImage(eng::Image* image, float to, float duration) {
@@ -75,7 +75,7 @@ void ComboEffect::StopTweens() {
   if (imageCombo_overay) eng::Tweens::Kill(imageCombo_overay.get());
 }
 
-void ComboEffect::Release() { ComboPool::Despawn(gameObject()); }
+void ComboEffect::Release() { PoolManager::Despawn(gameObject()); }
 
 void ComboEffect::OnDisable() { StopTweens(); }
 

@@ -1,6 +1,6 @@
 #include "play/ctr_pool.h"
 
-#include "play/hud_overlay.h"
+#include "ui/pool_manager.h"
 
 namespace {
 eng::Ref<CtrPool> cached;
@@ -12,5 +12,5 @@ CtrPool* CtrPool::instance() {
 }
 
 void CtrPool::Awake() {
-  if (pComboEffect) ComboPool::CreatePool(pComboEffect);
+  if (pComboEffect) PoolManager::CreatePool(pComboEffect, 10, false, 0);  // no cap: more are made on demand
 }

@@ -87,10 +87,13 @@ std::string CtrUI::RewardAdCoinsPlacement(int mode) {
 void CtrUI::Awake() {
   CtrBase::Awake();
   cached = this;
+  LaunchServices::Slot::Install(gameObject(), &launchServices_);
   if (_ComboEffectText) _ComboEffectText->UIReset();
   SetCameraSize();
   HidePopups();
 }
+
+void CtrUI::OnDestroy() { LaunchServices::Slot::Uninstall(&launchServices_); }
 
 void CtrUI::SetCameraSize() {
   eng::Camera* camera = mainCamera ? mainCamera.get() : eng::Camera::main();

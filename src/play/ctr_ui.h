@@ -18,6 +18,7 @@
 #include "engine/task.h"
 #include "engine/text.h"
 #include "play/feedback_art.h"
+#include "play/hud_services.h"
 
 class ComboEffectText;
 class CountdownTimer;
@@ -94,6 +95,7 @@ class CtrUI : public CtrBase {
   void Awake() override;
   void OnEnable() override;
   void Update() override;
+  void OnDestroy() override;
 
   // ---- what the boards, the launcher and the popups call ----
   void Open_ScreenTapToPlay();
@@ -199,4 +201,5 @@ class CtrUI : public CtrBase {
   eng::Task BarLater(float delay, bool journey, float barValue, int current, int max, bool textOnly);
 
   uint64_t escapeClickTask_ = 0;
+  HudLaunchServices launchServices_{this};
 };

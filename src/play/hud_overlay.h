@@ -1,11 +1,8 @@
 #pragma once
 // What the play screen asks of the shared overlay and the scene's popup frameworks: the coin
-// bar, popups by id and template popups, and the pool of combo pictures. Each does nothing
-// when the piece it needs is absent (no overlay, no popup manager in the scene).
+// bar, popups by id and template popups. Each does nothing when the piece it needs is absent
+// (no overlay, no popup manager in the scene).
 #include <string>
-
-#include "engine/math.h"
-#include "engine/object.h"
 
 class HudOverlay {
  public:
@@ -22,12 +19,4 @@ class HudOverlay {
   // A template popup of the scene's template-popup manager, by field name.
   static void ShowTemplatePopup(const std::string& field);
   static void HideTemplatePopup(const std::string& field);
-};
-
-class ComboPool {
- public:
-  // The pool of the combo template: 10 made up front, no cap.
-  static void CreatePool(const eng::Prefab& comboTemplate);
-  static eng::GameObject* Spawn(const eng::Prefab& comboTemplate, eng::Vector3 position);
-  static void Despawn(eng::GameObject* instance);
 };

@@ -16,6 +16,7 @@
 #include "engine/text.h"
 #include "engine/ui_builder.h"
 #include "platform/localized_string.h"
+#include "play/play_scene.h"
 #include "play/combo_effect.h"
 #include "play/combo_effect_text.h"
 #include "play/comment_pop.h"
@@ -25,15 +26,10 @@
 #include "play/ctr_ui.h"
 #include "play/floating_number.h"
 #include "play/hud_overlay.h"
-#include "play/gauge_bar.h"
-
-#if __has_include("ui/score_counter.h")
 #include "ui/score_counter.h"
 #include "ui/stars_counter.h"
-#define HUD_HAS_COUNTERS 1
-#else
-#define HUD_HAS_COUNTERS 0
-#endif
+#include "play/gauge_bar.h"
+
 
 namespace {
 
@@ -241,20 +237,16 @@ void BuildHeader(CtrUI* ui, eng::Transform* root) {
   auto* lift = score->gameObject()->AddComponent<eng::Shadow>();
   lift->effectColor = Color(1, 1, 1, 0.85f);
   lift->effectDistance = {0, -6};
-#if HUD_HAS_COUNTERS
   auto* topCounter = top->gameObject()->AddComponent<TopScoreCounter>();
   topCounter->textTopScore = top;
   auto* scoreCounter = score->gameObject()->AddComponent<ScoreCounter>();
   scoreCounter->textScore = score;
-#endif
 
   // The panels the boards show per play type: stars and rank beside the top score, best beside
   // the score, the challenge date beside the caption.
   eng::Text* stars = InfoPill("Panel_Star", h, UB::FromTopLeft(150, 190, 230, 74), "star_gold", ui->Panel_Star);
   stars->text = "0";
-#if HUD_HAS_COUNTERS
   stars->gameObject()->AddComponent<StarsCounter>();
-#endif
   ui->textRank = InfoPill("Panel_Rank", h, UB::FromTopLeft(930, 190, 230, 74), "leaderboard", ui->Panel_Rank);
   {
     auto* rankButton = ui->Panel_Rank->AddComponent<eng::Button>();
@@ -399,6 +391,10 @@ eng::GameObject* BoosterHint(CtrUI* ui, eng::Transform* root, int n, const std::
   Localize(hint, key);
   RoundButton("Button_Close", panel->transform(), UB::Anchored({1, 0.5f}, {-70, 0}, {84, 84}), "close", Hex(0xf2729a),
               On(ui, close));
+  // It explains the tap while the booster's blocker dims the screen, so it draws above it.
+  auto* above = HolderOf(panel)->AddComponent<eng::Canvas>();
+  above->overrideSorting = true;
+  above->sortingOrder = PlayScene::kHighlightSortingOrder;
   HolderOf(panel)->SetActive(false);
   return HolderOf(panel);
 }
@@ -493,11 +489,13 @@ void BuildFeedback(CtrUI* ui, eng::Transform* root) {
 }  // namespace
 
 CtrUI* BuildPlayHud(eng::Transform* canvas) {
-  // The play-type tint lies under everything the canvas holds.
+  // The play-type tint.
   // Classic and the tutorial keep this soft peach; the daily challenge and journey recolour it.
   eng::Image* tint = UB::AddImage("ImageBackground", canvas, UB::Stretch(), BackgroundTintSprite(), Hex(0xffc9a0));
   tint->raycastTarget = false;
-  tint->transform()->SetAsFirstSibling();
+  // over the scene's own backdrop when it has one, under everything else
+  eng::Transform* backdrop = canvas->Find("Background");
+  tint->transform()->SetSiblingIndex(backdrop ? backdrop->GetSiblingIndex() + 1 : 0);
 
   eng::GameObject* hud = UB::CreateObject("CtrUI", canvas, UB::Stretch());
   hud->SetActive(false);  // the controller wakes once its fields are set
@@ -510,9 +508,9 @@ CtrUI* BuildPlayHud(eng::Transform* canvas) {
   BuildGoals(ui, root);
   BuildRewardAdCoins(ui, root);
   BuildBoostersPanel(ui, root, canvas);
-  ui->popupBooster_1 = BoosterHint(ui, root, 1, "bomb", "Hud_Booster_1_Hint_ID", &CtrUI::ClosePopupBooster_1);
-  ui->popupBooster_2 = BoosterHint(ui, root, 2, "hammer", "Hud_Booster_2_Hint_ID", &CtrUI::ClosePopupBooster_2);
-  ui->popupBooster_3 = BoosterHint(ui, root, 3, "magic_wand", "Hud_Booster_3_Hint_ID", &CtrUI::ClosePopupBooster_3);
+  ui->popupBooster_1 = BoosterHint(ui, root, 1, "bomb", "Booster_Explosion_Description_ID", &CtrUI::ClosePopupBooster_1);
+  ui->popupBooster_2 = BoosterHint(ui, root, 2, "hammer", "Booster_ClearBrick_Description_ID", &CtrUI::ClosePopupBooster_2);
+  ui->popupBooster_3 = BoosterHint(ui, root, 3, "magic_wand", "Booster_ClearNumber_Description_ID", &CtrUI::ClosePopupBooster_3);
   BuildFeedback(ui, root);
   eng::GameObject* numbers = UB::CreateObject("FloatingNumbers", root, UB::Stretch());
   (void)numbers;

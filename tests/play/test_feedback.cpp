@@ -5,7 +5,7 @@
 #include "play/ctr_game.h"
 #include "play/ctr_pool.h"
 #include "play/floating_number.h"
-#include "play/hud_overlay.h"
+#include "ui/pool_manager.h"
 #include "play/hud_fixture.h"
 
 namespace {
@@ -146,7 +146,7 @@ TEST_F(FeedbackTest, EmptyCommentArtShowsNothing) {
 
 TEST_F(FeedbackTest, ComboPictureJumpsInAtItsScaleAndGoesBack) {
   CtrGame::instance()->comboCount = 12;
-  eng::GameObject* go = ComboPool::Spawn(CtrPool::instance()->pComboEffect, {540, 960, 0});
+  eng::GameObject* go = PoolManager::Spawn(CtrPool::instance()->pComboEffect, {540, 960, 0});
   ASSERT_NE(go, nullptr);
   auto* combo = go->GetComponent<ComboEffect>();
   combo->SetCombo();
@@ -165,7 +165,7 @@ TEST_F(FeedbackTest, ComboPictureJumpsInAtItsScaleAndGoesBack) {
 
 TEST_F(FeedbackTest, ComboOfTwoStartsAtTwoAndAHalf) {
   CtrGame::instance()->comboCount = 2;
-  eng::GameObject* go = ComboPool::Spawn(CtrPool::instance()->pComboEffect, {540, 960, 0});
+  eng::GameObject* go = PoolManager::Spawn(CtrPool::instance()->pComboEffect, {540, 960, 0});
   auto* combo = go->GetComponent<ComboEffect>();
   combo->SetCombo();
   EXPECT_FLOAT_EQ(combo->imageCombo->transform()->localScale().x, 2.5f);
