@@ -3,13 +3,18 @@
 #include "core/data.h"
 #include "core/splash_scene.h"
 #include "core/title_scene.h"
+#include "engine/effect_library.h"
 #include "engine/scene_manager.h"
+#include "modes/merge/merge_board_prefab.h"
 #include "play/play_scene.h"
 #include "ui/common_ui.h"
 
 void RegisterGameScenes() {
   // The overlay the scene loader makes on its first use.
   RegisterCommonUIPrefab();
+  // Effects first, so a board that finds them registered does not add its own.
+  eng::EffectLibrary::RegisterStandardEffects();
+  RegisterMergeBoardPrefab();
   eng::SceneManager::Register(Data::scene_splash, BuildSplashScene);
   eng::SceneManager::Register(Data::scene_title, BuildTitleScene);
   eng::SceneManager::Register(Data::scene_play, BuildPlayScene);
