@@ -18,6 +18,10 @@
 #include "engine/scene_manager.h"
 #include "engine/sprite.h"
 #include "engine/ui_builder.h"
+#include "play/ctr_ui.h"
+#include "play/play_hud.h"
+#include "ui/popup_manager.h"
+#include "ui/settings_popup.h"
 
 namespace {
 
@@ -83,6 +87,17 @@ eng::RectTransform* AddBoardPanel(eng::Transform* root) {
   return area->rectTransform();
 }
 
+// The scene's id-registered popups on a canvas of their own above the HUD; the back key and
+// the pause button open "settings".
+void AddPopupLayer() {
+  eng::GameObject* canvas = UB::CreateCanvas("PopupCanvas", PlayScene::kPopupSortingOrder);
+  Kvo::SettingsPopup* settings = Kvo::SettingsPopup::Build(canvas->transform());
+  eng::GameObject* managerGo = eng::GameObject::Create("PopupManager");
+  managerGo->SetActive(false);
+  managerGo->AddComponent<Kvo::PopupManager>()->popupInfos = {{"settings", settings}};
+  managerGo->SetActive(true);
+}
+
 }  // namespace
 
 void BuildPlayScene() {
@@ -130,6 +145,16 @@ void BuildPlayScene() {
   starter->fieldBlocker = fieldBlocker->gameObject();
   starter->highlightSortingOrder = kHighlightSortingOrder;
   starter->boardParent = boardArea;
+
+  // The HUD over the board, holding the launcher, whose board plays on after a last chance.
+  CtrUI* ui = BuildPlayHud(root);
+  ui->gameStarter = starter;
+  eng::Ref<GameStarter> launcher(starter);
+  ui->LastChanceComplete.Subscribe([launcher] {
+    if (launcher) launcher->GameContinue_OnLastChance();
+  });
+
+  AddPopupLayer();
 }
 
 void RegisterPlayScene() { eng::SceneManager::Register(Data::scene_play, BuildPlayScene); }
