@@ -5,6 +5,7 @@
 #include "core/title_scene.h"
 #include "engine/effect_library.h"
 #include "engine/scene_manager.h"
+#include "home/home_scene.h"
 #include "modes/merge/merge_board_prefab.h"
 #include "play/play_scene.h"
 #include "ui/common_ui.h"
@@ -17,5 +18,6 @@ void RegisterGameScenes() {
   RegisterMergeBoardPrefab();
   eng::SceneManager::Register(Data::scene_splash, BuildSplashScene);
   eng::SceneManager::Register(Data::scene_title, BuildTitleScene);
+  eng::SceneManager::Register(Data::scene_home, BuildHomeScene);
   eng::SceneManager::Register(Data::scene_play, BuildPlayScene);
 }

@@ -15,6 +15,7 @@
 #include "core/sound_manager.h"
 #include "core/user_progress.h"
 #include "engine/log.h"
+#include "engine/prefs.h"
 #include "engine/time.h"
 #include "engine/tween_shortcuts.h"
 #include "modes/merge/high_score_records.h"
@@ -362,11 +363,14 @@ void GameController_Merged::OnNextBrickPointerUp(NextBrickController* holder) {
   SetActive(nextBrickAnimator, false);
 
   if (result.starBrickMade) switchClearStarBricks_DoubleCheck = true;
+  BeginPlayback(result);
+  // the stars and the board are stored together: one commit, and never one without the other
+  eng::PlayerPrefs::BeginBatch();
   for (const MergeEvent& e : result.events)
     if (const auto* paid = std::get_if<StarPaidEvent>(&e)) UpdateGetStars(paid->stars);
-
-  BeginPlayback(result);
   SaveGame();
+  if (!eng::PlayerPrefs::CommitBatch())
+    eng::Debug::LogWarning("[GameController_Merged] The move could not be stored");
 }
 
 void GameController_Merged::CheckGameOver() {
