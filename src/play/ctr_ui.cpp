@@ -2,6 +2,7 @@
 
 #include "board/base_game_controller.h"
 #include "board/game_state.h"
+#include "modes/merge/progress_bar.h"
 #include "core/data.h"
 #include "core/game_data.h"
 #include "core/game_manager.h"
@@ -25,7 +26,6 @@
 #include "play/countdown_timer.h"
 #include "play/floating_number.h"
 #include "play/hud_overlay.h"
-#include "play/gauge_bar.h"
 
 namespace {
 
@@ -47,9 +47,10 @@ void Show(const eng::Ref<eng::GameObject>& go, bool shown) {
 
 void Haptic() { platform::Haptics::PlayEmphasis(1, 0); }
 
-GaugeBar* BarOf(const eng::Ref<eng::GameObject>& go) { return go ? go->GetComponent<GaugeBar>() : nullptr; }
+ProgressBar* BarOf(const eng::Ref<eng::GameObject>& go) { return go ? go->GetComponent<ProgressBar>() : nullptr; }
 
-std::string Counter(long long count, long long goal) { return GaugeBar::CounterText(count, goal); }
+// A goal counter: count, "/" and goal in plain digits.
+std::string Counter(long long count, long long goal) { return std::to_string(count) + "/" + std::to_string(goal); }
 
 }  // namespace
 
@@ -88,12 +89,16 @@ void CtrUI::Awake() {
   CtrBase::Awake();
   cached = this;
   LaunchServices::Slot::Install(gameObject(), &launchServices_);
+  MergeScreens::Slot::Install(gameObject(), &mergeScreens_);
   if (_ComboEffectText) _ComboEffectText->UIReset();
   SetCameraSize();
   HidePopups();
 }
 
-void CtrUI::OnDestroy() { LaunchServices::Slot::Uninstall(&launchServices_); }
+void CtrUI::OnDestroy() {
+  LaunchServices::Slot::Uninstall(&launchServices_);
+  MergeScreens::Slot::Uninstall(&mergeScreens_);
+}
 
 void CtrUI::SetCameraSize() {
   eng::Camera* camera = mainCamera ? mainCamera.get() : eng::Camera::main();
@@ -567,7 +572,7 @@ void CtrUI::Update_Goal_Journey(int64_t stageScore, int goalScore, int countSton
 
 void CtrUI::ProgressBar_Gauge_HorizontalBar(float barValue, int stageExp, int maxStageExp) {
   if (gameMode != 0) return;
-  if (GaugeBar* bar = BarOf(Gauge_HorizontalBar)) bar->SetValue(barValue, stageExp, maxStageExp);
+  if (ProgressBar* bar = BarOf(Gauge_HorizontalBar)) bar->SetValue(barValue, stageExp, maxStageExp);
 }
 
 void CtrUI::ProgressBar_Gauge_HorizontalBar_Delay(float barValue, float delay, int stageExp, int maxStageExp) {
@@ -581,7 +586,7 @@ void CtrUI::ProgressBar_Gauge_HorizontalBar_SetText(float delay, int stageExp, i
 
 void CtrUI::ProgressBar_Goal_Score_Gauge_HorizontalBar(float barValue, int stageScore, int goalScore) {
   if (gameMode != 2) return;
-  if (GaugeBar* bar = BarOf(Goal_Score_Gauge_HorizontalBar)) bar->SetValue(barValue, stageScore, goalScore);
+  if (ProgressBar* bar = BarOf(Goal_Score_Gauge_HorizontalBar)) bar->SetValue(barValue, stageScore, goalScore);
 }
 
 void CtrUI::ProgressBar_Goal_Score_Gauge_HorizontalBar_Delay(float delay, int stageScore, int goalScore) {
@@ -605,9 +610,9 @@ eng::Task CtrUI::BarLater(float delay, bool journey, float barValue, int current
   if (!journey && textOnly) {
     GameManager* gm = GM();
     if (gm && gm->game_mode == 0)
-      if (GaugeBar* bar = BarOf(Gauge_HorizontalBar)) bar->SetText(current, max);
+      if (ProgressBar* bar = BarOf(Gauge_HorizontalBar)) bar->SetText(current, max);
   } else if (journey && textOnly) {
-    if (GaugeBar* bar = BarOf(Goal_Score_Gauge_HorizontalBar))
+    if (ProgressBar* bar = BarOf(Goal_Score_Gauge_HorizontalBar))
       bar->SetText(UserProgress::Current().Stage_Exp(), max);
   } else if (journey) {
     ProgressBar_Goal_Score_Gauge_HorizontalBar(barValue, current, max);

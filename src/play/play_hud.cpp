@@ -15,6 +15,7 @@
 #include "engine/sprite.h"
 #include "engine/text.h"
 #include "engine/ui_builder.h"
+#include "modes/merge/progress_bar.h"
 #include "platform/localized_string.h"
 #include "play/play_scene.h"
 #include "play/combo_effect.h"
@@ -28,7 +29,6 @@
 #include "play/hud_overlay.h"
 #include "ui/score_counter.h"
 #include "ui/stars_counter.h"
-#include "play/gauge_bar.h"
 
 
 namespace {
@@ -288,13 +288,13 @@ void BuildGoals(CtrUI* ui, eng::Transform* root) {
     eng::Image* back = UB::AddImage("Back", go->transform(), UB::Stretch(), eng::Sprite::Get("bar_bg"), Hex(0x4a3b6e, 0.18f));
     back->type = eng::Image::Type::Sliced;
     back->raycastTarget = false;
-    eng::Image* fill = UB::AddImage("Fill", go->transform(), UB::Stretch(4, 4, 4, 4), eng::Sprite::Get("bar_fill"), kGold);
-    fill->type = eng::Image::Type::Filled;
-    fill->fillMethod = eng::Image::FillMethod::Horizontal;
-    fill->fillAmount = 0;
+    eng::GameObject* fillArea = UB::CreateObject("Fill Area", go->transform(), UB::Stretch(4, 4, 4, 4));
+    eng::Image* fill = UB::AddImage("Fill", fillArea->transform(), UB::Stretch(), eng::Sprite::Get("bar_fill"), kGold);
+    fill->type = eng::Image::Type::Sliced;
     fill->raycastTarget = false;
-    auto* pb = go->AddComponent<GaugeBar>();
-    pb->fill = fill;
+    fill->rectTransform()->anchorMax = {0.f, 1.f};
+    auto* pb = go->AddComponent<ProgressBar>();
+    pb->fill = fill->rectTransform();
     pb->text = Label("Text", go->transform(), UB::Stretch(), "", 32, Color::white());
     pb->text->gameObject()->AddComponent<eng::Outline>()->effectColor = Hex(0x4a3b6e, 0.5f);
     field = go;

@@ -13,6 +13,7 @@
 #include "board/game_state.h"
 #include "board/theme_controller.h"
 #include "core/data.h"
+#include "core/game_data.h"
 #include "core/game_manager.h"
 #include "core/play_manager.h"
 #include "core/user_progress.h"
@@ -167,6 +168,12 @@ class PlayTest : public ::testing::Test {
   }
 
   void Frame(int n = 1) { engine.StepFrames(n, kDt); }
+  void Tap(eng::Vector2 canvasPoint) {
+    eng::Input::InjectPointerDown(canvasPoint);
+    Frame();
+    eng::Input::InjectPointerUp(canvasPoint);
+    Frame();
+  }
   void Seconds(float s) { engine.StepSeconds(s, kDt); }
 
   TempDir dir{"mb-play"};

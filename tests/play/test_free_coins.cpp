@@ -1,5 +1,7 @@
 // The free-coins offer: shown once the ad clock allows it, paid by a video watched to the end,
 // nothing for a video closed early, and pushed back 300 s when it ends unused.
+#include "platform/analytics_b.h"
+#include "platform/data_folder.h"
 #include "platform/rewarded_ads.h"
 #include "play/countdown_timer.h"
 #include "play/hud_fixture.h"
@@ -71,6 +73,11 @@ TEST_F(FreeCoinsTest, WatchedVideoPaysFiftyOnceAndHidesTheButton) {
   EXPECT_FALSE(ui->Button_Reward_Ad_Coins->activeSelf());
   // shown is reported, earned is not, so the ad clock keeps its count
   EXPECT_GT(gm->cooldownTimes_Ads, 100.f);
+  // the coins earned are reported once, as a reward video of Classic
+  int earned = 0;
+  for (const std::string& line : platform::DataFolder::ReadLines(platform::AnalyticsB::kLogFile))
+    if (line.find("RewardAdCoinsClassic") != std::string::npos && line.find("RewardVideo") != std::string::npos) ++earned;
+  EXPECT_EQ(earned, 1);
 }
 
 TEST_F(FreeCoinsTest, VideoClosedEarlyPaysNothingAndKeepsTheButton) {

@@ -2,6 +2,9 @@
 // tutorial, the coin grant and the tap-to-play screen.
 #include "core/sound_list.h"
 #include "engine/audio.h"
+#include "board/launch_services.h"
+#include "modes/merge/progress_bar.h"
+#include "platform/game_services.h"
 #include "play/ctr_game.h"
 #include "play/hud_fixture.h"
 
@@ -276,6 +279,75 @@ TEST_F(PlayTest, ButtonsPlayTheirSounds) {
   for (const auto& r : eng::Audio::Record())
     if (r.clip.find(SoundList::items_dice_03) != std::string::npos) dice3 = true;
   EXPECT_TRUE(dice3);
+}
+
+TEST_F(PlayTest, LeaderboardButtonSignedInOpensTheBoardsAndKeepsTheAutoLogin) {
+  OpenPlay(0);
+  bool signedIn = false;
+  platform::GameServices::SignIn([&](bool ok) { signedIn = ok; });
+  Seconds(0.5f);
+  ASSERT_TRUE(signedIn);
+  ui->ShowLeaderBoard_High_Scores();
+  EXPECT_EQ(platform::GameServices::ScreensShown().size(), 1u);
+  EXPECT_EQ(eng::PlayerPrefs::GetInt("GPGS_auto_login", 0), 1);
+}
+
+TEST_F(PlayTest, GoalHelpersWriteCountersOnlyForTheirPlayType) {
+  OpenPlay(2);
+  GameManager* gm = GameManager::Instance();
+  gm->goal_Journery = 4;
+  std::array<int, 7> counts{1, 0, 3, 0, 0, 0, 0}, goals{2, 0, 5, 1, 0, 0, 0};
+  ui->Update_Goal_Journey(100, 900, 0, 0, 0, 0, counts, goals);
+  EXPECT_EQ(ui->txtGoal_Score->text, "900");
+  EXPECT_TRUE(ui->Goal_Block->activeSelf());
+  const bool shown[7] = {true, false, true, true, false, false, false};
+  for (size_t i = 0; i < 7; ++i) EXPECT_EQ(ui->Goal_Block_Sub[i]->activeSelf(), shown[i]) << i;
+  EXPECT_EQ(ui->txtGoal_Block_Sub[2]->text, "3/5");
+  EXPECT_FALSE(ui->imageGoal_Block_Sub_Checker[0]->enabled());
+
+  gm->goal_Journery = 1;
+  ui->Update_Goal_Journey(0, 0, 0, 0, 7, 12, counts, goals);
+  EXPECT_EQ(ui->txtGoal_Star->text, "7/12");
+
+  // the Classic bar stays as it is outside Classic
+  ProgressBar* bar = ui->Gauge_HorizontalBar->GetComponent<ProgressBar>();
+  ui->ProgressBar_Gauge_HorizontalBar(0.5f, 2, 4);
+  EXPECT_FLOAT_EQ(bar->value, 0.f);
+  ProgressBar* journey = ui->Goal_Score_Gauge_HorizontalBar->GetComponent<ProgressBar>();
+  gm->goal_Journery = 2;
+  ui->ProgressBar_Goal_Score_Gauge_HorizontalBar_Delay(0.1f, 300, 1200);
+  Seconds(0.05f);
+  EXPECT_FLOAT_EQ(journey->value, 0.f);
+  Seconds(0.1f);
+  EXPECT_FLOAT_EQ(journey->value, 0.25f);
+  EXPECT_EQ(journey->maximum, 1200);
+  ui->ProgressBar_Goal_Score_Gauge_HorizontalBar_Delay(0.f, 300, 0);  // no goal: an empty bar
+  Seconds(0.05f);
+  EXPECT_FLOAT_EQ(journey->value, 0.f);
+}
+
+TEST_F(PlayTest, ClassicBarTextWaitsForItsDelay) {
+  OpenPlay(0);
+  ui->Update_Goal_Tutorial(3, 5);
+  EXPECT_EQ(ui->txtGoal_Star->text, "3/5");
+  ProgressBar* bar = ui->Gauge_HorizontalBar->GetComponent<ProgressBar>();
+  ui->ProgressBar_Gauge_HorizontalBar_SetText(0.5f, 6, 9);
+  Seconds(0.4f);
+  EXPECT_EQ(bar->text->text, "");
+  Seconds(0.2f);
+  EXPECT_EQ(bar->text->text, "6/9");
+}
+
+TEST_F(PlayTest, BoosterHintsFollowTheLauncherSeam) {
+  OpenPlay(0);
+  LaunchServices::Current().ShowBoosterHint(BoosterType::ClearNumber, true);
+  EXPECT_TRUE(ui->popupBooster_3->activeSelf());
+  EXPECT_FALSE(ui->popupBooster_1->activeSelf());
+  LaunchServices::Current().ShowBoosterHint(BoosterType::ClearNumber, false);
+  EXPECT_FALSE(ui->popupBooster_3->activeSelf());
+  LaunchServices::Current().ShowBoosterHint(BoosterType::Undo, true);  // no hint of its own
+  for (auto* hint : {ui->popupBooster_1.get(), ui->popupBooster_2.get(), ui->popupBooster_3.get()})
+    EXPECT_FALSE(hint->activeSelf());
 }
 
 }  // namespace

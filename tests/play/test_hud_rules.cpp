@@ -4,7 +4,6 @@
 
 #include "play/combo_effect.h"
 #include "play/ctr_ui.h"
-#include "play/gauge_bar.h"
 
 namespace {
 
@@ -65,11 +64,6 @@ TEST(CtrUIRules, FreeCoinsPlacementByPlayType) {
   EXPECT_EQ(CtrUI::RewardAdCoinsPlacement(1), "RV_game_dailychallenge_reward_ad_coins");
   EXPECT_EQ(CtrUI::RewardAdCoinsPlacement(2), "RV_game_journey_reward_ad_coins");
   EXPECT_EQ(CtrUI::RewardAdCoinsPlacement(3), "");
-}
-
-TEST(GaugeBarRules, CounterTextIsPlainDigits) {
-  EXPECT_EQ(GaugeBar::CounterText(3, 5), "3/5");
-  EXPECT_EQ(GaugeBar::CounterText(1234, 20000), "1234/20000");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include "core/game_data.h"
 #include "play/ctr_game.h"
 #include "play/ctr_pool.h"
+#include "ui/pool_manager.h"
+#include <algorithm>
 #include "play/hud_fixture.h"
 
 namespace {
@@ -71,6 +73,18 @@ TEST_F(PlayTest, InstancesAreFoundAgainAfterTheSceneChanges) {
   EXPECT_EQ(CtrUI::instance(), nullptr);
   EXPECT_EQ(CtrGame::instance(), nullptr);
   EXPECT_EQ(CtrPool::instance(), nullptr);
+}
+
+TEST_F(PlayTest, ComboPoolMakesMoreThanItsTenOnDemand) {
+  OpenPlay(0);
+  std::vector<eng::GameObject*> taken;
+  for (int i = 0; i < 12; ++i) taken.push_back(PoolManager::Spawn(CtrPool::instance()->pComboEffect, {540, 960, 0}));
+  for (eng::GameObject* go : taken) {
+    ASSERT_NE(go, nullptr);
+    EXPECT_TRUE(go->activeSelf());
+  }
+  std::sort(taken.begin(), taken.end());
+  EXPECT_EQ(std::unique(taken.begin(), taken.end()), taken.end());
 }
 
 }  // namespace
