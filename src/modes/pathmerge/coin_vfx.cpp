@@ -51,11 +51,11 @@ void CoinVfx::Start() {
   eng::DOScale(glow->transform(), 1.15f, 0.35f).SetEase(eng::Ease::OutCubic);
   FadeTo(glow, 0.f, 0.5f).SetEase(eng::Ease::InQuad);
 
-  eng::Image* glint = Layer(transform(), "Glint", "sparkle", extent * 0.55f, {1.f, 0.97f, 0.8f, 1.f});
+  eng::Image* glint = Layer(transform(), "Glint", "sparkle", extent * 0.38f, {1.f, 0.97f, 0.8f, 0.9f});
   glint->transform()->SetLocalScale({0.2f, 0.2f, 1.f});
   eng::DOScale(glint->transform(), 1.f, 0.25f).SetEase(eng::Ease::OutBack);
   eng::DOLocalRotate(glint->transform(), 90.f, 0.7f).SetEase(eng::Ease::OutQuad);
-  FadeTo(glint, 0.f, 0.35f).SetEase(eng::Ease::InQuad).SetDelay(0.35f);
+  FadeTo(glint, 0.f, 0.3f).SetEase(eng::Ease::InQuad).SetDelay(0.15f);
 
   // Coins hop up and out in a fan, then sink a little as they fade.
   const int count = std::max(1, coinCount);
