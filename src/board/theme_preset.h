@@ -1,11 +1,12 @@
 #pragma once
-// A colour theme of a board: how bricks draw their numbers and their colours by colour index.
-// The theme assets, their collections per game and the rest of a theme's colours come with
-// the themes themselves; the bricks read only what is here.
+// A colour theme of a board: how bricks draw their numbers, their colours by colour index, and
+// the colours of the screen around them. Themes come in one collection per game id
+// (themes_collection.h); the current one is held by ThemeController.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "board/price.h"
 #include "engine/math.h"
 #include "engine/sprite.h"
 
@@ -22,7 +23,14 @@ struct Label {
 
 struct ThemePreset {
   std::string name;  // the asset name, saved as the game's theme id
+  Price price;
   Label label;
   std::vector<eng::Color> labelColors;   // number colour by colour index
-  std::vector<eng::Color> spriteColors;  // brick colour by colour index
+  std::vector<eng::Color> spriteColors;  // brick (and ring) colour by colour index
+  std::vector<eng::Color> buttonColors;  // button colours; also the bricks of the theme's thumbnail
+  eng::Color emptyColor;                 // empty cells in dark colours
+  eng::Color fieldColor;                 // board of the theme's thumbnail
+  eng::Color text;
+  eng::Color backgroundColor;            // camera and background pictures
+  eng::Sprite backgroundSprite;
 };

@@ -165,6 +165,7 @@ struct Core {
   Ease ease = kDefaultEase;
   EaseCurve curve;
   bool ignoreTimeScale = false;
+  float timeScale = 1;  // own speed on top of the game's (animator speed)
 
   std::function<void()> onStart, onUpdate, onComplete, onKill;
 
@@ -511,7 +512,7 @@ struct World {
         continue;
       }
       c->stepped = true;
-      Advance(c, c->ignoreTimeScale ? udt : dt);
+      Advance(c, (c->ignoreTimeScale ? udt : dt) * c->timeScale);
     }
   }
 
@@ -615,6 +616,11 @@ void SetLoops(uint64_t h, int loops, LoopType type) {
 }
 void SetUpdate(uint64_t h, bool ignoreTimeScale) {
   if (Core* c = Find(h)) c->ignoreTimeScale = ignoreTimeScale;
+}
+void SetTimeScale(uint64_t h, float scale) {
+  Core* c = Find(h);
+  if (!c || Locked(c, "SetTimeScale")) return;
+  c->timeScale = std::isfinite(scale) ? std::max(0.f, scale) : 1.f;
 }
 void SetId(uint64_t h, std::string id) {
   if (Core* c = Find(h)) c->id = std::move(id);

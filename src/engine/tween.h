@@ -63,6 +63,7 @@ void SetEaseCurve(uint64_t h, EaseCurve c);
 void SetDelay(uint64_t h, float s);
 void SetLoops(uint64_t h, int loops, LoopType type);
 void SetUpdate(uint64_t h, bool ignoreTimeScale);
+void SetTimeScale(uint64_t h, float scale);
 void SetId(uint64_t h, std::string id);
 void OnStart(uint64_t h, std::function<void()> fn);
 void OnUpdate(uint64_t h, std::function<void()> fn);
@@ -91,6 +92,9 @@ class TweenControl {
   Self& SetLoops(int loops, LoopType type = LoopType::Restart) { tween_detail::SetLoops(h_, loops, type); return self(); }
   // true: runs on unscaled time, so it goes on while the game's time scale is 0.
   Self& SetUpdate(bool ignoreTimeScale) { tween_detail::SetUpdate(h_, ignoreTimeScale); return self(); }
+  // Own speed factor on top of the game's time scale (0 holds it; negative counts as 0).
+  // Top-level tweens and sequences only; may change while it runs.
+  Self& SetTimeScale(float scale) { tween_detail::SetTimeScale(h_, scale); return self(); }
   Self& SetId(std::string id) { tween_detail::SetId(h_, std::move(id)); return self(); }
   Self& OnStart(std::function<void()> fn) { tween_detail::OnStart(h_, std::move(fn)); return self(); }
   Self& OnUpdate(std::function<void()> fn) { tween_detail::OnUpdate(h_, std::move(fn)); return self(); }

@@ -1,0 +1,23 @@
+#pragma once
+// The game ids of the merge board: the asset names of its four presets, one per play type
+// (GameManager.game_mode 0 Classic, 1 Daily challenge, 2 Journey, 3 Tutorial). A game id is
+// the key of its saved board and part of resource paths, so only these are accepted there.
+#include <array>
+#include <string_view>
+
+struct GameIds {
+  static constexpr std::string_view Merged_Classic = "Merged_Classic";
+  static constexpr std::string_view Merged_DailyChallenge = "Merged_DailyChallenge";
+  static constexpr std::string_view Merged_Journey = "Merged_Journey";
+  static constexpr std::string_view Merged_Tutorial = "Merged_Tutorial";
+
+  // By play type.
+  static constexpr std::array<std::string_view, 4> kMerged = {Merged_Classic, Merged_DailyChallenge, Merged_Journey,
+                                                              Merged_Tutorial};
+
+  static constexpr bool IsKnown(std::string_view id) {
+    for (std::string_view known : kMerged)
+      if (known == id) return true;
+    return false;
+  }
+};
