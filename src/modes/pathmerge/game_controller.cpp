@@ -6,10 +6,11 @@
 #include "board/move_helper.h"
 #include "board/wave_algorithm.h"
 #include "core/user_progress.h"
+#include "engine/effect_library.h"
+#include "engine/effects.h"
 #include "engine/log.h"
 #include "engine/prefab_registry.h"
 #include "engine/random.h"
-#include "modes/pathmerge/coin_vfx.h"
 #include "modes/pathmerge/no_path_warning.h"
 
 namespace {
@@ -33,9 +34,17 @@ constexpr float kPopStartScale = 0.3f;
 
 // ---- set-up ----
 
+void GameController::RegisterCoinVfx() {
+  if (eng::PrefabRegistry::Has(kCoinVfx)) return;
+  eng::Effects::Register(kCoinVfx, eng::Prefab{kCoinVfx, [](eng::Transform* parent) {
+                                                 return eng::EffectLibrary::CoinBurst(parent);
+                                               }},
+                         kCoinVfxLifetime);
+}
+
 void GameController::Awake() {
   BaseGameControllerT<GameState>::Awake();
-  CoinVfx::Register();
+  RegisterCoinVfx();
 }
 
 void GameController::Start() {
@@ -481,16 +490,17 @@ void GameController::DropCoin(NumberedBrick* target) {
   eng::RectTransform* board = fieldTransform.get();
   eng::Transform* parent = board ? board->parent() : nullptr;
   if (!parent || !target) return;
-  eng::GameObject* vfx = eng::PrefabRegistry::Instantiate(kCoinVfx, parent);
-  if (!vfx) return;
-  if (eng::RectTransform* rt = vfx->rectTransform()) {
-    const eng::Vector2 cell = GetCellSize();
-    const float side = std::max(cell.x, cell.y) * 1.8f;
-    rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
-    rt->sizeDelta = {side, side};
-  }
-  vfx->transform()->SetPosition(target->transform()->position());
-  eng::Object::Destroy(vfx, kCoinVfxLifetime);
+  eng::GameObject* vfx = eng::Effects::SpawnAt(kCoinVfx, parent, target->transform()->position());
+  if (vfx)
+    if (eng::RectTransform* rt = vfx->rectTransform()) {
+      // a little wider than the brick it comes out of
+      const eng::Vector2 cell = GetCellSize();
+      const float side = std::max(cell.x, cell.y) * 1.7f;
+      rt->sizeDelta = {side, side};
+      vfx->transform()->SetPosition(target->transform()->position());
+    }
+  // a template registered without a lifetime still goes after its time
+  if (vfx && eng::Effects::Lifetime(kCoinVfx) <= 0.f) eng::Object::Destroy(vfx, kCoinVfxLifetime);
 }
 
 void GameController::AnimateMerge(std::vector<BrickPath> paths, Completion completion) {

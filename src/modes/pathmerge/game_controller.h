@@ -83,6 +83,9 @@ class GameController : public BaseGameControllerT<GameState> {
   // The empty-cell instances, x outer, y inner.
   const std::vector<eng::Ref<Brick>>& EmptyBricks() const { return emptyBricks_; }
 
+  // The coin burst of the engine's effects under "CoinVFX", unless the game registered one.
+  static void RegisterCoinVfx();
+
   void Awake() override;
   void Start() override;
 

@@ -3,6 +3,7 @@
 #include "board/brick_templates.h"
 #include "board/numbered_brick.h"
 #include "board/play_sfx.h"
+#include "board/set_theme_color.h"
 #include "board/sound_collection.h"
 #include "board/trigger_animator.h"
 #include "engine/audio.h"
@@ -11,7 +12,6 @@
 #include "engine/prefab_registry.h"
 #include "engine/tween_shortcuts.h"
 #include "engine/ui_builder.h"
-#include "modes/pathmerge/coin_vfx.h"
 #include "modes/pathmerge/game_controller_hexagonal.h"
 #include "modes/pathmerge/no_path_warning.h"
 #include "platform/localized_string.h"
@@ -20,9 +20,6 @@ namespace {
 using UB = eng::UIBuilder;
 using eng::Color;
 
-const Color kBoardPanel{0.24f, 0.27f, 0.42f, 0.14f};
-const Color kEmptyCell{1.f, 1.f, 1.f, 0.55f};
-const Color kStripPanel{0.24f, 0.27f, 0.42f, 0.12f};
 const Color kWarningPanel = Color::FromRGBA8(232, 96, 96, 240);
 const Color kHalo = Color::FromRGBA8(255, 206, 84, 0);
 
@@ -44,6 +41,11 @@ void LayTile(eng::RectTransform* rt, bool hexagonal) {
   } else {
     UB::Apply(rt, UB::Stretch(4, 4, 4, 4));
   }
+}
+
+// The board's own surfaces wear the theme's field and empty-cell colours, light or dark.
+void FollowTheme(eng::Image* image, SetThemeColor::ColorType type) {
+  image->gameObject()->AddComponent<SetThemeColor>()->colorType = type;
 }
 
 eng::Tween FadeTo(eng::Image* image, float alpha, float duration) {
@@ -156,8 +158,9 @@ eng::GameObject* BuildNumbered(eng::Transform* parent, bool hexagonal) {
 eng::GameObject* BuildEmpty(eng::Transform* parent, bool hexagonal) {
   eng::GameObject* go = UB::CreateObject("EmptyBrick", parent, UB::Anchored({0, 0}, {0, 0}, {100, 100}));
   eng::Image* tile = UB::AddImage("Tile", go->transform(), UB::Stretch(),
-                                  eng::Sprite::Get(hexagonal ? "hex_tile" : "rounded_tile"), kEmptyCell);
+                                  eng::Sprite::Get(hexagonal ? "hex_tile" : "rounded_tile"));
   LayTile(tile->rectTransform(), hexagonal);
+  FollowTheme(tile, SetThemeColor::ColorType::Empty);
   if (hexagonal) {
     tile->raycastTarget = false;
     eng::Image* hit = go->AddComponent<eng::Image>();
@@ -191,15 +194,16 @@ eng::GameObject* BuildBoard(eng::Transform* parent, bool hexagonal) {
   // the panel reaches past the cells, hexagons included
   const float margin = 18.f;
   eng::Image* panel = UB::AddImage("Panel", fieldGo->transform(), UB::Stretch(-margin, -margin, -margin, -margin),
-                                   eng::Sprite::Get("rounded_panel"), kBoardPanel);
+                                   eng::Sprite::Get("rounded_panel"));
   panel->raycastTarget = false;
+  FollowTheme(panel, SetThemeColor::ColorType::Field);
   board->fieldTransform = fieldGo->rectTransform();
 
   eng::GameObject* nextGo = UB::CreateObject("NextBricks", root->transform(), UB::Anchored({0.5f, 0.5f}, {0, 0}, {480, 150}));
   eng::Image* strip = nextGo->AddComponent<eng::Image>();
   strip->sprite = eng::Sprite::Get("rounded_panel");
-  strip->color = kStripPanel;
   strip->raycastTarget = false;
+  FollowTheme(strip, SetThemeColor::ColorType::Field);
   auto* layout = nextGo->AddComponent<eng::HorizontalLayoutGroup>();
   layout->childAlignment = eng::TextAnchor::MiddleCenter;
   layout->childControlWidth = layout->childControlHeight = false;
@@ -306,5 +310,5 @@ eng::GameObject* PathMergePrefabs::BuildNoPathWarning(eng::Transform* parent, Ga
 void RegisterPathMergePrefabs() {
   eng::PrefabRegistry::Register(PathMergePrefabs::kSquarePath, PathMergePrefabs::Board(false));
   eng::PrefabRegistry::Register(PathMergePrefabs::kHexagonalPath, PathMergePrefabs::Board(true));
-  CoinVfx::Register();
+  GameController::RegisterCoinVfx();
 }

@@ -12,6 +12,7 @@
 #include "board/boosters_controller.h"
 #include "board/destroy_vfx.h"
 #include "board/game_state.h"
+#include "board/set_theme_color.h"
 #include "board/theme_controller.h"
 #include "core/data.h"
 #include "core/user_progress.h"
@@ -50,18 +51,21 @@ class PathMergeTest : public ::testing::Test {
     DestroyVfx::Register();
     RegisterPathMergePrefabs();
     UserProgress::ResetCurrent();
+    ThemeController::Instance().Reinitialise();
     eng::Input::Reset();
     eng::EventSystem::Reset();
     eng::Audio::Init(true);
     eng::Audio::ClearRecord();
     Data::SetVolumeEffect(1.f);
-    ThemeController::Instance().SetCurrentTheme(nullptr);
     BoostersController::Instance().configs.clear();
     BoostersController::Instance().CurrentBooster = nullptr;
     ASSERT_TRUE(eng::Display::Init(true));
     eng::GameObject* cam = eng::GameObject::Create("Main Camera");
-    cam->AddComponent<eng::Camera>()->backgroundColor = eng::Color::FromRGBA8(246, 240, 232);
+    cam->AddComponent<eng::Camera>();
     canvas = eng::UIBuilder::CreateCanvas("Canvas");
+    // the play scene's background follows the theme, light or dark
+    eng::Image* background = eng::UIBuilder::AddImage("Background", canvas->transform(), eng::UIBuilder::Stretch());
+    background->gameObject()->AddComponent<SetThemeColor>()->colorType = SetThemeColor::ColorType::Background;
     using UB = eng::UIBuilder;
     area = UB::CreateObject("BoardArea", canvas->transform(), UB::Anchored({0.5f, 0.5f}, {0, -40}, {1040, 1300}));
   }

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/game_data.h"
+#include "engine/log.h"
 #include "path_merge_fixture.h"
 
 namespace {
@@ -11,8 +13,9 @@ class PathMergeLook : public PathMergeTest {
  protected:
   void Shot(const std::string& name) {
     ASSERT_TRUE(eng::Display::RenderFrame());
-    if (const char* folder = std::getenv("MB_SHOTS"))
+    if (const char* folder = std::getenv("MB_SHOTS")) {
       ASSERT_TRUE(eng::Display::SavePng((std::filesystem::path(folder) / (name + ".png")).string()));
+    }
   }
   static eng::Color At(eng::Vector2 canvasPoint) {
     return eng::Display::ReadPixel(static_cast<int>(canvasPoint.x), static_cast<int>(canvasPoint.y));
@@ -34,6 +37,7 @@ class PathMergeLook : public PathMergeTest {
 };
 
 TEST_F(PathMergeLook, ThePickedBrickPulsesInAGoldenRim) {
+  GameData::SetDarkModeOff(true);
   GameController* board = MakeBoard(false, Sample());
   const float halfCell = board->GetCellSize().x * 0.5f;
   // just inside the cell's edge, outside the tile: the rim shows only round the picked brick
@@ -75,12 +79,14 @@ TEST_F(PathMergeLook, HexagonsInterlockWithOddColumnsRaised) {
   Seconds(0.3f);
   Shot("hex_selected");
   const eng::Vector2 cell = board->GetCellSize();
-  // a quarter cell above the bottom row's lowest point: inside an even column's hexagon,
-  // below the raised odd column's one
-  const eng::Vector2 even = CanvasOf(board, {4, 0}) + eng::Vector2{0.f, cell.y * 0.25f};
-  const eng::Vector2 odd = CanvasOf(board, {3, 0}) + eng::Vector2{0.f, cell.y * 0.75f};
-  EXPECT_TRUE(Light(At(even)));
-  EXPECT_FALSE(Light(At(odd)));
+  // A fifth of a cell above the board's bottom: inside the even column's brick, below the
+  // raised odd column's one (the bottom row holds 8s at x = 0, 1 and 2).
+  const eng::Vector2 even = CanvasOf(board, {0, 0}) + eng::Vector2{0.f, cell.y * 0.3f};
+  const eng::Vector2 odd = CanvasOf(board, {1, 0}) + eng::Vector2{0.f, cell.y * 0.8f};
+  const auto warm = [](eng::Color c) { return c.r - c.b > 0.3f; };
+  EXPECT_TRUE(warm(At(even)));
+  EXPECT_FALSE(warm(At(odd)));
+  EXPECT_TRUE(warm(At(odd - eng::Vector2{0.f, cell.y * 0.5f}))) << "half a cell higher";
 
   // the brick boxed in at the corner: the warning shows over the board
   const eng::Vector2 middle = board->fieldTransform->transform()->position();
@@ -94,6 +100,33 @@ TEST_F(PathMergeLook, HexagonsInterlockWithOddColumnsRaised) {
   Seconds(2.f);
   Shot("hex_after_warning");
   EXPECT_FALSE(Reddish(At(warningAt)));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PathMergeLook, BricksWearTheThemesOfTheirOwnGame) {
+  eng::Debug::BeginCapture();
+  GameController* board = MakeBoard(true, Sample());
+  EXPECT_FALSE(eng::Debug::CapturedContains("[ThemesCollection]"));
+  EXPECT_FALSE(eng::Debug::CapturedContains("[ThemeController]"));
+  eng::Debug::EndCapture();
+  Frame();  // the bricks' first frame: they follow the theme from now on
+  ThemeController& themes = ThemeController::Instance();
+  EXPECT_EQ(themes.currentGameId, kHexId);
+  ASSERT_EQ(themes.themes.size(), 42u);
+  themes.SetCurrentTheme(7);
+  const ThemePreset& theme = *themes.CurrentTheme();
+  EXPECT_EQ(theme.name, "Theme-7");
+  const NumberedBrick* eight = board->field[Vector2Int(2, 4)].get();
+  const NumberedBrick* big = board->field[Vector2Int(6, 6)].get();  // 2048: the last colour
+  EXPECT_EQ(eight->sprite->color, theme.spriteColors[3]);
+  EXPECT_EQ(eight->label->color, theme.labelColors[3]);
+  EXPECT_EQ(big->sprite->color, theme.spriteColors[11]);
+  EXPECT_EQ(board->nextBricks[0]->sprite->color, theme.spriteColors[0]);
+  Frame();
+  Shot("hex_theme7");
 }
 
 }  // namespace
