@@ -485,6 +485,8 @@ void GameController::Merge(std::vector<Vector2Int> cells, bool continuous, Compl
 
 void GameController::DropCoin(NumberedBrick* target) {
   if (Rng().Value() >= coinProbability) return;
+  // the merge that earned the coin is stored with it, so no quit can undo the one and keep the other
+  SaveGame();
   UserProgress& progress = UserProgress::Current();
   progress.SetCoins(progress.Coins() + 1);
   eng::RectTransform* board = fieldTransform.get();

@@ -33,6 +33,11 @@ TEST_F(PathMergeMoves, ABrickWalksTheFreeWayAndMergesWithItsChainAndScore) {
   board->coinProbability = 0.1f;
   rng = ScriptedRandom({}, {0.5f, 0.05f});  // the first merge drops no coin, the second one does
   const Grid<int> before = board->Numbers();
+  std::string storedWithCoin;
+  UserProgress::Current().ProgressUpdate.Subscribe([&storedWithCoin] {
+    if (UserProgress::Current().Coins() == 1 && storedWithCoin.empty())
+      storedWithCoin = eng::PlayerPrefs::GetString(kSquareId);
+  });
   eng::Ref<NumberedBrick> moved = board->field[{0, 6}];
   eng::Ref<NumberedBrick> far = board->field[{0, 0}], near = board->field[{2, 0}];
 
@@ -84,6 +89,8 @@ TEST_F(PathMergeMoves, ABrickWalksTheFreeWayAndMergesWithItsChainAndScore) {
   EXPECT_EQ(board->gameState->Score(), 10 + 32 + 128);
   EXPECT_EQ(board->gameState->TopScore(), 170);
   EXPECT_EQ(UserProgress::Current().Coins(), 1);
+  // the board that earned the coin was stored before the coin was
+  EXPECT_NE(storedWithCoin.find("128"), std::string::npos) << storedWithCoin;
   // the coin pops out of the merged brick and goes again
   eng::GameObject* coin = eng::GameObject::Find("CoinVFX");
   ASSERT_NE(coin, nullptr);
