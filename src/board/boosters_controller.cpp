@@ -1,5 +1,6 @@
 #include "board/boosters_controller.h"
 
+#include "core/services_store.h"
 #include "core/user_progress.h"
 
 BoostersController& BoostersController::Instance() {
@@ -7,12 +8,16 @@ BoostersController& BoostersController::Instance() {
   return controller;
 }
 
-std::string BoostersController::ItemName(const BoosterPreset& preset) const {
-  return UserProgress::Current().CurrentGameId() + preset.name;
-}
+const std::string& BoostersController::currentGameId() const { return UserProgress::Current().CurrentGameId(); }
+
+std::string BoostersController::ItemName(const BoosterPreset& preset) const { return currentGameId() + preset.name; }
 
 int BoostersController::GetBoosterPurchaseCount(const BoosterPreset& preset) const {
   return UserProgress::Current().GetItemsPurchasedCount(ItemName(preset));
+}
+
+bool BoostersController::IsBoosterPurchased(const BoosterPreset& preset) const {
+  return UserProgress::Current().IsItemPurchased(ItemName(preset));
 }
 
 void BoostersController::SetBoosters() {
@@ -35,4 +40,34 @@ void BoostersController::OnBoosterProceeded(bool succeed) {
   }
   BoosterProceeded.Invoke(booster, succeed);
   BoosterUpdated.Invoke(booster);
+}
+
+void BoostersController::OnBoosterPurchased(const PresetPtr& preset) {
+  if (!preset) return;
+  const std::string item = ItemName(*preset);
+  for (int i = 0; i < preset->CountToBuy; ++i) UserProgress::Current().OnItemPurchased(item);
+  BoosterPurchased.Invoke(preset);
+}
+
+bool BoostersController::HasPlayerStock(BoosterType type) {
+  return type == BoosterType::ClearBrick || type == BoosterType::ClearNumber || type == BoosterType::Explosion;
+}
+
+int BoostersController::PlayerStock(BoosterType type) {
+  const UserProgress& progress = UserProgress::Current();
+  switch (type) {
+    case BoosterType::Explosion: return progress.Booster_1();
+    case BoosterType::ClearBrick: return progress.Booster_2();
+    case BoosterType::ClearNumber: return progress.Booster_3();
+    default: return 0;
+  }
+}
+
+int BoostersController::StorePage(BoosterType type) {
+  switch (type) {
+    case BoosterType::Explosion: return StoreServices::kCategoryBoosterExplosion;
+    case BoosterType::ClearBrick: return StoreServices::kCategoryBoosterClearBrick;
+    case BoosterType::ClearNumber: return StoreServices::kCategoryBoosterClearNumber;
+    default: return 0;
+  }
 }

@@ -1,19 +1,16 @@
 #pragma once
 // The booster in use and the per-game booster stock. Each unit of a game's stock is one entry
 // of the item name (game id + booster asset name) in the progress record's owned items: a new
-// game resets the entries to the preset's start counts, an applied booster takes one.
+// game resets the entries to the preset's start counts, an applied booster takes one. The
+// player's own stocks (UserProgress Booster_1..3) are what the buttons show and what a use
+// spends; PlayerStock and StorePage say which of them belongs to a kind.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "board/booster_preset.h"
 #include "board/booster_type.h"
 #include "core/event.h"
-
-struct BoosterPreset {
-  std::string name;  // the asset name
-  BoosterType Type = BoosterType::Undo;
-  int CountToBuy = 1;
-};
 
 struct BoosterConfig {
   std::shared_ptr<BoosterPreset> booster;
@@ -32,6 +29,7 @@ class BoostersController {
   std::vector<BoosterConfig> configs;
 
   Event<const PresetPtr&, bool> BoosterProceeded;
+  Event<const PresetPtr&> BoosterPurchased;
   Event<const PresetPtr&> BoosterUpdated;
 
   void SetBoostersConfig(std::vector<BoosterConfig> list) { configs = std::move(list); }
@@ -39,9 +37,22 @@ class BoostersController {
   void SetBoosters();
   // A booster was applied (succeed) or refused: an applied one takes one unit of the game stock.
   void OnBoosterProceeded(bool succeed);
+  // Bought through the booster panel: CountToBuy more units of the game stock.
+  void OnBoosterPurchased(const PresetPtr& preset);
+  bool IsBoosterPurchased(const BoosterPreset& preset) const;
   int GetBoosterPurchaseCount(const BoosterPreset& preset) const;
+  // The game being played; it follows UserProgress.CurrentGameId.
+  const std::string& currentGameId() const;
   // The current game id followed by the asset name.
   std::string ItemName(const BoosterPreset& preset) const;
+
+  // Whether the kind has a stock of the player's own (ClearBrick, ClearNumber, Explosion).
+  static bool HasPlayerStock(BoosterType type);
+  // The player's stock of the kind: Explosion Booster_1, ClearBrick Booster_2, ClearNumber
+  // Booster_3; 0 for the kinds without one.
+  static int PlayerStock(BoosterType type);
+  // The store page (GameManager.indexShopCategory) that sells the kind; 0 when none does.
+  static int StorePage(BoosterType type);
 
  private:
   BoostersController() = default;

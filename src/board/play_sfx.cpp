@@ -1,9 +1,10 @@
 #include "board/play_sfx.h"
 
 #include <algorithm>
-
-#include "core/data.h"
 #include <random>
+
+#include "board/audio_mixer_snapshot.h"
+#include "core/data.h"
 
 void PlaySfx::Play() {
   if (Data::VolumeEffect() <= 0.f) return;
@@ -13,6 +14,8 @@ void PlaySfx::Play() {
   // a pitch is cosmetic: it must not shift the game's own seeded draws
   static std::minstd_rand pitches(20261227u);
   s->SetPitch(lo == hi ? lo : std::uniform_real_distribution<float>(lo, hi)(pitches));
+  // the mixer's snapshot decides whether the board sounds are heard
+  s->SetMute(AudioMixerSnapshot::EffectsMuted());
   s->Play();
 }
 

@@ -4,8 +4,13 @@
 #include "core/splash_scene.h"
 #include "core/title_scene.h"
 #include "engine/scene_manager.h"
+#include "play/play_scene.h"
+#include "ui/common_ui.h"
 
 void RegisterGameScenes() {
+  // The overlay the scene loader makes on its first use.
+  RegisterCommonUIPrefab();
   eng::SceneManager::Register(Data::scene_splash, BuildSplashScene);
   eng::SceneManager::Register(Data::scene_title, BuildTitleScene);
+  eng::SceneManager::Register(Data::scene_play, BuildPlayScene);
 }

@@ -12,6 +12,7 @@ namespace {
 struct State {
   std::function<void(const HapticTap&)> device;
   std::vector<HapticTap> played;
+  bool enabled = true;
 };
 
 State& S() {
@@ -28,10 +29,15 @@ float Clamp01(float v, const char* what) {
 }  // namespace
 
 void Haptics::PlayEmphasis(float amplitude, float frequency) {
+  if (!S().enabled) return;
   HapticTap tap{Clamp01(amplitude, "Amplitude"), Clamp01(frequency, "Frequency")};
   S().played.push_back(tap);
   if (S().device) S().device(tap);
 }
+
+void Haptics::SetEnabled(bool enabled) { S().enabled = enabled; }
+
+bool Haptics::Enabled() { return S().enabled; }
 
 void Haptics::SetDevice(std::function<void(const HapticTap&)> device) { S().device = std::move(device); }
 

@@ -16,6 +16,10 @@ class Haptics {
   // Values outside 0 .. 1 are clamped (with a warning).
   static void PlayEmphasis(float amplitude, float frequency);
   static void SetDevice(std::function<void(const HapticTap&)> device);
+  // The global switch (the player's haptics setting): while off, taps are neither played nor
+  // recorded.
+  static void SetEnabled(bool enabled);
+  static bool Enabled();
   static const std::vector<HapticTap>& Played();
   static void Reset();
 };

@@ -249,7 +249,10 @@ TEST_F(BoosterDispatch, UndoWithNothingToTakeBackRebuildsTheSameBoardAndReportsF
 }
 
 TEST_F(BoosterDispatch, APerGameStockEntryGoesOnlyWithAnAppliedBooster) {
-  auto preset = std::make_shared<BoosterPreset>(BoosterPreset{"Hammer", BoosterType::ClearBrick, 1});
+  auto preset = std::make_shared<BoosterPreset>();
+  preset->name = "Hammer";
+  preset->Type = BoosterType::ClearBrick;
+  preset->CountToBuy = 1;
   BoostersController& boosters = BoostersController::Instance();
   boosters.SetBoostersConfig({{preset, 2}});
   board->SetStartBoosters();

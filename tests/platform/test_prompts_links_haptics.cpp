@@ -83,6 +83,20 @@ TEST_F(PromptTest, HapticTapsAreRecordedClampedAndSentToTheDevice) {
   EXPECT_EQ(device.size(), 2u);
 }
 
+TEST_F(PromptTest, HapticsSwitchedOffPlayNothing) {
+  std::vector<HapticTap> device;
+  Haptics::SetDevice([&](const HapticTap& t) { device.push_back(t); });
+  Haptics::SetEnabled(false);
+  Haptics::PlayEmphasis(1.f, 0.f);
+  EXPECT_TRUE(Haptics::Played().empty());
+  EXPECT_TRUE(device.empty());
+  Haptics::SetEnabled(true);
+  Haptics::PlayEmphasis(1.f, 0.f);
+  EXPECT_EQ(device.size(), 1u);
+  Haptics::Reset();
+  EXPECT_TRUE(Haptics::Enabled());
+}
+
 TEST_F(PromptTest, OnlyListedHttpsLinksReachTheOpener) {
   std::vector<std::string> opened;
   LinkOpener::SetOpener([&](const std::string& u) {

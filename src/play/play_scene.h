@@ -1,0 +1,21 @@
+#pragma once
+// "3_Play": the board of the current play type, made by the launcher from its game preset, on
+// a rounded board panel in the middle of the screen, with the booster buttons along the bottom.
+// The HUD adds its own objects to the scene's canvas ("Canvas").
+#include "engine/math.h"
+
+namespace PlayScene {
+// Where the board panel and the booster row sit (canvas pixels, centre from the top-left).
+inline constexpr eng::Vector2 kBoardCentre{540, 900};
+inline constexpr float kBoardSize = 980;     // the rounded panel
+inline constexpr float kBoardInset = 44;     // from the panel's edge to the board
+inline constexpr float kBoardLift = 10;      // the board sits this much above the panel's centre
+inline constexpr float kBoostersRowY = 1640;  // centre of the booster buttons
+inline constexpr float kBoosterSpacing = 300;  // centre to centre
+// Sorting order of lifted booster targets; the booster blocker draws just below it.
+inline constexpr int kHighlightSortingOrder = 10;
+}  // namespace PlayScene
+
+void BuildPlayScene();
+// Registers "3_Play" with the engine (the game registers it in RegisterGameScenes too).
+void RegisterPlayScene();

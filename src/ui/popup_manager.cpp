@@ -1,0 +1,71 @@
+#include "ui/popup_manager.h"
+
+#include "core/game_manager.h"
+#include "core/play_manager.h"
+#include "engine/log.h"
+#include "board/base_game_controller.h"
+
+namespace Kvo {
+
+namespace {
+bool InPlayScene() { return PlayManager::Instance() && PlayManager::Instance()->sceneType == SceneType::Play; }
+}  // namespace
+
+PopupManager* PopupManager::Current() {
+  if (!Exists() && !eng::Object::FindObjectOfType<PopupManager>()) return nullptr;
+  return Instance();
+}
+
+void PopupManager::Awake() {
+  SingletonComponent<PopupManager>::Awake();
+  activePopups.clear();
+  for (auto& info : popupInfos)
+    if (info.popup) info.popup->Initialize();
+}
+
+Popup* PopupManager::GetPopupById(const std::string& id) const {
+  for (const auto& info : popupInfos)
+    if (info.popupId == id) return info.popup.get();
+  return nullptr;
+}
+
+void PopupManager::Show(const std::string& id, const PopupData& inData, Popup::PopupClosed popupClosed) {
+  Popup* popup = GetPopupById(id);
+  if (!popup) {
+    eng::Debug::LogError("[PopupController] Popup with id " + id + " does not exist");
+    return;
+  }
+  if (!popup->Show(inData, std::move(popupClosed))) return;
+  activePopups.emplace_back(popup);
+  if (InPlayScene())
+    if (BaseGameController* board = BaseGameController::Current()) board->SetPopupCovered(true);
+}
+
+bool PopupManager::CloseActivePopup() {
+  std::erase_if(activePopups, [](const eng::Ref<Popup>& p) { return !p; });
+  if (activePopups.empty()) return false;
+  Popup* newest = activePopups.back().get();
+  if (newest->CanAndroidBackClosePopup()) newest->Hide(true);
+  return true;
+}
+
+void PopupManager::OnPopupHiding(Popup* popup) {
+  auto it = activePopups.end();
+  for (auto i = activePopups.rbegin(); i != activePopups.rend(); ++i)
+    if (i->get() == popup) {
+      it = std::next(i).base();
+      break;
+    }
+  if (it == activePopups.end()) return;
+  activePopups.erase(it);
+  if (!InPlayScene()) return;
+  BaseGameController* board = BaseGameController::Current();
+  if (!board) return;
+  if (activePopups.empty()) board->SetPopupCovered(false);
+  // A Classic board whose stage is complete moves on; the board acts only once the level-
+  // complete flow has raised the stage, and once per stage-up.
+  if (GameManager::Instance() && GameManager::Instance()->game_mode == 0 && board->IsLevelComplete())
+    board->OnLevelCompletePopupHidden();
+}
+
+}  // namespace Kvo

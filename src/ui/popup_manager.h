@@ -1,0 +1,37 @@
+#pragma once
+// The scene's registry of popups by id and the list of open ones, newest last (the back key
+// closes the newest). While any is open in the play scene the board counts as covered.
+#include <string>
+#include <vector>
+
+#include "core/singleton_component.h"
+#include "ui/popup.h"
+
+namespace Kvo {
+
+struct PopupInfo {
+  std::string popupId;
+  eng::Ref<Popup> popup;
+};
+
+class PopupManager : public SingletonComponent<PopupManager> {
+ public:
+  std::vector<PopupInfo> popupInfos;
+  std::vector<eng::Ref<Popup>> activePopups;
+
+  // The manager of the loaded scene, or null (without the singleton's warning).
+  static PopupManager* Current();
+
+  void Awake() override;
+  bool WantsUpdate() const override { return false; }
+
+  void Show(const std::string& id) { Show(id, {}, nullptr); }
+  void Show(const std::string& id, const PopupData& inData) { Show(id, inData, nullptr); }
+  void Show(const std::string& id, const PopupData& inData, Popup::PopupClosed popupClosed);
+  // Closes the newest popup when it allows the back key; false when none is open.
+  bool CloseActivePopup();
+  void OnPopupHiding(Popup* popup);
+  Popup* GetPopupById(const std::string& id) const;
+};
+
+}  // namespace Kvo
