@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "board/move_helper.h"
+#include "board/no_path_warning.h"
 #include "board/wave_algorithm.h"
 #include "core/user_progress.h"
 #include "engine/effect_library.h"
@@ -11,7 +12,6 @@
 #include "engine/log.h"
 #include "engine/prefab_registry.h"
 #include "engine/random.h"
-#include "modes/pathmerge/no_path_warning.h"
 
 namespace {
 // Beyond any colour index a brick can reach, so the star-sprite labels never show.
@@ -23,10 +23,10 @@ struct EngineRandom : RandomSource {
 };
 
 // Room above the board for the announced bricks: their strip and the gap below it.
-constexpr float kNextStripShare = 0.1f;
-constexpr float kNextStripMax = 170.f;
-constexpr float kNextGap = 36.f;
-constexpr float kSideMargin = 0.04f;
+constexpr float kNextStripShare = 0.09f;
+constexpr float kNextStripMax = 160.f;
+constexpr float kNextGap = 26.f;
+constexpr float kSideMargin = 0.025f;
 // A brick that comes onto the board or the strip starts this small, so no frame shows it
 // full-sized before its landing clip pops it in.
 constexpr float kPopStartScale = 0.3f;

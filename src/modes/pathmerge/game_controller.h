@@ -13,11 +13,12 @@
 
 #include "board/base_game_controller.h"
 #include "board/game_state.h"
+#include "board/no_path_warning.h"
 #include "board/random_source.h"
 #include "core/event.h"
 #include "modes/pathmerge/path_merge_rules.h"
 
-class GameController : public BaseGameControllerT<GameState> {
+class GameController : public BaseGameControllerT<GameState>, public NoPathSource {
  public:
   using CellsCompletion = std::function<void(const std::vector<Vector2Int>&)>;
   static constexpr float kCoinVfxLifetime = 1.5f;
@@ -36,6 +37,7 @@ class GameController : public BaseGameControllerT<GameState> {
   eng::Ref<eng::RectTransform> nextBricksParent;
 
   Event<> NoPath;
+  Event<>& NoPathEvent() override { return NoPath; }
 
   // Set by code.
   eng::Ref<NumberedBrick> currentBrick;

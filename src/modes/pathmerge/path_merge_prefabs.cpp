@@ -1,9 +1,9 @@
 #include "modes/pathmerge/path_merge_prefabs.h"
 
 #include "board/brick_templates.h"
+#include "board/no_path_warning.h"
 #include "board/numbered_brick.h"
 #include "board/play_sfx.h"
-#include "board/set_theme_color.h"
 #include "board/sound_collection.h"
 #include "board/trigger_animator.h"
 #include "engine/audio.h"
@@ -13,13 +13,16 @@
 #include "engine/tween_shortcuts.h"
 #include "engine/ui_builder.h"
 #include "modes/pathmerge/game_controller_hexagonal.h"
-#include "modes/pathmerge/no_path_warning.h"
 #include "platform/localized_string.h"
 
 namespace {
 using UB = eng::UIBuilder;
 using eng::Color;
 
+// The board's surfaces, soft lavender on the play scene's white board panel, as the merge
+// board's are; the bricks take the theme's colours.
+const Color kFieldPanel = Color::FromRGBA8(221, 212, 236);
+const Color kEmptyCell = Color::FromRGBA8(246, 242, 252, 200);
 const Color kWarningPanel = Color::FromRGBA8(232, 96, 96, 240);
 const Color kHalo = Color::FromRGBA8(255, 206, 84, 0);
 
@@ -41,11 +44,6 @@ void LayTile(eng::RectTransform* rt, bool hexagonal) {
   } else {
     UB::Apply(rt, UB::Stretch(4, 4, 4, 4));
   }
-}
-
-// The board's own surfaces wear the theme's field and empty-cell colours, light or dark.
-void FollowTheme(eng::Image* image, SetThemeColor::ColorType type) {
-  image->gameObject()->AddComponent<SetThemeColor>()->colorType = type;
 }
 
 eng::Tween FadeTo(eng::Image* image, float alpha, float duration) {
@@ -158,9 +156,8 @@ eng::GameObject* BuildNumbered(eng::Transform* parent, bool hexagonal) {
 eng::GameObject* BuildEmpty(eng::Transform* parent, bool hexagonal) {
   eng::GameObject* go = UB::CreateObject("EmptyBrick", parent, UB::Anchored({0, 0}, {0, 0}, {100, 100}));
   eng::Image* tile = UB::AddImage("Tile", go->transform(), UB::Stretch(),
-                                  eng::Sprite::Get(hexagonal ? "hex_tile" : "rounded_tile"));
+                                  eng::Sprite::Get(hexagonal ? "hex_tile" : "rounded_tile"), kEmptyCell);
   LayTile(tile->rectTransform(), hexagonal);
-  FollowTheme(tile, SetThemeColor::ColorType::Empty);
   if (hexagonal) {
     tile->raycastTarget = false;
     eng::Image* hit = go->AddComponent<eng::Image>();
@@ -194,16 +191,17 @@ eng::GameObject* BuildBoard(eng::Transform* parent, bool hexagonal) {
   // the panel reaches past the cells, hexagons included
   const float margin = 18.f;
   eng::Image* panel = UB::AddImage("Panel", fieldGo->transform(), UB::Stretch(-margin, -margin, -margin, -margin),
-                                   eng::Sprite::Get("rounded_panel"));
+                                   eng::Sprite::Get("rounded_panel"), kFieldPanel);
+  panel->type = eng::Image::Type::Sliced;
   panel->raycastTarget = false;
-  FollowTheme(panel, SetThemeColor::ColorType::Field);
   board->fieldTransform = fieldGo->rectTransform();
 
   eng::GameObject* nextGo = UB::CreateObject("NextBricks", root->transform(), UB::Anchored({0.5f, 0.5f}, {0, 0}, {480, 150}));
   eng::Image* strip = nextGo->AddComponent<eng::Image>();
   strip->sprite = eng::Sprite::Get("rounded_panel");
+  strip->color = kFieldPanel;
+  strip->type = eng::Image::Type::Sliced;
   strip->raycastTarget = false;
-  FollowTheme(strip, SetThemeColor::ColorType::Field);
   auto* layout = nextGo->AddComponent<eng::HorizontalLayoutGroup>();
   layout->childAlignment = eng::TextAnchor::MiddleCenter;
   layout->childControlWidth = layout->childControlHeight = false;
@@ -218,6 +216,17 @@ eng::GameObject* BuildBoard(eng::Transform* parent, bool hexagonal) {
   AddSound(soundsGo->transform(), sounds, SoundId::Merging, "board_merging");
   AddSound(soundsGo->transform(), sounds, SoundId::Destroying, "board_destroying");
   board->soundCollection = sounds;
+
+  // the launchers' board states: playing, shown but locked, minimised
+  auto* animator = root->AddComponent<TriggerAnimator>();
+  const std::pair<const char*, float> states[] = {{"Big", 1.f}, {"Middle", 0.92f}, {"Small", 0.5f}};
+  for (const auto& [trigger, scale] : states)
+    animator->clips[trigger] = [scale = scale](eng::GameObject* go) {
+      eng::Sequence s = eng::Sequence::Create(go->transform());
+      s.Append(eng::DOScale(go->transform(), scale, 0.25f).SetEase(eng::Ease::OutCubic));
+      return s;
+    };
+  board->fieldAnimator = animator;
 
   board->brickTemplate = PathMergePrefabs::NumberedBrick(hexagonal);
   board->emptyBrickTemplate = PathMergePrefabs::EmptyBrick(hexagonal);
@@ -251,6 +260,7 @@ eng::GameObject* PathMergePrefabs::BuildNoPathWarning(eng::Transform* parent, Ga
   eng::Image* back = pill->AddComponent<eng::Image>();
   back->sprite = eng::Sprite::Get("rounded_panel");
   back->color = kWarningPanel;
+  back->type = eng::Image::Type::Sliced;
   back->raycastTarget = false;
   auto* shadow = pill->AddComponent<eng::Shadow>();
   shadow->effectColor = Color(0, 0, 0, 0.22f);
@@ -280,7 +290,7 @@ eng::GameObject* PathMergePrefabs::BuildNoPathWarning(eng::Transform* parent, Ga
   // pops in with a shake, holds a moment, fades away
   auto* animator = go->AddComponent<TriggerAnimator>();
   eng::Ref<eng::CanvasGroup> groupRef(group);
-  animator->clips[NoPathWarning::kTrigger] = [groupRef](eng::GameObject* warning) {
+  animator->clips["Play"] = [groupRef](eng::GameObject* warning) {
     eng::Transform* t = warning->transform();
     eng::Transform* p = t->Find("Pill");
     auto alpha = [groupRef](float to, float duration) {

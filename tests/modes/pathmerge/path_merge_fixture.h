@@ -12,7 +12,6 @@
 #include "board/boosters_controller.h"
 #include "board/destroy_vfx.h"
 #include "board/game_state.h"
-#include "board/set_theme_color.h"
 #include "board/theme_controller.h"
 #include "core/data.h"
 #include "core/user_progress.h"
@@ -63,9 +62,8 @@ class PathMergeTest : public ::testing::Test {
     eng::GameObject* cam = eng::GameObject::Create("Main Camera");
     cam->AddComponent<eng::Camera>();
     canvas = eng::UIBuilder::CreateCanvas("Canvas");
-    // the play scene's background follows the theme, light or dark
-    eng::Image* background = eng::UIBuilder::AddImage("Background", canvas->transform(), eng::UIBuilder::Stretch());
-    background->gameObject()->AddComponent<SetThemeColor>()->colorType = SetThemeColor::ColorType::Background;
+    // the play scene's white board panel
+    eng::UIBuilder::AddImage("Panel", canvas->transform(), eng::UIBuilder::Stretch())->raycastTarget = false;
     using UB = eng::UIBuilder;
     area = UB::CreateObject("BoardArea", canvas->transform(), UB::Anchored({0.5f, 0.5f}, {0, -40}, {1040, 1300}));
   }

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/game_data.h"
 #include "engine/log.h"
 #include "path_merge_fixture.h"
 
@@ -22,7 +21,6 @@ class PathMergeLook : public PathMergeTest {
   }
   static bool Golden(eng::Color c) { return c.r > 0.85f && c.b < 0.7f && c.r - c.b > 0.3f; }
   static bool Reddish(eng::Color c) { return c.r > 0.75f && c.g < 0.55f && c.b < 0.55f; }
-  static bool Light(eng::Color c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f; }
 
   static std::shared_ptr<GameState> Sample() {
     return Saved({"1 . . . . . 2048",
@@ -37,7 +35,6 @@ class PathMergeLook : public PathMergeTest {
 };
 
 TEST_F(PathMergeLook, ThePickedBrickPulsesInAGoldenRim) {
-  GameData::SetDarkModeOff(true);
   GameController* board = MakeBoard(false, Sample());
   const float halfCell = board->GetCellSize().x * 0.5f;
   // just inside the cell's edge, outside the tile: the rim shows only round the picked brick

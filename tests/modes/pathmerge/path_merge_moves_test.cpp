@@ -4,7 +4,7 @@
 #include <map>
 
 #include "engine/log.h"
-#include "modes/pathmerge/no_path_warning.h"
+#include "board/no_path_warning.h"
 #include "path_merge_fixture.h"
 
 namespace {
@@ -147,7 +147,7 @@ TEST_F(PathMergeMoves, NoWayToTheCellLeavesTheBoardAsItWasAndPlaysTheWarning) {
   Tap(board, {3, 3});
   Frame(3);
   EXPECT_EQ(raised, 1);
-  EXPECT_EQ(animator->CurrentClip(), NoPathWarning::kTrigger);
+  EXPECT_EQ(animator->CurrentClip(), "Play");
   EXPECT_EQ(boxed->animator->CurrentClip(), "Default");
   EXPECT_EQ(board->currentBrick.get(), nullptr);
   EXPECT_FALSE(board->isAnimating);

@@ -2,6 +2,7 @@
 // on the same record; the presets make playable boards under their own game ids.
 #include <filesystem>
 
+#include "board/game_preset.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "path_merge_fixture.h"
@@ -119,72 +120,43 @@ TEST_F(PathMergeSaved, SavedNextNumbersBelowOneAreDrawnAnew) {
   EXPECT_EQ(NextNumbers(board), (std::vector<int>{4, 4, 8}));
 }
 
-// What the launcher reads of a preset: the template that makes its board, the grid and the
-// coin chance.
-struct PresetRecord {
-  struct Size {
-    int x = 0, y = 0;
-    template <class V>
-    void Visit(V& v) {
-      v("x", x);
-      v("y", y);
-    }
-  };
-  std::string templatePath;
-  Size bricksCount;
-  float coinProbability = -1.f;
-  template <class V>
-  void Visit(V& v) {
-    v("template", templatePath);
-    v("bricksCount", bricksCount);
-    v("coinProbability", coinProbability);
-  }
-};
-
-TEST_F(PathMergeSaved, EachPresetMakesAPlayableBoardUnderItsOwnGameId) {
+TEST_F(PathMergeSaved, ThePresetsNameTheRegisteredBoardsWithTheirSizeCoinsAndBoosters) {
   struct Case {
-    std::string id;
-    bool hexagonal;
+    std::string id, templatePath;
+    Vector2Int size;
   };
-  for (const Case& c : {Case{kSquareId, false}, Case{kHexId, true}}) {
+  for (const Case& c : {Case{kSquareId, PathMergePrefabs::kSquarePath, {7, 7}},
+                        Case{kHexId, PathMergePrefabs::kHexagonalPath, {7, 6}}}) {
     SCOPED_TRACE(c.id);
-    PresetRecord preset;
-    ASSERT_TRUE(eng::Resources::LoadRecord("Presets/" + c.id, preset));
-    ASSERT_TRUE(eng::PrefabRegistry::Has(preset.templatePath)) << preset.templatePath;
-    EXPECT_GE(preset.bricksCount.x, 5);
-    EXPECT_GE(preset.bricksCount.y, 5);
-    EXPECT_GT(preset.coinProbability, 0.f);
-    EXPECT_LT(preset.coinProbability, 1.f);
-
-    // as the launcher does: made from the template, named after the preset, sized from it
-    eng::GameObject* go = eng::PrefabRegistry::Instantiate(preset.templatePath, area->transform());
-    go->name = c.id;
-    auto* board = go->GetComponent<GameController>();
-    ASSERT_NE(board, nullptr);
-    EXPECT_EQ(dynamic_cast<GameControllerHexagonal*>(board) != nullptr, c.hexagonal);
-    board->bricksCount = {preset.bricksCount.x, preset.bricksCount.y};
-    board->coinProbability = preset.coinProbability;
-    Frame();
-    EXPECT_EQ(board->field.Size(), Vector2Int(preset.bricksCount.x, preset.bricksCount.y));
-    EXPECT_EQ(board->EmptyBricks().size(), static_cast<std::size_t>(preset.bricksCount.x * preset.bricksCount.y));
-    std::vector<int> numbers = board->Numbers().cells;
-    std::erase(numbers, 0);
-    EXPECT_EQ(numbers.size(), 5u);
-    EXPECT_EQ(board->nextBricks.size(), 3u);
-    EXPECT_EQ(UserProgress::Current().CurrentGameId(), c.id);
-    EXPECT_TRUE(eng::PlayerPrefs::HasKey(c.id));
-    EXPECT_EQ(BaseGameController::Current(), board);
-    // the board fits inside the room it was given
-    eng::Vector2 corners[4], room[4];
-    board->fieldTransform->GetWorldCorners(corners);
-    area->rectTransform()->GetWorldCorners(room);
-    EXPECT_GE(corners[0].x, room[0].x);
-    EXPECT_LE(corners[2].x, room[2].x);
-    EXPECT_GE(corners[0].y, room[0].y);
-    EXPECT_LE(corners[2].y, room[2].y);
-    eng::Object::Destroy(go);
-    Frame();
+    eng::Debug::BeginCapture();
+    std::shared_ptr<GamePreset> preset = GamePreset::Load(c.id);
+    const auto complaints = eng::Debug::EndCapture();
+    ASSERT_TRUE(preset);
+    EXPECT_TRUE(complaints.empty()) << complaints.front().second;
+    EXPECT_EQ(preset->gameTemplate, c.templatePath);
+    EXPECT_TRUE(eng::PrefabRegistry::Has(preset->gameTemplate));
+    EXPECT_EQ(preset->bricksCount, c.size);
+    EXPECT_FLOAT_EQ(preset->coinProbability, 0.08f);
+    EXPECT_EQ(preset->BoosterConfigs().size(), 3u);
   }
+}
+
+TEST_F(PathMergeSaved, ACoinChanceOutsideZeroToOneIsKeptInsideWithALogLine) {
+  TempDir data{"mb-presets"};
+  data.Write("Presets/Greedy.json", R"({"template": "Boards/GameController", "coinProbability": 3.5})");
+  data.Write("Presets/Stingy.json", R"({"template": "Boards/GameController", "coinProbability": -1})");
+  const std::filesystem::path root = eng::Resources::Root();
+  eng::Resources::SetRoot(data.Path());
+  eng::Debug::BeginCapture();
+  auto greedy = GamePreset::Load("Greedy");
+  auto stingy = GamePreset::Load("Stingy");
+  EXPECT_TRUE(eng::Debug::CapturedContains("[GamePreset] Greedy: coin probability outside 0 to 1; 1 is used"));
+  EXPECT_TRUE(eng::Debug::CapturedContains("[GamePreset] Stingy: coin probability outside 0 to 1; 0 is used"));
+  eng::Debug::EndCapture();
+  eng::Resources::SetRoot(root);
+  ASSERT_TRUE(greedy && stingy);
+  EXPECT_EQ(greedy->coinProbability, 1.f);
+  EXPECT_EQ(stingy->coinProbability, 0.f);
 }
 
 }  // namespace
