@@ -558,6 +558,13 @@ void GameController::OnLastChanceCompleted() {
     gameState->ClearSave();
   }
   SaveGame();
+  // a clear that took every brick would leave nothing to move
+  if (IsFieldEmpty()) {
+    eng::Ref<GameController> self(this);
+    SpawnNewBricks([self] {
+      if (GameController* board = self.get()) board->SaveGame();
+    });
+  }
 }
 
 void GameController::OnBoostersComplete() {

@@ -69,4 +69,25 @@ TEST_F(PathMergeBoosters, BoostersWaitUntilTheBricksOnTheirWayHaveSettled) {
   EXPECT_EQ(UserProgress::Current().Booster_2(), 2);
 }
 
+TEST_F(PathMergeBoosters, ALastChanceOpensAFinishedBoardAgain) {
+  auto state = Saved({"1 2 1", "2 1 2", "1 2 1"}, {1, 2, 4});
+  state->fieldSaves.push_back(GameSave{0, {}, {}});
+  GameController* board = MakeBoard(false, state, {3, 3});
+  ASSERT_TRUE(state->IsGameOver());
+  ASSERT_TRUE(board->isAnimating);
+  LastChance explosion;
+  explosion.LastChanceType = LastChanceType::Explosion;
+  rng = ScriptedRandom({3, 3, 3, 0, 0, 0});
+  board->LastChance(explosion);
+  Seconds(1.2f);
+  Settle(board);
+  // the clear took every brick: the announced ones come at once
+  EXPECT_EQ(Rows(board), "4 . .\n2 . .\n1 . .\n");
+  EXPECT_EQ(NextNumbers(board), (std::vector<int>{8, 8, 8}));
+  EXPECT_FALSE(state->IsGameOver());
+  EXPECT_FALSE(board->isAnimating);
+  EXPECT_TRUE(state->fieldSaves.empty());
+  EXPECT_NE(eng::PlayerPrefs::GetString(kSquareId).find("\"isGameOver\":false"), std::string::npos);
+}
+
 }  // namespace
