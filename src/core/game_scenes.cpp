@@ -3,7 +3,10 @@
 #include "core/data.h"
 #include "core/splash_scene.h"
 #include "core/title_scene.h"
+#include "engine/effect_library.h"
 #include "engine/scene_manager.h"
+#include "home/home_scene.h"
+#include "modes/merge/merge_board_prefab.h"
 #include "modes/pathmerge/path_merge_prefabs.h"
 #include "play/play_scene.h"
 #include "ui/common_ui.h"
@@ -11,9 +14,12 @@
 void RegisterGameScenes() {
   // The overlay the scene loader makes on its first use.
   RegisterCommonUIPrefab();
-  // The board templates that game presets name.
+  // Effects first, so a board that finds them registered does not add its own.
+  eng::EffectLibrary::RegisterStandardEffects();
+  RegisterMergeBoardPrefab();
   RegisterPathMergePrefabs();
   eng::SceneManager::Register(Data::scene_splash, BuildSplashScene);
   eng::SceneManager::Register(Data::scene_title, BuildTitleScene);
+  eng::SceneManager::Register(Data::scene_home, BuildHomeScene);
   eng::SceneManager::Register(Data::scene_play, BuildPlayScene);
 }

@@ -8,7 +8,7 @@
 
 #include "board/grid.h"
 
-inline Grid<int> BoardFromRows(std::initializer_list<std::string> rows) {
+inline Grid<int> BoardFromRows(const std::vector<std::string>& rows) {
   std::vector<std::vector<int>> parsed;
   for (const std::string& row : rows) {
     std::istringstream in(row);

@@ -138,20 +138,14 @@ LoadGameResult MergeRules::LoadGame(const GameState& state, MergeBoard& board, R
   for (std::size_t i = 0; i < cells; ++i)
     if (state.field[i] > 0) board.field.cells[i] = state.field[i];
 
-  std::vector<int> saved;
-  for (int n : state.nextBricks) {
-    if (n >= 1) {
-      saved.push_back(n);
-    } else {
-      eng::Debug::LogWarning("[MergeRules] Saved next brick " + std::to_string(n) + " dropped");
-    }
-  }
-  if (static_cast<int>(saved.size()) > config_.nextBrickMaxCount) {
-    eng::Debug::LogWarning("[MergeRules] Saved piece of " + std::to_string(saved.size()) + " bricks cut to " +
-                           std::to_string(config_.nextBrickMaxCount));
-    saved.resize(static_cast<std::size_t>(std::max(config_.nextBrickMaxCount, 0)));
-  }
-  if (saved.empty()) return result;
+  // a saved piece is taken only whole: 1 to nextBrickMaxCount numbers, each at least 1
+  const std::vector<int>& saved = state.nextBricks;
+  const bool sound = !saved.empty() && static_cast<int>(saved.size()) <= config_.nextBrickMaxCount &&
+                     std::all_of(saved.begin(), saved.end(), [](int n) { return n >= 1; });
+  if (!saved.empty() && !sound)
+    eng::Debug::LogWarning("[MergeRules] The saved piece of " + std::to_string(saved.size()) +
+                           " bricks is damaged; a new game starts");
+  if (!sound) return result;
   result.nextPiece = SpawnNextBricks(board, random, &saved);
   result.resumed = true;
   return result;

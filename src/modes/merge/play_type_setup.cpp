@@ -5,7 +5,8 @@
 int PlayTypeSetup::ClassicStageLevel(int bestStageLevel, int stageLevelMax) {
   int level = bestStageLevel;
   if (level <= 0) level = 1;
-  if (level >= stageLevelMax) level = stageLevelMax;
+  // no maximum yet (the level grid sets it) must not turn the stage into 0
+  if (stageLevelMax >= 1 && level >= stageLevelMax) level = stageLevelMax;
   return level;
 }
 

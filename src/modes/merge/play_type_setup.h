@@ -42,7 +42,8 @@ class PlayTypeSetup {
   static constexpr int kTutorialGoalStars = 2;
   static constexpr int kJourneyGoalKind = 1;  // goal_Journery: a star goal
 
-  // Classic: the stage level the game plays at, from the best stage reached.
+  // Classic: the stage level the game plays at, from the best stage reached: at least 1, and
+  // at most stageLevelMax once that maximum is known (1 or more).
   static int ClassicStageLevel(int bestStageLevel, int stageLevelMax);
   static int NumberForStarsForStage(int stageLevel);
   static int MaxStageExpForStage(int stageLevel);

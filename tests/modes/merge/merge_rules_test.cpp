@@ -26,7 +26,7 @@ struct Game {
   GameState state;
   ScriptedRandom random;
 
-  Game(MergeRulesConfig config, std::initializer_list<std::string> rows, std::vector<int> piece)
+  Game(MergeRulesConfig config, const std::vector<std::string>& rows, std::vector<int> piece)
       : rules(config) {
     board.field = BoardFromRows(rows);
     EXPECT_EQ(board.field.Size(), config.bricksCount);
@@ -500,18 +500,19 @@ TEST(MergeRules, LoadGameResumesOnlyASoundUnfinishedBoard) {
   EXPECT_EQ(board.nextBricks, (std::vector<int>{3, 4}));
   EXPECT_EQ(board.field.cells, good.field);
 
-  // a damaged piece keeps its sound numbers, at most a pair
-  GameState damaged;
-  damaged.field = {0, 0, 0, 0};
-  damaged.nextBricks = {0, 2, 5, 1};
-  random.Push(1);
-  random.Push(3);
-  eng::Debug::BeginCapture();
-  EXPECT_TRUE(rules.LoadGame(damaged, board, random).resumed);
-  EXPECT_TRUE(eng::Debug::CapturedContains("[MergeRules]"));
-  eng::Debug::EndCapture();
-  EXPECT_EQ(board.nextBricks, (std::vector<int>{2, 5}));
+  // a damaged piece is no piece: the bricks stay and a new game starts over them
+  for (const std::vector<int>& piece : {std::vector<int>{0, 2}, std::vector<int>{2, 5, 1}, std::vector<int>{-1}}) {
+    GameState damaged;
+    damaged.field = {0, 3, 0, 0};
+    damaged.nextBricks = piece;
+    eng::Debug::BeginCapture();
+    EXPECT_FALSE(rules.LoadGame(damaged, board, random).resumed) << piece.size();
+    EXPECT_TRUE(eng::Debug::CapturedContains("[MergeRules] The saved piece"));
+    eng::Debug::EndCapture();
+    EXPECT_EQ(board.field.cells, damaged.field);
+  }
   EXPECT_TRUE(random.Errors().empty());
+  EXPECT_EQ(random.Left(), 0u);
 }
 
 TEST(MergeRules, NewGameClearsTheRecordsGameButKeepsTheBest) {

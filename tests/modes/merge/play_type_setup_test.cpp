@@ -36,6 +36,9 @@ TEST(PlayTypeSetup, ClassicPlaysAtTheBestStageWithinBounds) {
   EXPECT_EQ(PlayTypeSetup::ClassicStageLevel(0, 50), 1);
   EXPECT_EQ(PlayTypeSetup::ClassicStageLevel(-3, 50), 1);
   EXPECT_EQ(PlayTypeSetup::ClassicStageLevel(70, 50), 50);
+  // before the level grid has set a maximum, the best stage stands
+  EXPECT_EQ(PlayTypeSetup::ClassicStageLevel(12, 0), 12);
+  EXPECT_EQ(PlayTypeSetup::ClassicStageLevel(0, 0), 1);
 }
 
 TEST(PlayTypeSetup, AStageClearKeepsTheSurplusUpToAHundred) {

@@ -1,0 +1,228 @@
+#include "modes/merge/merge_board_prefab.h"
+
+#include "board/brick.h"
+#include "board/brick_templates.h"
+#include "board/destroy_vfx.h"
+#include "board/play_sfx.h"
+#include "board/sound_collection.h"
+#include "core/data.h"
+#include "engine/audio.h"
+#include "engine/graphic.h"
+#include "engine/prefab_registry.h"
+#include "engine/tween_shortcuts.h"
+#include "engine/ui_builder.h"
+#include "modes/merge/game_controller_merged.h"
+#include "modes/merge/progress_bar.h"
+#include "modes/merge/star_vfx.h"
+
+namespace {
+using UB = eng::UIBuilder;
+using eng::Color;
+
+constexpr eng::Vector2 kBoardSize{1000, 1400};
+constexpr float kFieldSide = 940.f;  // 5 cells of 188
+constexpr float kCell = kFieldSide / 5.f;
+
+const Color kInk = Color::FromRGBA8(92, 74, 60);
+const Color kPanel = Color::FromRGBA8(255, 255, 255, 224);
+const Color kFieldPanel = Color::FromRGBA8(221, 212, 236);
+const Color kEmptyCell = Color::FromRGBA8(246, 242, 252, 200);
+
+void Shadowed(eng::GameObject* go, float distance = 6.f, float alpha = 0.18f) {
+  auto* shadow = go->AddComponent<eng::Shadow>();
+  shadow->effectColor = Color(0.25f, 0.18f, 0.35f, alpha);
+  shadow->effectDistance = {0.f, -distance};
+}
+
+eng::Image* Panel(const std::string& name, eng::Transform* parent, const UB::Layout& l, Color color) {
+  eng::Image* image = UB::AddImage(name, parent, l, eng::Sprite::Get("rounded_panel"), color);
+  image->type = eng::Image::Type::Sliced;
+  image->raycastTarget = false;
+  return image;
+}
+
+eng::Image* Icon(const std::string& name, eng::Transform* parent, const UB::Layout& l, const char* sprite,
+                 Color color = Color::white()) {
+  eng::Image* image = UB::AddImage(name, parent, l, eng::Sprite::Get(sprite), color);
+  image->raycastTarget = false;
+  image->preserveAspect = true;
+  return image;
+}
+
+eng::Text* Label(const std::string& name, eng::Transform* parent, const UB::Layout& l, const std::string& text,
+                 int size, Color color, eng::TextAnchor anchor = eng::TextAnchor::MiddleCenter) {
+  eng::Text* t = UB::AddText(name, parent, l, text, size, color, anchor);
+  t->fontStyle = eng::FontStyle::Bold;
+  t->horizontalOverflow = eng::HorizontalWrapMode::Overflow;
+  return t;
+}
+
+// An empty cell: a soft rounded tile that reports taps (the line and explosion boosters aim at it).
+eng::Prefab EmptyCellTemplate() {
+  return eng::Prefab{"EmptyCell", [](eng::Transform* parent) {
+                       eng::GameObject* go = UB::CreateObject("EmptyCell", parent, UB::Anchored({0, 0}, {0, 0}, {100, 100}));
+                       eng::Image* tile = UB::AddImage("Tile", go->transform(), UB::Stretch(6, 6, 6, 6),
+                                                       eng::Sprite::Get("rounded_panel"), kEmptyCell);
+                       tile->type = eng::Image::Type::Sliced;
+                       auto* brick = go->AddComponent<Brick>();
+                       brick->sprite = tile;
+                       return go;
+                     }};
+}
+
+eng::Ref<eng::GameObject> Hidden(eng::GameObject* go) {
+  go->SetActive(false);
+  return eng::Ref<eng::GameObject>(go);
+}
+
+// The goal strip: the star-number badge, then one goal panel per play type (all hidden until
+// the set-up shows its own).
+void BuildGoalStrip(GameController_Merged* board, eng::Transform* root) {
+  eng::Image* strip = Panel("GoalPanel", root, UB::Anchored({0.5f, 1.f}, {0, -85}, {980, 150}), kPanel);
+  Shadowed(strip->gameObject(), 5.f, 0.14f);
+  eng::Transform* s = strip->transform();
+
+  eng::Image* badge = UB::AddImage("StarNumberBlock", s, UB::Anchored({0, 0.5f}, {86, 0}, {112, 112}),
+                                   eng::Sprite::Get("rounded_tile"), Color(1, 0, 0, 1));
+  badge->raycastTarget = false;
+  Shadowed(badge->gameObject(), 4.f, 0.2f);
+  eng::Text* number = Label("Number", badge->transform(), UB::Stretch(6, 6, 6, 6), "", 64, Color::white());
+  number->resizeTextForBestFit = true;
+  number->resizeTextMinSize = 24;
+  number->resizeTextMaxSize = 64;
+  Icon("Star", badge->transform(), UB::Anchored({1, 1}, {-6, -6}, {44, 44}), "star_gold");
+  badge->gameObject()->SetActive(false);
+  board->imageStarNumberBlock = badge;
+  board->textStarNumberBlock = number;
+
+  // Classic: the stage caption, its lock, the experience bar and the gift at its end.
+  eng::GameObject* stage = UB::CreateObject("StageGoal", s, UB::Stretch(170, 20, 0, 0));
+  board->textCurrentLevel =
+      Label("Level", stage->transform(), UB::Anchored({0, 0.5f}, {70, 26}, {150, 56}), "Lv.1", 42, kInk);
+  board->imageGoalCurrentLevel_Lock =
+      Hidden(Icon("Lock", stage->transform(), UB::Anchored({0, 0.5f}, {70, -28}, {40, 40}), "lock", kInk)->gameObject());
+  eng::Image* barBack = UB::AddImage("Gauge_HorizontalBar", stage->transform(),
+                                     UB::Anchored({0, 0.5f}, {430, 0}, {520, 52}), eng::Sprite::Get("bar_bg"),
+                                     Color::FromRGBA8(226, 218, 238));
+  barBack->type = eng::Image::Type::Sliced;
+  barBack->raycastTarget = false;
+  eng::GameObject* fillArea = UB::CreateObject("Fill Area", barBack->transform(), UB::Stretch(4, 4, 4, 4));
+  eng::Image* fill = UB::AddImage("Fill", fillArea->transform(), UB::Stretch(), eng::Sprite::Get("bar_fill"),
+                                  Color::FromRGBA8(255, 196, 72));
+  fill->type = eng::Image::Type::Sliced;
+  fill->raycastTarget = false;
+  fill->rectTransform()->anchorMax = {0.f, 1.f};
+  eng::Text* barText = Label("Text", barBack->transform(), UB::Stretch(), "", 34, kInk);
+  auto* bar = barBack->gameObject()->AddComponent<ProgressBar>();
+  bar->fill = fill->rectTransform();
+  bar->text = barText;
+  board->Gauge_HorizontalBar = bar;
+  eng::Image* gift = Icon("GiftBox", stage->transform(), UB::Anchored({1, 0.5f}, {-46, 4}, {92, 92}), "gift");
+  board->GiftBox.push_back(Hidden(gift->gameObject()));
+  eng::Image* glow = Icon("GiftBox_Glow", stage->transform(), UB::Anchored({1, 0.5f}, {-46, 4}, {128, 128}), "sparkle",
+                          Color(1.f, 0.86f, 0.35f, 0.9f));
+  glow->transform()->SetAsFirstSibling();
+  eng::DOLocalRotate(glow->transform(), 360.f, 6.f).SetEase(eng::Ease::Linear).SetLoops(-1, eng::LoopType::Incremental);
+  board->GiftBox.push_back(Hidden(glow->gameObject()));
+  stage->SetActive(true);
+  barBack->gameObject()->SetActive(false);
+
+  // Daily challenge: the day's kind and the star merges counted toward it.
+  eng::GameObject* latch = UB::CreateObject("Goal_Latch", s, UB::Stretch(170, 20, 0, 0));
+  const char* kinds[] = {"x2", "x3", "x4"};
+  for (const char* kind : kinds) {
+    eng::Image* icon = Icon(std::string("Kind_") + kind, latch->transform(), UB::Anchored({0, 0.5f}, {60, 0}, {104, 104}),
+                            "star_gold");
+    Label("Times", icon->transform(), UB::Anchored({0.5f, 0.5f}, {0, -4}, {90, 50}), kind, 34, kInk);
+    board->Goal_Latch_Image.push_back(Hidden(icon->gameObject()));
+  }
+  board->txtGoal_Latch_Title =
+      Label("Title", latch->transform(), UB::Anchored({0, 0.5f}, {300, 0}, {300, 70}), "", 46, kInk);
+  board->txtGoal_Latch = Label("Count", latch->transform(), UB::Anchored({1, 0.5f}, {-110, 0}, {200, 70}), "0/0", 52, kInk);
+  board->Goal_Latch = Hidden(latch);
+
+  // Journey and Tutorial: the stars gained toward the level's goal.
+  eng::GameObject* stars = UB::CreateObject("Goal_Star", s, UB::Stretch(170, 20, 0, 0));
+  Icon("Star", stars->transform(), UB::Anchored({0.5f, 0.5f}, {-120, 0}, {104, 104}), "star_gold");
+  board->txtGoal_Star =
+      Label("Count", stars->transform(), UB::Anchored({0.5f, 0.5f}, {60, 0}, {260, 80}), "0/0", 60, kInk);
+  board->Goal_Star = Hidden(stars);
+}
+
+void BuildSounds(GameController_Merged* board, eng::Transform* root) {
+  eng::GameObject* go = eng::GameObject::CreateUI("Sounds", root);
+  auto* sounds = go->AddComponent<SoundCollection>();
+  struct Clip {
+    SoundId id;
+    const char* clip;
+    float minPitch, maxPitch;
+  } clips[] = {
+      {SoundId::Click, "board_click", 0.96f, 1.04f},
+      {SoundId::Landing, "board_landing", 0.95f, 1.05f},
+      {SoundId::Merging, "board_merging", 0.97f, 1.06f},
+      {SoundId::Destroying, "board_destroying", 0.94f, 1.04f},
+  };
+  for (const Clip& c : clips) {
+    eng::GameObject* player = eng::GameObject::CreateUI(c.clip, go->transform());
+    auto* source = player->AddComponent<eng::AudioSource>();
+    source->SetClip(eng::AudioClip::Load(Data::path_sound + c.clip));
+    auto* sfx = player->AddComponent<PlaySfx>();
+    sfx->playOnAwake = false;
+    sfx->source = source;
+    sfx->minPitch = c.minPitch;
+    sfx->maxPitch = c.maxPitch;
+    sounds->collection.push_back({c.id, sfx});
+  }
+  board->soundCollection = sounds;
+}
+}  // namespace
+
+eng::GameObject* BuildMergeBoard(eng::Transform* parent) {
+  eng::GameObject* root = UB::CreateObject("GameController_Merged", parent, UB::Anchored({0.5f, 0.5f}, {0, 0}, kBoardSize));
+  auto* board = root->AddComponent<GameController_Merged>();
+  eng::Transform* t = root->transform();
+
+  BuildGoalStrip(board, t);
+
+  eng::Image* fieldPanel = Panel("FieldPanel", t, UB::Anchored({0.5f, 1.f}, {0, -670}, {980, 980}), kFieldPanel);
+  Shadowed(fieldPanel->gameObject(), 8.f, 0.2f);
+  eng::GameObject* fieldGo = UB::CreateObject("Field", fieldPanel->transform(),
+                                              UB::Anchored({0.5f, 0.5f}, {0, 0}, {kFieldSide, kFieldSide}));
+
+  // The tray the piece rests on, the turn hint beside it, and the piece itself (drawn last,
+  // so a dragged piece passes over everything on the board).
+  eng::Image* tray = Panel("NextBrickTray", t, UB::Anchored({0.5f, 0.f}, {0, 120}, {470, 230}), kPanel);
+  Shadowed(tray->gameObject(), 5.f, 0.12f);
+  eng::Image* hint = Icon("NextBrickAnimator", t, UB::Anchored({0.5f, 0.f}, {300, 120}, {70, 70}), "restart",
+                          Color::FromRGBA8(150, 132, 190));
+  eng::Sequence pulse = eng::Sequence::Create(hint->transform());
+  pulse.Append(eng::DOLocalRotate(hint->transform(), -30.f, 0.6f).SetEase(eng::Ease::InOutSine));
+  pulse.Append(eng::DOLocalRotate(hint->transform(), 0.f, 0.6f).SetEase(eng::Ease::InOutSine));
+  pulse.AppendInterval(0.8f);
+  pulse.SetLoops(-1, eng::LoopType::Restart);
+  hint->gameObject()->SetActive(false);
+
+  eng::GameObject* holderGo = UB::CreateObject("NextBrick", t, UB::Anchored({0.5f, 0.f}, {0, 120}, {kCell * 2 + 20, kCell}));
+  eng::Image* catcher = holderGo->AddComponent<eng::Image>();
+  catcher->color = Color(1, 1, 1, 0.01f);
+  holderGo->transform()->SetLocalScale({0.8f, 0.8f, 1.f});
+  auto* holder = holderGo->AddComponent<NextBrickController>();
+  holder->verticalOffset = kCell * 1.1f;
+
+  BuildSounds(board, t);
+
+  board->bricksCount = {5, 5};
+  board->fieldTransform = fieldGo->rectTransform();
+  board->brickTemplate = BrickTemplates::Numbered();
+  board->emptyBrickTemplate = EmptyCellTemplate();
+  board->nextBrickController = holder;
+  board->nextBrickAnimator = hint->gameObject();
+  return root;
+}
+
+void RegisterMergeBoardPrefab() {
+  DestroyVfx::Register();
+  StarVfx::Register();
+  if (eng::PrefabRegistry::Has(kMergeBoardPrefabPath)) return;
+  eng::PrefabRegistry::Register(kMergeBoardPrefabPath, eng::Prefab{kMergeBoardPrefabPath, BuildMergeBoard});
+}

@@ -1,0 +1,276 @@
+#pragma once
+// A headless play area for the merge board: an engine with its off-screen display, a canvas, a
+// fresh data folder and preference store, the fake clock at 2026-03-16 10:00, the board made
+// from its registered template and named after the game, and a HUD stand-in that records what
+// the board asked of the screens. Pieces are dragged with injected touches.
+//
+// Where things are on the 1080 x 1920 canvas: the template is centred, so its field (940 x 940,
+// five cells of 188) spans x 70 .. 1010 and y 460 .. 1400 (canvas pixels, y down), and the piece
+// rests at (540, 1540).
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/boosters_controller.h"
+#include "board/destroy_vfx.h"
+#include "board/theme_controller.h"
+#include "core/game_data.h"
+#include "core/game_manager.h"
+#include "core/play_manager.h"
+#include "core/user_progress.h"
+#include "engine/audio.h"
+#include "engine/camera.h"
+#include "engine/date_time.h"
+#include "engine/display.h"
+#include "engine/engine.h"
+#include "engine/event_system.h"
+#include "engine/input.h"
+#include "engine/json_record.h"
+#include "engine/log.h"
+#include "engine/paths.h"
+#include "engine/prefab_registry.h"
+#include "engine/prefs.h"
+#include "engine/settings.h"
+#include "engine/time.h"
+#include "engine/ui_builder.h"
+#include "modes/merge/game_controller_merged.h"
+#include "modes/merge/merge_board_prefab.h"
+#include "modes/merge/merge_screens.h"
+#include "platform/analytics_a.h"
+#include "platform/analytics_b.h"
+#include "platform/data_folder.h"
+#include "platform/platform.h"
+#include "support/board_text.h"
+#include "support/scripted_random.h"
+#include "support/temp_dir.h"
+
+// What the board asked of the HUD, the popups and the overlay.
+class RecordingScreens : public MergeScreens {
+ public:
+  int tapToPlayOpened = 0, tapToPlayClosed = 0, boostersUpdated = 0, lastChanceCompleted = 0, coinGemShown = 0;
+  std::map<Panel, bool> panels;
+  std::map<Caption, bool> captionsShown;
+  std::map<Caption, std::string> captions;
+  std::vector<std::string> popups;
+
+  void Open_ScreenTapToPlay() override { ++tapToPlayOpened; }
+  void Close_ScreenTapToPlay() override { ++tapToPlayClosed; }
+  void SetPanelActive(Panel p, bool active) override { panels[p] = active; }
+  void SetCaptionActive(Caption c, bool active) override { captionsShown[c] = active; }
+  void SetCaptionText(Caption c, const std::string& text) override { captions[c] = text; }
+  void UpdateBoosters() override { ++boostersUpdated; }
+  void GameContinue_LastChanceComplete() override { ++lastChanceCompleted; }
+  void ShowCoinGem() override { ++coinGemShown; }
+  void ShowPopup(const std::string& id) override { popups.push_back(id); }
+};
+
+class MergeBoardTest : public ::testing::Test {
+ protected:
+  static constexpr float kDt = 1.f / 60.f;
+  static constexpr float kCell = 188.f;
+  static constexpr float kFieldLeft = 70.f, kFieldBottom = 1400.f;
+  static constexpr eng::Vector2 kPieceHome{540.f, 1540.f};
+
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(eng::Paths::SetDataDir(dir.Path()));
+    eng::Settings::Reset();
+    ASSERT_TRUE(eng::PlayerPrefs::Open((dir.Path() / "prefs.db").string()));
+    SetClock(2026, 3, 16);
+    platform::ResetAll();
+    UserProgress::ResetCurrent();
+    eng::Input::Reset();
+    eng::EventSystem::Reset();
+    eng::PrefabRegistry::Clear();
+    RegisterMergeBoardPrefab();
+    ThemeController::Instance().SetCurrentTheme(nullptr);
+    BoostersController::Instance().configs.clear();
+    BoostersController::Instance().CurrentBooster = nullptr;
+    eng::Audio::Init(true);
+    eng::Audio::ClearRecord();
+    ASSERT_TRUE(eng::Display::Init(true));
+    engine = std::make_unique<eng::Engine>();
+    BuildScene();
+    StartApp();
+  }
+
+  // The app state past its start-up (which sets the challenge date and the level map's size),
+  // with the first analytics service ready.
+  void StartApp() {
+    GameManager* app = GameManager::Instance();
+    engine->StepFrames(1, kDt);
+    engine->StepSeconds(0.25f, kDt);
+    for (int i = 0; i < 600 && !app->firebaseInitialized; ++i) {
+      platform::AnalyticsA::WaitForDependencyCheckThread();
+      engine->StepFrames(1, kDt);
+    }
+    ASSERT_TRUE(app->firebaseInitialized);
+  }
+
+  void TearDown() override {
+    MergeScreens::Slot::Uninstall(&screens);
+    platform::ResetAll();
+    engine.reset();
+    platform::AnalyticsA::WaitForDependencyCheckThread();
+    UserProgress::ResetCurrent();
+    eng::PrefabRegistry::Clear();
+    eng::PlayerPrefs::Close();
+    eng::Clock::UseSystem();
+    eng::Time::SetTimeScale(1.f);
+    eng::Settings::Reset();
+    eng::Paths::Reset();
+  }
+
+  static void SetClock(int y, int m, int d, int h = 10) {
+    eng::Clock::SetFake(eng::DateTime(y, m, d, h, 0, 0).Millis() - eng::DateTime(1970, 1, 1).Millis(), 0);
+  }
+
+  void BuildScene() {
+    eng::GameObject* cam = eng::GameObject::Create("Main Camera");
+    cam->AddComponent<eng::Camera>()->backgroundColor = eng::Color::FromRGBA8(246, 241, 234);
+    canvas = eng::UIBuilder::CreateCanvas("Canvas");
+    hud = eng::GameObject::CreateUI("HUD", canvas->transform());
+    MergeScreens::Slot::Install(hud, &screens);
+  }
+
+  // The app state a board set-up reads.
+  GameManager* App() { return GameManager::Instance(); }
+
+  // Saves a Classic board (rows top first) with its piece, as if a game had been left there.
+  void SaveBoard(const std::string& gameId, const std::vector<std::string>& rows, std::vector<int> piece,
+                 int score = 0) {
+    GameState state;
+    state.field = BoardFromRows(rows).cells;
+    state.nextBricks = std::move(piece);
+    state.score = state.topScore = score;
+    eng::PlayerPrefs::SetString(gameId, eng::Json::ToString(state));
+  }
+
+  // The board made from its template, named after the game, started.
+  GameController_Merged* MakeBoard(int gameMode, const std::string& gameId = "Merged_Classic") {
+    App()->game_mode = gameMode;
+    eng::GameObject* go = eng::PrefabRegistry::Instantiate(kMergeBoardPrefabPath, canvas->transform());
+    EXPECT_NE(go, nullptr);
+    go->name = gameId;
+    board = go->GetComponent<GameController_Merged>();
+    board->SetRandomSource(&random);
+    Frame();  // Start
+    return board;
+  }
+
+  void Frame(int n = 1) { engine->StepFrames(n, kDt); }
+  void Seconds(float s) { engine->StepSeconds(s, kDt); }
+  void Settle() {
+    Seconds(board->PlaybackTimeLeft() + 0.1f);
+    ASSERT_FALSE(board->IsPlayingBack());
+  }
+
+  static eng::Vector2 CellCentre(Vector2Int c) {
+    return {kFieldLeft + kCell * c.x + kCell / 2, kFieldBottom - kCell * c.y - kCell / 2};
+  }
+
+  // Drags the piece so that its first brick lands on `cell` (a pair lies to the right of it).
+  void Drag(Vector2Int cell, int pieceSize) {
+    const float lift = board->nextBrickController->verticalOffset;
+    eng::Vector2 target = CellCentre(cell);
+    if (pieceSize == 2) target.x += kCell / 2;  // the pair's centre sits between its two cells
+    target.y += lift;
+    eng::Input::InjectPointerDown(kPieceHome);
+    Frame();
+    eng::Input::InjectPointerMove({kPieceHome.x + 30, kPieceHome.y - 30});
+    Frame();
+    eng::Input::InjectPointerMove(target);
+    Frame();
+    Seconds(0.15f);  // the piece catches up with the finger
+    eng::Input::InjectPointerUp(target);
+    Frame();
+  }
+
+  // Numbers of the bricks on screen, rows top first (as BoardFromRows reads them).
+  std::string ViewRows() const {
+    Grid<int> g(board->field.width, board->field.height, 0);
+    for (int x = 0; x < g.width; ++x)
+      for (int y = 0; y < g.height; ++y)
+        if (const NumberedBrick* b = board->field[{x, y}].get()) g[{x, y}] = b->Number();
+    return BoardToRows(g);
+  }
+  std::string BoardRows() const { return BoardToRows(board->Board().field); }
+  std::vector<int> PieceOnScreen() const {
+    std::vector<int> out;
+    for (const auto& b : board->nextBrickController->bricks)
+      if (auto* nb = dynamic_cast<NumberedBrick*>(b.get())) out.push_back(nb->Number());
+    return out;
+  }
+
+  // The state as written to the store under the game id.
+  GameState Saved(const std::string& gameId = "Merged_Classic") const {
+    GameState state;
+    EXPECT_TRUE(eng::Json::FromString(eng::PlayerPrefs::GetString(gameId, ""), state));
+    return state;
+  }
+  static std::string Rows(const std::vector<int>& cells, int w = 5, int h = 5) {
+    Grid<int> g(w, h, 0);
+    if (cells.size() == g.cells.size()) g.cells = cells;
+    return BoardToRows(g);
+  }
+
+  // Leaves the board and the saved-game cache, as when the play scene is loaded again.
+  void Reload() {
+    eng::Object::Destroy(board->gameObject());
+    board = nullptr;
+    Frame();
+    UserProgress::ResetCurrent();
+  }
+
+  std::vector<std::string> FirebaseEvents() const {
+    std::vector<std::string> names;
+    for (const std::string& line : platform::DataFolder::ReadLines(platform::AnalyticsA::kLogFile))
+      names.push_back(nlohmann::json::parse(line).value("name", ""));
+    return names;
+  }
+  // The progression events of the second analytics service: "start:GameMode02:Level0003".
+  std::vector<std::string> Progressions() const {
+    std::vector<std::string> out;
+    for (const std::string& line : platform::DataFolder::ReadLines(platform::AnalyticsB::kLogFile)) {
+      const nlohmann::json j = nlohmann::json::parse(line);
+      if (j.value("type", "") != "progression") continue;
+      out.push_back(j.value("status", "") + ":" + j.value("progression01", "") + ":" + j.value("progression02", ""));
+    }
+    return out;
+  }
+
+  int Played(const std::string& clip) const {
+    int n = 0;
+    for (const eng::AudioEvent& e : eng::Audio::Record())
+      if (e.clip == clip && (e.action == "Play" || e.action == "PlayOneShot")) ++n;
+    return n;
+  }
+
+  int Count(const std::string& objectName) const {
+    int n = 0;
+    eng::RectTransform* f = board->fieldTransform.get();
+    for (int i = 0; i < f->childCount(); ++i) {
+      eng::GameObject* go = f->GetChild(i)->gameObject();
+      if (go->name == objectName && !go->IsDestroyRequested()) ++n;
+    }
+    return n;
+  }
+
+  TempDir dir{"mb-merge"};
+  std::unique_ptr<eng::Engine> engine;
+  eng::GameObject* canvas = nullptr;
+  eng::GameObject* hud = nullptr;
+  RecordingScreens screens;
+  ScriptedRandom random;
+  GameController_Merged* board = nullptr;
+};
