@@ -154,6 +154,7 @@ NumberedBrick* GameController::SpawnBrick(Vector2Int cell, int number) {
 
 void GameController::StartGame() {
   ClearSelection();
+  if (!gameState) return;  // the board has not started yet
   if (LoadGame()) return;
   // a new game on the same record: the best score stays, the last game's undo steps go
   for (eng::Ref<NumberedBrick>& b : field.cells) {
