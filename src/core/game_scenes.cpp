@@ -7,6 +7,7 @@
 #include "engine/scene_manager.h"
 #include "home/home_scene.h"
 #include "modes/merge/merge_board_prefab.h"
+#include "modes/pathmerge/path_merge_prefabs.h"
 #include "play/play_scene.h"
 #include "ui/common_ui.h"
 
@@ -16,6 +17,7 @@ void RegisterGameScenes() {
   // Effects first, so a board that finds them registered does not add its own.
   eng::EffectLibrary::RegisterStandardEffects();
   RegisterMergeBoardPrefab();
+  RegisterPathMergePrefabs();
   eng::SceneManager::Register(Data::scene_splash, BuildSplashScene);
   eng::SceneManager::Register(Data::scene_title, BuildTitleScene);
   eng::SceneManager::Register(Data::scene_home, BuildHomeScene);
