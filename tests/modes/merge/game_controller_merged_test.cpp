@@ -9,11 +9,6 @@ namespace {
 
 class MergeBoardPlay : public MergeBoardTest {
  protected:
-  // Writes frames when MB_SHOTS names a folder, to look at the board while working on it.
-  void Shot(const std::string& name) {
-    if (const char* d = std::getenv("MB_SHOTS")) eng::Display::SavePng(std::string(d) + "/" + name + ".png");
-  }
-
   // A resumed Classic game at stage 2 (star number 7) on the given board and piece; `draws`
   // are the discarded draws of the restored piece.
   GameController_Merged* Resume(const std::vector<std::string>& rows, std::vector<int> piece, int score = 0) {
@@ -172,6 +167,7 @@ TEST_F(MergeBoardPlay, TheLastFreeCellEndsTheGameAndOffersTheContinue) {
   EXPECT_EQ(gameOvers, 1);
   EXPECT_EQ(screens.popups, (std::vector<std::string>{"game_continue"}));
   EXPECT_TRUE(screens.panels[MergeScreens::Panel::ScreenBlocker]);
+  EXPECT_TRUE(eng::GameObject::Find("FieldBlocker")->activeSelf());  // the launcher covers the board
   EXPECT_GE(screens.tapToPlayClosed, 1);
   EXPECT_EQ(PieceOnScreen(), (std::vector<int>{2}));
 }
@@ -208,6 +204,7 @@ TEST_F(MergeBoardPlay, AContinueClearsTheSecondRowFromTheTopARandomRowAndAColumn
   EXPECT_EQ(screens.lastChanceCompleted, 1);
   EXPECT_EQ(screens.boostersUpdated, 1);
   EXPECT_FALSE(screens.panels[MergeScreens::Panel::ScreenBlocker]);
+  EXPECT_FALSE(eng::GameObject::Find("FieldBlocker")->activeSelf());  // and gives it back
   Seconds(0.5f);
   EXPECT_EQ(ViewRows(), cleared);
   saved = Saved();
@@ -299,9 +296,9 @@ TEST_F(MergeBoardPlay, RemoveFigureDealsAFreshPieceAndKeepsIt) {
   EXPECT_TRUE(board->nextBrickController->IsBlocked());
   random.Push(0);
   random.Push(5);
-  eng::Input::InjectPointerDown(kPieceHome);
+  eng::Input::InjectPointerDown(PieceHome());
   Frame();
-  eng::Input::InjectPointerUp(kPieceHome);
+  eng::Input::InjectPointerUp(PieceHome());
   Frame();
   board->HighlightBoosterTarget(BoosterType::RemoveFigure, false);
   Seconds(0.3f);
@@ -372,9 +369,9 @@ TEST_F(MergeBoardPlay, APauseShowsTheTapToPlayScreenUnlessTheGameIsOver) {
 
 TEST_F(MergeBoardPlay, ATapOnThePieceTurnsItWithAClick) {
   Resume({". . . . .", ". . . . .", ". . . . .", ". . . . .", ". . . . ."}, {1, 2});
-  eng::Input::InjectPointerDown(kPieceHome);
+  eng::Input::InjectPointerDown(PieceHome());
   Frame();
-  eng::Input::InjectPointerUp(kPieceHome);
+  eng::Input::InjectPointerUp(PieceHome());
   Frame();
   Seconds(0.3f);
   EXPECT_GE(Played("board_click"), 1);
@@ -384,9 +381,9 @@ TEST_F(MergeBoardPlay, ATapOnThePieceTurnsItWithAClick) {
   // the turned pair stands with its first brick on top; the finger holds the lower one
   eng::Vector2 target = CellCentre({2, 1});
   target.y += board->nextBrickController->verticalOffset;
-  eng::Input::InjectPointerDown(kPieceHome);
+  eng::Input::InjectPointerDown(PieceHome());
   Frame();
-  eng::Input::InjectPointerMove({kPieceHome.x + 30, kPieceHome.y - 30});
+  eng::Input::InjectPointerMove({PieceHome().x + 30, PieceHome().y - 30});
   Frame();
   eng::Input::InjectPointerMove(target);
   Frame();
