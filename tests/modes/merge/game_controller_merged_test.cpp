@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "board/boosters_helper.h"
+#include "board/game_starter.h"
 #include "merge_board_fixture.h"
 
 namespace {
@@ -19,6 +20,12 @@ class MergeBoardPlay : public MergeBoardTest {
     MakeBoard(0);
     Seconds(0.4f);  // the bricks pop in
     return board;
+  }
+
+  // The launcher's cover over the board while the game is over.
+  static bool FieldBlocked() {
+    auto* starter = eng::Object::FindObjectOfType<GameStarter>();
+    return starter && starter->fieldBlocker && starter->fieldBlocker->activeSelf();
   }
 
   // Scripts the next piece: one brick of `number`.
@@ -167,7 +174,7 @@ TEST_F(MergeBoardPlay, TheLastFreeCellEndsTheGameAndOffersTheContinue) {
   EXPECT_EQ(gameOvers, 1);
   EXPECT_EQ(screens.popups, (std::vector<std::string>{"game_continue"}));
   EXPECT_TRUE(screens.panels[MergeScreens::Panel::ScreenBlocker]);
-  EXPECT_TRUE(eng::GameObject::Find("FieldBlocker")->activeSelf());  // the launcher covers the board
+  EXPECT_TRUE(FieldBlocked());  // the launcher covers the board
   EXPECT_GE(screens.tapToPlayClosed, 1);
   EXPECT_EQ(PieceOnScreen(), (std::vector<int>{2}));
 }
@@ -204,7 +211,7 @@ TEST_F(MergeBoardPlay, AContinueClearsTheSecondRowFromTheTopARandomRowAndAColumn
   EXPECT_EQ(screens.lastChanceCompleted, 1);
   EXPECT_EQ(screens.boostersUpdated, 1);
   EXPECT_FALSE(screens.panels[MergeScreens::Panel::ScreenBlocker]);
-  EXPECT_FALSE(eng::GameObject::Find("FieldBlocker")->activeSelf());  // and gives it back
+  EXPECT_FALSE(FieldBlocked());  // and gives it back
   Seconds(0.5f);
   EXPECT_EQ(ViewRows(), cleared);
   saved = Saved();
