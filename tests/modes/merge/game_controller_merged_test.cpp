@@ -93,10 +93,12 @@ TEST_F(MergeBoardPlay, AChainShowsEachMergeInTurnAndScoresEveryStep) {
 
   // the 2s arrive 0.2 s after the drop and the new 3 punches
   Seconds(t0 + 0.3f - eng::Time::time());
+  Shot("05_chain_punch");
   EXPECT_EQ(ViewRows(), ". . . . .\n. . . . .\n. . . . .\n. . 3 3 .\n. . 3 . .\n");
   EXPECT_EQ(Played("board_merging"), 1);
   // 0.25 s after that merge the 3 looks at its new neighbours: the 3s walk in
   Seconds(t0 + 0.55f - eng::Time::time());
+  Shot("06_chain_walk");
   EXPECT_EQ(ViewRows(), ". . . . .\n. . . . .\n. . . . .\n. . . . .\n. . 3 . .\n");
   EXPECT_TRUE(PieceOnScreen().empty());
   Seconds(t0 + 0.7f - eng::Time::time());
@@ -117,7 +119,7 @@ TEST_F(MergeBoardPlay, AStarBrickSparklesExplodesWithItsNeighboursAndPaysItsStar
          {6, 5}, 120);
   Shot("10_pair");
   NextPiece(2);
-  Drag({2, 2}, 2);  // the 6 beside the two 6s, the 5 to its right
+  Drag({2, 2}, 2, "10b_dragging");  // the 6 beside the two 6s, the 5 to its right
   // 6 6 6 -> 8 with star number 7: a star brick that pays 3 stars and takes its eight
   // neighbours with it; all of it decided and saved at the drop
   const GameState saved = Saved();

@@ -190,7 +190,7 @@ class MergeBoardTest : public ::testing::Test {
   }
 
   // Drags the piece so that its first brick lands on `cell` (a pair lies to the right of it).
-  void Drag(Vector2Int cell, int pieceSize) {
+  void Drag(Vector2Int cell, int pieceSize, const std::string& shotBeforeRelease = "") {
     const float lift = board->nextBrickController->verticalOffset;
     eng::Vector2 target = CellCentre(cell);
     if (pieceSize == 2) target.x += Cell() / 2;  // the pair's centre sits between its two cells
@@ -203,6 +203,7 @@ class MergeBoardTest : public ::testing::Test {
     eng::Input::InjectPointerMove(target);
     Frame();
     Seconds(0.15f);  // the piece catches up with the finger
+    if (!shotBeforeRelease.empty()) Shot(shotBeforeRelease);
     eng::Input::InjectPointerUp(target);
     Frame();
   }
