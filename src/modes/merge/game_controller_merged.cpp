@@ -20,7 +20,6 @@
 #include "engine/tween_shortcuts.h"
 #include "modes/merge/high_score_records.h"
 #include "modes/merge/merge_screens.h"
-#include "modes/merge/star_vfx.h"
 
 namespace {
 void SetActive(const eng::Ref<eng::GameObject>& go, bool active) {
@@ -62,10 +61,7 @@ void GameController_Merged::SetRandomSource(RandomSource* random) { random_ = ra
 
 std::string GameController_Merged::GameId() const { return gameObject()->name; }
 
-void GameController_Merged::Awake() {
-  BaseGameController::Awake();
-  StarVfx::Register();
-}
+void GameController_Merged::Awake() { BaseGameController::Awake(); }
 
 // ---- board set-up -------------------------------------------------------------------------
 
@@ -84,6 +80,7 @@ void GameController_Merged::Start() {
   board_ = rules_.NewBoard();
 
   AllocateField();
+  LayOutNextBrickHolder();
   for (int x = 0; x < bricksCount.x; ++x)
     for (int y = 0; y < bricksCount.y; ++y) SpawnEmptyBrick({x, y});
 
@@ -110,6 +107,17 @@ void GameController_Merged::Start() {
 
   MergeScreens::Current().ShowCoinGem();
   if (app) app->LogEvent_FirebaseAnalytics_Event_level_play_type(gameMode);
+}
+
+void GameController_Merged::LayOutNextBrickHolder() {
+  NextBrickController* holder = nextBrickController.get();
+  eng::RectTransform* rt = holder ? holder->rectTransform() : nullptr;
+  if (!rt) return;
+  const eng::Vector2 cell = GetBrickSize();
+  // room for a pair side by side, or turned upright, which the holder's graphic catches
+  rt->sizeDelta = {cell.x * 2.f + 2.f * OffsetBetweenNextBricks, cell.y * 2.f + 2.f * OffsetBetweenNextBricks};
+  // held a little more than a cell above the finger, so the piece stays in sight
+  holder->verticalOffset = cell.y * 1.1f;
 }
 
 void GameController_Merged::OnEnable() {
@@ -233,6 +241,8 @@ void GameController_Merged::SpawnBrick(Vector2Int cell, int number) {
   eng::RectTransform* rt = brick->Rect();
   rt->anchorMin = rt->anchorMax = {0.f, 0.f};
   rt->anchoredPosition = GetBrickPosition({static_cast<float>(cell.x), static_cast<float>(cell.y)});
+  // on the board the brick takes its own taps (the boosters aim at it)
+  if (eng::Image* image = brick->sprite.get()) image->raycastTarget = true;
   field[cell] = brick;
 }
 
@@ -427,6 +437,11 @@ void GameController_Merged::ContinueGame() {
   screens.UpdateBoosters();
   screens.GameContinue_LastChanceComplete();
   screens.SetPanelActive(MergeScreens::Panel::ScreenBlocker, false);
+}
+
+void GameController_Merged::LastChance(const ::LastChance& lastChance) {
+  FinishPlayback();
+  BaseGameControllerT<GameState>::LastChance(lastChance);
 }
 
 void GameController_Merged::OnLastChanceCompleted() {

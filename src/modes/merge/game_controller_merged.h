@@ -115,6 +115,7 @@ class GameController_Merged : public BaseGameControllerT<GameState> {
   // ---- continue, boosters and hooks of the base ----
   bool SupportsContinue() const override { return true; }
   void ContinueGame() override;
+  void LastChance(const ::LastChance& lastChance) override;
   void OnLastChanceCompleted() override;
   void HighlightFigures(bool active) override;
   void BoosterExecute(eng::Component* target) override;
@@ -213,6 +214,9 @@ class GameController_Merged : public BaseGameControllerT<GameState> {
   void AddMergeStep(const MergeStepEvent& ev);
   void AddExplosion(const StarExplosionEvent& ev);
   void AnimateDestroyBrick(NumberedBrick* brick, bool instant);
+  eng::GameObject* SpawnEffect(const std::string& path, Vector2Int cell, eng::Vector2 size, float life);
+  // The piece's holder sized to the field's cells (the launcher sizes the board).
+  void LayOutNextBrickHolder();
   eng::Task MergeBricks(int generation);
   void EndPlayback();
 

@@ -6,18 +6,36 @@
 #include "core/sound_list.h"
 #include "core/sound_manager.h"
 #include "engine/log.h"
+#include "engine/effects.h"
 #include "engine/prefab_registry.h"
 #include "engine/time.h"
 #include "engine/tween_shortcuts.h"
 #include "modes/merge/game_controller_merged.h"
-#include "modes/merge/star_vfx.h"
 
 namespace {
-// Star sparkles outlive the playback; their objects go after this.
+// A star brick's sparkle outlives the playback; its object goes after this, unless the effect
+// takes itself away.
 constexpr float kStarVfxLife = 1.5f;
+const std::string kStarVfx = "StarVFX_3";
 
 eng::Vector2 Cell(Vector2Int c) { return {static_cast<float>(c.x), static_cast<float>(c.y)}; }
 }  // namespace
+
+// An effect over the field at a cell; it is removed after `life` seconds when it does not
+// remove itself.
+eng::GameObject* GameController_Merged::SpawnEffect(const std::string& path, Vector2Int cell, eng::Vector2 size,
+                                                    float life) {
+  eng::RectTransform* parent = fieldTransform.get();
+  if (!parent || !eng::PrefabRegistry::Has(path)) return nullptr;
+  eng::GameObject* effect = eng::Effects::Spawn(path, parent, GetBrickPosition(Cell(cell)), size, {0.f, 0.f});
+  if (effect && eng::Effects::Lifetime(path) <= 0.f) {
+    eng::Ref<eng::GameObject> ref(effect);
+    MoveHelper::DelayedCall(this, life, [ref] {
+      if (eng::GameObject* go = ref.get()) eng::Object::Destroy(go);
+    });
+  }
+  return effect;
+}
 
 void GameController_Merged::BeginPlayback(const DropResult& result) {
   playback_.clear();
@@ -48,17 +66,8 @@ void GameController_Merged::BeginPlayback(const DropResult& result) {
       playback_.push_back({formed->time, [this, cell](bool instant) {
                              switchClearStarBricks = true;
                              if (instant) return;
-                             eng::RectTransform* parent = fieldTransform.get();
-                             eng::GameObject* vfx = parent ? eng::PrefabRegistry::Instantiate(StarVfx::kPath, parent) : nullptr;
-                             if (!vfx) return;
-                             if (eng::RectTransform* rt = vfx->rectTransform()) {
-                               rt->anchorMin = rt->anchorMax = {0.f, 0.f};
-                               rt->anchoredPosition = GetBrickPosition(Cell(cell));
-                               const eng::Vector2 size = GetBrickSize();
-                               rt->sizeDelta = size;
-                               if (auto* star = vfx->GetComponent<StarVfx>()) star->size = std::max(size.x, size.y) * 1.2f;
-                             }
-                             eng::Object::Destroy(vfx, kStarVfxLife);
+                             const eng::Vector2 size = GetBrickSize();
+                             SpawnEffect(kStarVfx, cell, size * 1.5f, kStarVfxLife);
                            }});
     } else if (const auto* explosion = std::get_if<StarExplosionEvent>(&e)) {
       AddExplosion(*explosion);
@@ -140,17 +149,9 @@ void GameController_Merged::AddExplosion(const StarExplosionEvent& ev) {
   const std::vector<Vector2Int> destroyed = ev.destroyed;
   const float effectLife = ev.effectEndTime - ev.time;
   playback_.push_back({ev.time, [this, center, effectLife](bool instant) {
-                         eng::RectTransform* parent = fieldTransform.get();
-                         if (instant || !parent || !eng::PrefabRegistry::Has(destroyVfx)) return;
-                         eng::GameObject* effect = eng::PrefabRegistry::Instantiate(destroyVfx, parent);
-                         if (!effect) return;
-                         if (eng::RectTransform* rt = effect->rectTransform()) {
-                           const eng::Vector2 size = GetBrickSize();
-                           rt->anchorMin = rt->anchorMax = {0.f, 0.f};
-                           rt->anchoredPosition = GetBrickPosition(Cell(center));
-                           rt->sizeDelta = {size.x * 3.f, size.y * 3.f};
-                         }
-                         eng::Object::Destroy(effect, effectLife);
+                         if (instant) return;
+                         const eng::Vector2 size = GetBrickSize();
+                         SpawnEffect(destroyVfx, center, size * 3.f, effectLife);
                        }});
   playback_.push_back({ev.destroyTime, [this, destroyed](bool instant) {
                          for (const Vector2Int& c : destroyed) {

@@ -13,19 +13,23 @@
 #include "engine/ui_builder.h"
 #include "modes/merge/game_controller_merged.h"
 #include "modes/merge/progress_bar.h"
-#include "modes/merge/star_vfx.h"
+#include "board/set_theme_color.h"
+#include "engine/effect_library.h"
+#include "engine/effects.h"
 
 namespace {
 using UB = eng::UIBuilder;
 using eng::Color;
 
-constexpr eng::Vector2 kBoardSize{1000, 1400};
-constexpr float kFieldSide = 940.f;  // 5 cells of 188
-constexpr float kCell = kFieldSide / 5.f;
+constexpr eng::Vector2 kBoardSize{892, 892};
+// Below the board area's lower edge: the board's panel, then the piece at rest.
+constexpr float kPieceBelow = 130.f;
+constexpr float kPieceRestScale = 0.6f;
+// Above its upper edge: the panel, then the goal strip.
+constexpr float kStripAbove = 120.f;
 
 const Color kInk = Color::FromRGBA8(92, 74, 60);
 const Color kPanel = Color::FromRGBA8(255, 255, 255, 224);
-const Color kFieldPanel = Color::FromRGBA8(221, 212, 236);
 const Color kEmptyCell = Color::FromRGBA8(246, 242, 252, 200);
 
 void Shadowed(eng::GameObject* go, float distance = 6.f, float alpha = 0.18f) {
@@ -64,6 +68,7 @@ eng::Prefab EmptyCellTemplate() {
                        eng::Image* tile = UB::AddImage("Tile", go->transform(), UB::Stretch(6, 6, 6, 6),
                                                        eng::Sprite::Get("rounded_panel"), kEmptyCell);
                        tile->type = eng::Image::Type::Sliced;
+                       tile->gameObject()->AddComponent<SetThemeColor>()->colorType = SetThemeColor::ColorType::Empty;
                        auto* brick = go->AddComponent<Brick>();
                        brick->sprite = tile;
                        return go;
@@ -78,7 +83,7 @@ eng::Ref<eng::GameObject> Hidden(eng::GameObject* go) {
 // The goal strip: the star-number badge, then one goal panel per play type (all hidden until
 // the set-up shows its own).
 void BuildGoalStrip(GameController_Merged* board, eng::Transform* root) {
-  eng::Image* strip = Panel("GoalPanel", root, UB::Anchored({0.5f, 1.f}, {0, -85}, {980, 150}), kPanel);
+  eng::Image* strip = Panel("GoalPanel", root, UB::Anchored({0.5f, 1.f}, {0, kStripAbove}, {980, 140}), kPanel);
   Shadowed(strip->gameObject(), 5.f, 0.14f);
   eng::Transform* s = strip->transform();
 
@@ -98,7 +103,7 @@ void BuildGoalStrip(GameController_Merged* board, eng::Transform* root) {
   // Classic: the stage caption, its lock, the experience bar and the gift at its end.
   eng::GameObject* stage = UB::CreateObject("StageGoal", s, UB::Stretch(170, 20, 0, 0));
   board->textCurrentLevel =
-      Label("Level", stage->transform(), UB::Anchored({0, 0.5f}, {70, 26}, {150, 56}), "Lv.1", 42, kInk);
+      Label("Level", stage->transform(), UB::Anchored({0, 0.5f}, {70, 26}, {150, 56}), "", 42, kInk);
   board->imageGoalCurrentLevel_Lock =
       Hidden(Icon("Lock", stage->transform(), UB::Anchored({0, 0.5f}, {70, -28}, {40, 40}), "lock", kInk)->gameObject());
   eng::Image* barBack = UB::AddImage("Gauge_HorizontalBar", stage->transform(),
@@ -178,23 +183,19 @@ void BuildSounds(GameController_Merged* board, eng::Transform* root) {
 }  // namespace
 
 eng::GameObject* BuildMergeBoard(eng::Transform* parent) {
+  // the launcher stretches the board over its board area; this size stands in until then
   eng::GameObject* root = UB::CreateObject("GameController_Merged", parent, UB::Anchored({0.5f, 0.5f}, {0, 0}, kBoardSize));
   auto* board = root->AddComponent<GameController_Merged>();
   eng::Transform* t = root->transform();
 
+  // The field fills the board area; the goal strip sits above the board's panel and the piece
+  // below it, both placed from the board area's edges.
+  eng::GameObject* fieldGo = UB::CreateObject("Field", t, UB::Stretch());
   BuildGoalStrip(board, t);
 
-  eng::Image* fieldPanel = Panel("FieldPanel", t, UB::Anchored({0.5f, 1.f}, {0, -670}, {980, 980}), kFieldPanel);
-  Shadowed(fieldPanel->gameObject(), 8.f, 0.2f);
-  eng::GameObject* fieldGo = UB::CreateObject("Field", fieldPanel->transform(),
-                                              UB::Anchored({0.5f, 0.5f}, {0, 0}, {kFieldSide, kFieldSide}));
-
-  // The tray the piece rests on, the turn hint beside it, and the piece itself (drawn last,
-  // so a dragged piece passes over everything on the board).
-  eng::Image* tray = Panel("NextBrickTray", t, UB::Anchored({0.5f, 0.f}, {0, 120}, {470, 230}), kPanel);
-  Shadowed(tray->gameObject(), 5.f, 0.12f);
-  eng::Image* hint = Icon("NextBrickAnimator", t, UB::Anchored({0.5f, 0.f}, {300, 120}, {70, 70}), "restart",
+  eng::Image* hint = Icon("NextBrickAnimator", t, UB::Anchored({0.5f, 0.f}, {190, -kPieceBelow}, {64, 64}), "restart",
                           Color::FromRGBA8(150, 132, 190));
+  hint->gameObject()->AddComponent<SetThemeColor>()->colorType = SetThemeColor::ColorType::Text;
   eng::Sequence pulse = eng::Sequence::Create(hint->transform());
   pulse.Append(eng::DOLocalRotate(hint->transform(), -30.f, 0.6f).SetEase(eng::Ease::InOutSine));
   pulse.Append(eng::DOLocalRotate(hint->transform(), 0.f, 0.6f).SetEase(eng::Ease::InOutSine));
@@ -202,18 +203,19 @@ eng::GameObject* BuildMergeBoard(eng::Transform* parent) {
   pulse.SetLoops(-1, eng::LoopType::Restart);
   hint->gameObject()->SetActive(false);
 
-  eng::GameObject* holderGo = UB::CreateObject("NextBrick", t, UB::Anchored({0.5f, 0.f}, {0, 120}, {kCell * 2 + 20, kCell}));
+  // the piece is drawn last, so a dragged piece passes over everything on the board; its
+  // size and lift follow the field's cells when the board starts
+  eng::GameObject* holderGo = UB::CreateObject("NextBrick", t, UB::Anchored({0.5f, 0.f}, {0, -kPieceBelow}, {100, 100}));
   eng::Image* catcher = holderGo->AddComponent<eng::Image>();
   catcher->color = Color(1, 1, 1, 0.01f);
-  holderGo->transform()->SetLocalScale({0.8f, 0.8f, 1.f});
+  holderGo->transform()->SetLocalScale({kPieceRestScale, kPieceRestScale, 1.f});
   auto* holder = holderGo->AddComponent<NextBrickController>();
-  holder->verticalOffset = kCell * 1.1f;
 
   BuildSounds(board, t);
 
   board->bricksCount = {5, 5};
   board->fieldTransform = fieldGo->rectTransform();
-  board->brickTemplate = BrickTemplates::Numbered();
+  board->brickTemplate = BrickTemplates::Merged();
   board->emptyBrickTemplate = EmptyCellTemplate();
   board->nextBrickController = holder;
   board->nextBrickAnimator = hint->gameObject();
@@ -222,7 +224,9 @@ eng::GameObject* BuildMergeBoard(eng::Transform* parent) {
 
 void RegisterMergeBoardPrefab() {
   DestroyVfx::Register();
-  StarVfx::Register();
+  if (!eng::Effects::Has("StarVFX_3"))
+    eng::Effects::Register("StarVFX_3", {"StarVFX_3", [](eng::Transform* p) { return eng::EffectLibrary::StarBurst(p); }},
+                           1.5f);
   if (eng::PrefabRegistry::Has(kMergeBoardPrefabPath)) return;
   eng::PrefabRegistry::Register(kMergeBoardPrefabPath, eng::Prefab{kMergeBoardPrefabPath, BuildMergeBoard});
 }

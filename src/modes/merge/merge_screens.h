@@ -2,7 +2,8 @@
 // What the merge board asks of the screens around it: the HUD's tap-to-play screen, blockers,
 // panels and captions, the launcher's booster buttons, the popup registry and the shared
 // overlay's counters. The play screen installs its implementation with the object it lives on;
-// until one is installed the HUD calls do nothing and a popup is asked of the scene's registry.
+// until one is installed the HUD calls do nothing, a popup is asked of the scene's registry and
+// the coin bar of the shared overlay.
 #include <string>
 
 #include "core/service_slot.h"
@@ -28,12 +29,12 @@ class MergeScreens {
   virtual void SetPanelActive(Panel panel, bool active) { (void)panel, (void)active; }
   virtual void SetCaptionActive(Caption caption, bool active) { (void)caption, (void)active; }
   virtual void SetCaptionText(Caption caption, const std::string& text) { (void)caption, (void)text; }
-  // The launcher rebuilds the booster buttons from the stocks.
-  virtual void UpdateBoosters() {}
+  // The launcher rebuilds the booster buttons from the stocks and gives the board back.
+  virtual void UpdateBoosters();
   virtual void GameContinue_LastChanceComplete() {}
   // The shared overlay's coin bar, when the overlay exists.
-  virtual void ShowCoinGem() {}
-  // Opens a registered popup by id.
+  virtual void ShowCoinGem();
+  // Opens a popup of the scene's popup registry by id.
   virtual void ShowPopup(const std::string& id);
 
   // The installed screens, or ones that show nothing.

@@ -3,17 +3,13 @@
 #include <cstdlib>
 
 #include "board/boosters_helper.h"
+#include "board/game_starter.h"
 #include "merge_board_fixture.h"
 
 namespace {
 
 class MergeBoardPlay : public MergeBoardTest {
  protected:
-  // Writes frames when MB_SHOTS names a folder, to look at the board while working on it.
-  void Shot(const std::string& name) {
-    if (const char* d = std::getenv("MB_SHOTS")) eng::Display::SavePng(std::string(d) + "/" + name + ".png");
-  }
-
   // A resumed Classic game at stage 2 (star number 7) on the given board and piece; `draws`
   // are the discarded draws of the restored piece.
   GameController_Merged* Resume(const std::vector<std::string>& rows, std::vector<int> piece, int score = 0) {
@@ -24,6 +20,12 @@ class MergeBoardPlay : public MergeBoardTest {
     MakeBoard(0);
     Seconds(0.4f);  // the bricks pop in
     return board;
+  }
+
+  // The launcher's cover over the board while the game is over.
+  static bool FieldBlocked() {
+    auto* starter = eng::Object::FindObjectOfType<GameStarter>();
+    return starter && starter->fieldBlocker && starter->fieldBlocker->activeSelf();
   }
 
   // Scripts the next piece: one brick of `number`.
@@ -91,10 +93,12 @@ TEST_F(MergeBoardPlay, AChainShowsEachMergeInTurnAndScoresEveryStep) {
 
   // the 2s arrive 0.2 s after the drop and the new 3 punches
   Seconds(t0 + 0.3f - eng::Time::time());
+  Shot("05_chain_punch");
   EXPECT_EQ(ViewRows(), ". . . . .\n. . . . .\n. . . . .\n. . 3 3 .\n. . 3 . .\n");
   EXPECT_EQ(Played("board_merging"), 1);
   // 0.25 s after that merge the 3 looks at its new neighbours: the 3s walk in
   Seconds(t0 + 0.55f - eng::Time::time());
+  Shot("06_chain_walk");
   EXPECT_EQ(ViewRows(), ". . . . .\n. . . . .\n. . . . .\n. . . . .\n. . 3 . .\n");
   EXPECT_TRUE(PieceOnScreen().empty());
   Seconds(t0 + 0.7f - eng::Time::time());
@@ -115,7 +119,7 @@ TEST_F(MergeBoardPlay, AStarBrickSparklesExplodesWithItsNeighboursAndPaysItsStar
          {6, 5}, 120);
   Shot("10_pair");
   NextPiece(2);
-  Drag({2, 2}, 2);  // the 6 beside the two 6s, the 5 to its right
+  Drag({2, 2}, 2, "10b_dragging");  // the 6 beside the two 6s, the 5 to its right
   // 6 6 6 -> 8 with star number 7: a star brick that pays 3 stars and takes its eight
   // neighbours with it; all of it decided and saved at the drop
   const GameState saved = Saved();
@@ -172,6 +176,7 @@ TEST_F(MergeBoardPlay, TheLastFreeCellEndsTheGameAndOffersTheContinue) {
   EXPECT_EQ(gameOvers, 1);
   EXPECT_EQ(screens.popups, (std::vector<std::string>{"game_continue"}));
   EXPECT_TRUE(screens.panels[MergeScreens::Panel::ScreenBlocker]);
+  EXPECT_TRUE(FieldBlocked());  // the launcher covers the board
   EXPECT_GE(screens.tapToPlayClosed, 1);
   EXPECT_EQ(PieceOnScreen(), (std::vector<int>{2}));
 }
@@ -208,6 +213,7 @@ TEST_F(MergeBoardPlay, AContinueClearsTheSecondRowFromTheTopARandomRowAndAColumn
   EXPECT_EQ(screens.lastChanceCompleted, 1);
   EXPECT_EQ(screens.boostersUpdated, 1);
   EXPECT_FALSE(screens.panels[MergeScreens::Panel::ScreenBlocker]);
+  EXPECT_FALSE(FieldBlocked());  // and gives it back
   Seconds(0.5f);
   EXPECT_EQ(ViewRows(), cleared);
   saved = Saved();
@@ -299,9 +305,9 @@ TEST_F(MergeBoardPlay, RemoveFigureDealsAFreshPieceAndKeepsIt) {
   EXPECT_TRUE(board->nextBrickController->IsBlocked());
   random.Push(0);
   random.Push(5);
-  eng::Input::InjectPointerDown(kPieceHome);
+  eng::Input::InjectPointerDown(PieceHome());
   Frame();
-  eng::Input::InjectPointerUp(kPieceHome);
+  eng::Input::InjectPointerUp(PieceHome());
   Frame();
   board->HighlightBoosterTarget(BoosterType::RemoveFigure, false);
   Seconds(0.3f);
@@ -372,9 +378,9 @@ TEST_F(MergeBoardPlay, APauseShowsTheTapToPlayScreenUnlessTheGameIsOver) {
 
 TEST_F(MergeBoardPlay, ATapOnThePieceTurnsItWithAClick) {
   Resume({". . . . .", ". . . . .", ". . . . .", ". . . . .", ". . . . ."}, {1, 2});
-  eng::Input::InjectPointerDown(kPieceHome);
+  eng::Input::InjectPointerDown(PieceHome());
   Frame();
-  eng::Input::InjectPointerUp(kPieceHome);
+  eng::Input::InjectPointerUp(PieceHome());
   Frame();
   Seconds(0.3f);
   EXPECT_GE(Played("board_click"), 1);
@@ -384,9 +390,9 @@ TEST_F(MergeBoardPlay, ATapOnThePieceTurnsItWithAClick) {
   // the turned pair stands with its first brick on top; the finger holds the lower one
   eng::Vector2 target = CellCentre({2, 1});
   target.y += board->nextBrickController->verticalOffset;
-  eng::Input::InjectPointerDown(kPieceHome);
+  eng::Input::InjectPointerDown(PieceHome());
   Frame();
-  eng::Input::InjectPointerMove({kPieceHome.x + 30, kPieceHome.y - 30});
+  eng::Input::InjectPointerMove({PieceHome().x + 30, PieceHome().y - 30});
   Frame();
   eng::Input::InjectPointerMove(target);
   Frame();

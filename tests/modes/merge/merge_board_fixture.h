@@ -1,12 +1,9 @@
 #pragma once
-// A headless play area for the merge board: an engine with its off-screen display, a canvas, a
-// fresh data folder and preference store, the fake clock at 2026-03-16 10:00, the board made
-// from its registered template and named after the game, and a HUD stand-in that records what
-// the board asked of the screens. Pieces are dragged with injected touches.
-//
-// Where things are on the 1080 x 1920 canvas: the template is centred, so its field (940 x 940,
-// five cells of 188) spans x 70 .. 1010 and y 460 .. 1400 (canvas pixels, y down), and the piece
-// rests at (540, 1540).
+// The play scene headless, with the merge board its launcher makes from the game preset of the
+// play type: an engine with its off-screen display, a fresh data folder and preference store,
+// the fake clock at 2026-03-16 10:00, the app state past its start-up, and a HUD stand-in that
+// records what the board asked of the screens. Pieces are dragged with injected touches at
+// canvas pixels (1080 x 1920, y down) taken from where the field and the piece really are.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -42,6 +39,7 @@
 #include "modes/merge/game_controller_merged.h"
 #include "modes/merge/merge_board_prefab.h"
 #include "modes/merge/merge_screens.h"
+#include "play/play_scene.h"
 #include "platform/analytics_a.h"
 #include "platform/analytics_b.h"
 #include "platform/data_folder.h"
@@ -64,7 +62,10 @@ class RecordingScreens : public MergeScreens {
   void SetPanelActive(Panel p, bool active) override { panels[p] = active; }
   void SetCaptionActive(Caption c, bool active) override { captionsShown[c] = active; }
   void SetCaptionText(Caption c, const std::string& text) override { captions[c] = text; }
-  void UpdateBoosters() override { ++boostersUpdated; }
+  void UpdateBoosters() override {
+    ++boostersUpdated;
+    MergeScreens::UpdateBoosters();
+  }
   void GameContinue_LastChanceComplete() override { ++lastChanceCompleted; }
   void ShowCoinGem() override { ++coinGemShown; }
   void ShowPopup(const std::string& id) override { popups.push_back(id); }
@@ -73,9 +74,6 @@ class RecordingScreens : public MergeScreens {
 class MergeBoardTest : public ::testing::Test {
  protected:
   static constexpr float kDt = 1.f / 60.f;
-  static constexpr float kCell = 188.f;
-  static constexpr float kFieldLeft = 70.f, kFieldBottom = 1400.f;
-  static constexpr eng::Vector2 kPieceHome{540.f, 1540.f};
 
   static void SetUpTestSuite() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -136,10 +134,7 @@ class MergeBoardTest : public ::testing::Test {
   }
 
   void BuildScene() {
-    eng::GameObject* cam = eng::GameObject::Create("Main Camera");
-    cam->AddComponent<eng::Camera>()->backgroundColor = eng::Color::FromRGBA8(246, 241, 234);
-    canvas = eng::UIBuilder::CreateCanvas("Canvas");
-    hud = eng::GameObject::CreateUI("HUD", canvas->transform());
+    hud = eng::GameObject::CreateUI("HUD");
     MergeScreens::Slot::Install(hud, &screens);
   }
 
@@ -156,16 +151,23 @@ class MergeBoardTest : public ::testing::Test {
     eng::PlayerPrefs::SetString(gameId, eng::Json::ToString(state));
   }
 
-  // The board made from its template, named after the game, started.
+  // The play scene of that play type; its launcher makes the board, which then starts.
   GameController_Merged* MakeBoard(int gameMode, const std::string& gameId = "Merged_Classic") {
     App()->game_mode = gameMode;
-    eng::GameObject* go = eng::PrefabRegistry::Instantiate(kMergeBoardPrefabPath, canvas->transform());
-    EXPECT_NE(go, nullptr);
-    go->name = gameId;
-    board = go->GetComponent<GameController_Merged>();
+    BuildPlayScene();
+    Frame();  // the launcher makes the board
+    board = dynamic_cast<GameController_Merged*>(BaseGameController::Current());
+    EXPECT_NE(board, nullptr);
+    if (!board) return nullptr;
+    EXPECT_EQ(board->gameObject()->name, gameId);
     board->SetRandomSource(&random);
-    Frame();  // Start
+    Frame();  // the board starts
     return board;
+  }
+
+  // Writes the frame when MB_SHOTS names a folder, to look at the board while working on it.
+  void Shot(const std::string& name) {
+    if (const char* d = std::getenv("MB_SHOTS")) eng::Display::SavePng(std::string(d) + "/" + name + ".png");
   }
 
   void Frame(int n = 1) { engine->StepFrames(n, kDt); }
@@ -175,23 +177,33 @@ class MergeBoardTest : public ::testing::Test {
     ASSERT_FALSE(board->IsPlayingBack());
   }
 
-  static eng::Vector2 CellCentre(Vector2Int c) {
-    return {kFieldLeft + kCell * c.x + kCell / 2, kFieldBottom - kCell * c.y - kCell / 2};
+  // Where a cell's centre and the resting piece are, in canvas pixels.
+  eng::Vector2 CellCentre(Vector2Int c) const {
+    eng::Vector2 corners[4];
+    board->fieldTransform->GetWorldCorners(corners);
+    const eng::Vector2 cell = board->GetWorldBrickSize();
+    return eng::Input::ScreenToCanvas({corners[0].x + cell.x * (c.x + 0.5f), corners[0].y + cell.y * (c.y + 0.5f)});
+  }
+  float Cell() const { return board->GetWorldBrickSize().x; }
+  eng::Vector2 PieceHome() const {
+    return eng::Input::ScreenToCanvas(board->nextBrickController->transform()->position());
   }
 
   // Drags the piece so that its first brick lands on `cell` (a pair lies to the right of it).
-  void Drag(Vector2Int cell, int pieceSize) {
+  void Drag(Vector2Int cell, int pieceSize, const std::string& shotBeforeRelease = "") {
     const float lift = board->nextBrickController->verticalOffset;
     eng::Vector2 target = CellCentre(cell);
-    if (pieceSize == 2) target.x += kCell / 2;  // the pair's centre sits between its two cells
+    if (pieceSize == 2) target.x += Cell() / 2;  // the pair's centre sits between its two cells
     target.y += lift;
-    eng::Input::InjectPointerDown(kPieceHome);
+    const eng::Vector2 home = PieceHome();
+    eng::Input::InjectPointerDown(home);
     Frame();
-    eng::Input::InjectPointerMove({kPieceHome.x + 30, kPieceHome.y - 30});
+    eng::Input::InjectPointerMove({home.x + 30, home.y - 30});
     Frame();
     eng::Input::InjectPointerMove(target);
     Frame();
     Seconds(0.15f);  // the piece catches up with the finger
+    if (!shotBeforeRelease.empty()) Shot(shotBeforeRelease);
     eng::Input::InjectPointerUp(target);
     Frame();
   }
@@ -224,9 +236,10 @@ class MergeBoardTest : public ::testing::Test {
     return BoardToRows(g);
   }
 
-  // Leaves the board and the saved-game cache, as when the play scene is loaded again.
+  // Leaves the play scene and the saved-game cache, as when the scene is loaded again.
   void Reload() {
-    eng::Object::Destroy(board->gameObject());
+    for (const char* root : {"Main Camera", "Canvas", "BoosterBlockerCanvas", "GameStarter"})
+      if (eng::GameObject* go = eng::GameObject::Find(root)) eng::Object::Destroy(go);
     board = nullptr;
     Frame();
     UserProgress::ResetCurrent();
@@ -268,7 +281,6 @@ class MergeBoardTest : public ::testing::Test {
 
   TempDir dir{"mb-merge"};
   std::unique_ptr<eng::Engine> engine;
-  eng::GameObject* canvas = nullptr;
   eng::GameObject* hud = nullptr;
   RecordingScreens screens;
   ScriptedRandom random;

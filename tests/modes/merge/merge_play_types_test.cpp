@@ -109,6 +109,8 @@ TEST_F(MergePlayTypes, TheDayOfTheMonthDecidesTheDailyChallenge) {
     EXPECT_TRUE(screens.panels[MergeScreens::Panel::Panel_dayMMMMd]);
     EXPECT_EQ(BoardRows(), Rows(std::vector<int>(25, 0)));  // the board starts empty
     EXPECT_EQ(Progressions().back(), "start:GameMode01:Level" + CalendarDate::Pad(c.day, 4));
+    Seconds(0.5f);
+    Shot("20_daily_" + std::to_string(c.day));
     Reload();
   }
   // the month comes from the player's language
@@ -158,6 +160,7 @@ TEST_F(MergePlayTypes, AJourneyStartsOnARandomBoardDrawnCellByCell) {
   NewGame(2, "Merged_Journey", 4);
   EXPECT_EQ(BoardRows(), "1 . 3 . .\n. . . . .\n. . . . .\n. . . . .\n5 . 2 . .\n");
   Seconds(0.5f);
+  Shot("21_journey");
   EXPECT_EQ(ViewRows(), BoardRows());
   EXPECT_EQ(Rows(Saved("Merged_Journey").field), BoardRows());
   EXPECT_EQ(PieceOnScreen(), (std::vector<int>{4}));
@@ -179,6 +182,8 @@ TEST_F(MergePlayTypes, TheFirstTutorialPlaysInLightColoursWithMusicAndLaterOnesD
   EXPECT_EQ(std::count(events.begin(), events.end(), "tutorial_begin"), 1);
   EXPECT_EQ(std::count(events.begin(), events.end(), "level_play_type03"), 1);
   EXPECT_TRUE(Progressions().empty());
+  Seconds(0.5f);
+  Shot("22_tutorial");
 
   board->Click_ScreenBlocker_Tutorial();
   EXPECT_FALSE(board->isPopup);
