@@ -1,4 +1,5 @@
 #include "play/play_scene.h"
+#include "play/play_popups.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,6 +97,8 @@ void AddPopupLayer() {
   managerGo->SetActive(false);
   managerGo->AddComponent<Kvo::PopupManager>()->popupInfos = {{"settings", settings}};
   managerGo->SetActive(true);
+  // The continue offer and the restart panel join the manager and the HUD.
+  BuildPlayPopups(canvas->transform());
 }
 
 }  // namespace
