@@ -1,5 +1,4 @@
 #include "play/play_scene.h"
-#include "play/play_popups.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,6 +6,9 @@
 #include <memory>
 
 #include "board/booster_button.h"
+#include "engine/log.h"
+#include "engine/settings.h"
+#include "play/play_popups.h"
 #include "board/game_preset.h"
 #include "board/game_starter.h"
 #include "board/set_camera_color.h"
@@ -140,7 +142,17 @@ void BuildPlayScene() {
 
   eng::GameObject* starterObject = eng::GameObject::Create("GameStarter");
   auto* starter = starterObject->AddComponent<GameStarter>();
-  starter->gamePresetsList = std::make_shared<const GamePresetsList>(GamePresetsList::Load());
+  GamePresetsList presets = GamePresetsList::Load();
+  // The setting "play.preset" names a preset that plays in place of every play type's own
+  // (how the other board modes are played: --set play.preset=PathMerge_Hex).
+  const std::string chosen = eng::Settings::GetString("play.preset", "");
+  if (!chosen.empty()) {
+    if (std::shared_ptr<const GamePreset> p = GamePreset::Load(chosen))
+      presets.presets.assign(static_cast<size_t>(std::max(presets.Count(), 4)), p);
+    else
+      eng::Debug::LogWarning("[GameStarter] No preset '" + chosen + "' for play.preset; the play type's own is used");
+  }
+  starter->gamePresetsList = std::make_shared<const GamePresetsList>(std::move(presets));
   starter->boosterButtonTemplate = BoosterButton::Template();
   starter->boostersParent_1 = first->rectTransform();
   starter->boostersParent = rest->rectTransform();
