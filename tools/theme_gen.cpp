@@ -1,5 +1,5 @@
-// Writes the 42 colour themes of the merge board, one collection per game id, into
-// data/Themes/ThemesCollection<game id>.json.
+// Writes the 42 colour themes of the merge board and the path-merge boards, one collection per
+// game id, into data/Themes/ThemesCollection<game id>.json.
 //
 // Every theme is a short recipe (a hue for each number, a lightness and a chroma) worked out in
 // OKLCH, where equal steps look equal: numbers that sit next to each other on the board differ in
@@ -188,6 +188,9 @@ const Game kGames[] = {
     {"Merged_DailyChallenge", {Decode(0.01), Decode(0.14), Decode(0.21)}},
     {"Merged_Journey", {Decode(0.15), Decode(0.15), Decode(0.15)}},
     {"Merged_Tutorial", {Decode(0.21), Decode(0.21), Decode(0.21)}},
+    // the path-merge boards play on the Classic screen
+    {"PathMerge_Square", {Decode(0.21), Decode(0.21), Decode(0.21)}},
+    {"PathMerge_Hex", {Decode(0.21), Decode(0.21), Decode(0.21)}},
 };
 
 struct Theme {

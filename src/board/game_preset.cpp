@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/format.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 
@@ -34,6 +35,7 @@ struct GamePresetAsset {
   ::Price price;
   std::string gameTemplate;
   BoardSize bricksCount;
+  float coinProbability = 0.f;
   ::LastChance lastChance;
   bool canBuyBoosters = true;
   std::vector<BoosterConfigAsset> boosters;
@@ -43,6 +45,7 @@ struct GamePresetAsset {
     v("price", price);
     v("template", gameTemplate);
     v("bricksCount", bricksCount);
+    v("coinProbability", coinProbability);
     v("lastChance", lastChance);
     v("canBuyBoosters", canBuyBoosters);
     v("boosters", boosters);
@@ -84,6 +87,10 @@ std::shared_ptr<GamePreset> LoadPreset(const std::string& gameId, BoosterCache& 
     return 5;
   };
   preset->bricksCount = {size(asset.bricksCount.x, "width"), size(asset.bricksCount.y, "height")};
+  const float coins = asset.coinProbability;
+  preset->coinProbability = coins >= 0.f && coins <= 1.f ? coins : (coins > 1.f ? 1.f : 0.f);
+  if (preset->coinProbability != coins)
+    Warn(gameId, "coin probability outside 0 to 1; " + eng::Format::Fixed(preset->coinProbability, 0) + " is used");
 
   LastChance& lc = preset->lastChance = asset.lastChance;
   const int kind = static_cast<int>(lc.LastChanceType);

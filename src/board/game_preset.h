@@ -21,6 +21,7 @@ struct GamePreset {
   ::Price price;     // above 0 the carousel shows the game locked; the play scene never does
   std::string gameTemplate;  // object template path of the board controller
   Vector2Int bricksCount{5, 5};
+  float coinProbability = 0.f;  // chance that a merge drops a coin, on the boards that give coins
   ::LastChance lastChance;
   bool canBuyBoosters = true;
   BoosterConfigList boosters;

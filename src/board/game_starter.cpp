@@ -65,6 +65,7 @@ void GameStarter::UpdateCurrentGame() {
     if (eng::RectTransform* rt = go->rectTransform()) rt->StretchToParent();
     // the board starts in the next frame, with the preset's size
     board->bricksCount = preset->bricksCount;
+    board->coinProbability = preset->coinProbability;
     go->AddComponent<SetCameraToCanvas>();
     board->SetHighlightSortingOrder(highlightSortingOrder);
     currentGame = board;

@@ -5,7 +5,9 @@
 #include "core/title_scene.h"
 #include "engine/effect_library.h"
 #include "engine/scene_manager.h"
+#include "home/home_scene.h"
 #include "modes/merge/merge_board_prefab.h"
+#include "modes/pathmerge/path_merge_prefabs.h"
 #include "play/play_scene.h"
 #include "ui/common_ui.h"
 
@@ -15,7 +17,9 @@ void RegisterGameScenes() {
   // Effects first, so a board that finds them registered does not add its own.
   eng::EffectLibrary::RegisterStandardEffects();
   RegisterMergeBoardPrefab();
+  RegisterPathMergePrefabs();
   eng::SceneManager::Register(Data::scene_splash, BuildSplashScene);
   eng::SceneManager::Register(Data::scene_title, BuildTitleScene);
+  eng::SceneManager::Register(Data::scene_home, BuildHomeScene);
   eng::SceneManager::Register(Data::scene_play, BuildPlayScene);
 }

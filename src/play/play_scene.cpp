@@ -6,6 +6,9 @@
 #include <memory>
 
 #include "board/booster_button.h"
+#include "engine/log.h"
+#include "engine/settings.h"
+#include "play/play_popups.h"
 #include "board/game_preset.h"
 #include "board/game_starter.h"
 #include "board/set_camera_color.h"
@@ -18,6 +21,10 @@
 #include "engine/scene_manager.h"
 #include "engine/sprite.h"
 #include "engine/ui_builder.h"
+#include "play/ctr_ui.h"
+#include "play/play_hud.h"
+#include "ui/popup_manager.h"
+#include "ui/settings_popup.h"
 
 namespace {
 
@@ -83,6 +90,19 @@ eng::RectTransform* AddBoardPanel(eng::Transform* root) {
   return area->rectTransform();
 }
 
+// The scene's id-registered popups on a canvas of their own above the HUD; the back key and
+// the pause button open "settings".
+void AddPopupLayer() {
+  eng::GameObject* canvas = UB::CreateCanvas("PopupCanvas", PlayScene::kPopupSortingOrder);
+  Kvo::SettingsPopup* settings = Kvo::SettingsPopup::Build(canvas->transform());
+  eng::GameObject* managerGo = eng::GameObject::Create("PopupManager");
+  managerGo->SetActive(false);
+  managerGo->AddComponent<Kvo::PopupManager>()->popupInfos = {{"settings", settings}};
+  managerGo->SetActive(true);
+  // The continue offer and the restart panel join the manager and the HUD.
+  BuildPlayPopups(canvas->transform());
+}
+
 }  // namespace
 
 void BuildPlayScene() {
@@ -122,7 +142,17 @@ void BuildPlayScene() {
 
   eng::GameObject* starterObject = eng::GameObject::Create("GameStarter");
   auto* starter = starterObject->AddComponent<GameStarter>();
-  starter->gamePresetsList = std::make_shared<const GamePresetsList>(GamePresetsList::Load());
+  GamePresetsList presets = GamePresetsList::Load();
+  // The setting "play.preset" names a preset that plays in place of every play type's own
+  // (how the other board modes are played: --set play.preset=PathMerge_Hex).
+  const std::string chosen = eng::Settings::GetString("play.preset", "");
+  if (!chosen.empty()) {
+    if (std::shared_ptr<const GamePreset> p = GamePreset::Load(chosen))
+      presets.presets.assign(static_cast<size_t>(std::max(presets.Count(), 4)), p);
+    else
+      eng::Debug::LogWarning("[GameStarter] No preset '" + chosen + "' for play.preset; the play type's own is used");
+  }
+  starter->gamePresetsList = std::make_shared<const GamePresetsList>(std::move(presets));
   starter->boosterButtonTemplate = BoosterButton::Template();
   starter->boostersParent_1 = first->rectTransform();
   starter->boostersParent = rest->rectTransform();
@@ -130,6 +160,16 @@ void BuildPlayScene() {
   starter->fieldBlocker = fieldBlocker->gameObject();
   starter->highlightSortingOrder = kHighlightSortingOrder;
   starter->boardParent = boardArea;
+
+  // The HUD over the board, holding the launcher, whose board plays on after a last chance.
+  CtrUI* ui = BuildPlayHud(root);
+  ui->gameStarter = starter;
+  eng::Ref<GameStarter> launcher(starter);
+  ui->LastChanceComplete.Subscribe([launcher] {
+    if (launcher) launcher->GameContinue_OnLastChance();
+  });
+
+  AddPopupLayer();
 }
 
 void RegisterPlayScene() { eng::SceneManager::Register(Data::scene_play, BuildPlayScene); }

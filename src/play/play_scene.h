@@ -1,7 +1,8 @@
 #pragma once
 // "3_Play": the board of the current play type, made by the launcher from its game preset, on
 // a rounded board panel in the middle of the screen, with the booster buttons along the bottom.
-// The HUD adds its own objects to the scene's canvas ("Canvas").
+// The HUD (BuildPlayHud) adds its own objects to the scene's canvas ("Canvas"), and the
+// scene's popups have a canvas of their own.
 #include "engine/math.h"
 
 namespace PlayScene {
@@ -14,6 +15,8 @@ inline constexpr float kBoostersRowY = 1640;  // centre of the booster buttons
 inline constexpr float kBoosterSpacing = 300;  // centre to centre
 // Sorting order of lifted booster targets; the booster blocker draws just below it.
 inline constexpr int kHighlightSortingOrder = 10;
+// The scene's popups draw above the HUD and the lifted targets, below the shared overlay.
+inline constexpr int kPopupSortingOrder = 50;
 }  // namespace PlayScene
 
 void BuildPlayScene();

@@ -61,3 +61,22 @@ TEST(Executable, BadInputEndsWithExitTwo) {
 }
 
 }  // namespace
+
+namespace {
+
+// A designer's preset choice plays another board mode from the home screen's play button.
+TEST(Executable, PresetSettingPlaysThePathMergeBoardFromHome) {
+  TempDir dir;
+  dir.Write("import.json", R"({"prefs": {"complete_the_tutorial": 1, "consentVerified": 1, "consentAllowed": 1}})");
+  dir.Write("input.txt", "9.5 click Btn_Play_Classic\n");
+  auto report = dir / "out.json";
+  ASSERT_EQ(RunGame("--headless --data-dir " + dir.Path().string() + "/data --set play.preset=PathMerge_Hex --run-for 13" +
+                    " --prefs-import " + (dir / "import.json").string() + " --input " + (dir / "input.txt").string() +
+                    " --report " + report.string()),
+            0);
+  std::string r = Slurp(report);
+  EXPECT_NE(r.find("\"scene\": \"3_Play\""), std::string::npos) << r;
+  EXPECT_NE(r.find("\"PathMerge_Hex\": "), std::string::npos) << r;  // the hex board saved its game
+}
+
+}  // namespace

@@ -22,6 +22,8 @@ class PlaySceneTest : public LaunchTest {
   GameStarter* Load(int gameMode) {
     SetPlayType(gameMode);
     eng::SceneManager::LoadScene(Data::scene_play);
+    // the scene's HUD offers these screens; the tests record them instead, unless they watch the HUD
+    if (recordScreens) LaunchServices::Slot::Install(nullptr, &screens);
     Frame(2);
     starter = eng::Object::FindObjectOfType<GameStarter>();
     return starter;
@@ -40,4 +42,5 @@ class PlaySceneTest : public LaunchTest {
   }
 
   GameStarter* starter = nullptr;
+  bool recordScreens = true;
 };

@@ -39,6 +39,7 @@
 #include "modes/merge/game_controller_merged.h"
 #include "modes/merge/merge_board_prefab.h"
 #include "modes/merge/merge_screens.h"
+#include "play/ctr_ui.h"
 #include "play/play_scene.h"
 #include "platform/analytics_a.h"
 #include "platform/analytics_b.h"
@@ -155,6 +156,9 @@ class MergeBoardTest : public ::testing::Test {
   GameController_Merged* MakeBoard(int gameMode, const std::string& gameId = "Merged_Classic") {
     App()->game_mode = gameMode;
     BuildPlayScene();
+    // These tests watch the board alone: the HUD and its screens stay out of the way.
+    if (auto* ui = eng::Object::FindObjectOfType<CtrUI>()) ui->gameObject()->SetActive(false);
+    MergeScreens::Slot::Install(hud, &screens);
     Frame();  // the launcher makes the board
     board = dynamic_cast<GameController_Merged*>(BaseGameController::Current());
     EXPECT_NE(board, nullptr);

@@ -1,0 +1,174 @@
+#pragma once
+// The home screen "2_Home": a five-page bottom menu (store, levels, home, daily challenge,
+// records) around the play buttons of the four play types. It refreshes the player's standing,
+// unlock toasts, badges and the journey chest when it opens, and hands the player to the play
+// scene through GameManager::game_mode.
+#include <string>
+#include <vector>
+
+#include "core/ctr_base.h"
+#include "core/services_home.h"
+#include "engine/date_time.h"
+#include "engine/image.h"
+#include "engine/object.h"
+#include "engine/slider.h"
+#include "engine/task.h"
+#include "engine/text.h"
+#include "home/scroll_snap.h"
+
+class CommonUI;
+
+class CtrHome : public CtrBase, public HomeServices {
+ public:
+  // Placements of the replays paid by a rewarded video.
+  static inline const std::string kPlacementDailyPrevious = "RV_home_dailychallenge_playbutton_previous";
+  static inline const std::string kPlacementJourneyPrevious = "RV_home_journey_playbutton_previous";
+  static inline const std::string kJourneyFinishedToast =
+      "Wow! Great. \n You have cleared all journey levels. \n Please wait for the next update!";
+  // Bottom-menu pages.
+  static constexpr int kPageStore = 0, kPageLevels = 1, kPageHome = 2, kPageCalendar = 3, kPageRecords = 4;
+
+  // --- scene wiring ------------------------------------------------------------------------
+  int indexBottomMenu = kPageHome;
+  eng::Ref<ScrollSnap> bottomMenu;  // the pager at "SafeArea/Scroll-Snap"
+  std::vector<eng::Ref<eng::GameObject>> Canvas_ScrollPanel;
+  std::vector<eng::Ref<eng::GameObject>> BottomMenu_Notify;
+  std::vector<eng::Ref<eng::Text>> text_BottomMenu_Notify_Count;
+  eng::Ref<eng::GameObject> Panel_DailyChallenge;
+  eng::Ref<eng::GameObject> Panel_Collection;
+  eng::Ref<eng::GameObject> Panel_Leaderboard;
+  bool switch_Panel_Collection = false;
+  bool switch_Panel_Leaderboard = false;
+  std::vector<eng::Ref<eng::GameObject>> GiftBox;
+  eng::Ref<eng::Slider> sliderProgress_Chest_Journey;
+  eng::Ref<eng::Text> textProgress_Chest_Journey;
+  eng::Ref<eng::GameObject> Button_Progress_Chest_Journey_Reward;
+  eng::Ref<eng::Text> text_Progress_Chest_Journey_Reward_Count;
+  eng::Ref<eng::Text> level_Test;
+  int level_test = 0;
+
+  // Play buttons.
+  eng::Ref<eng::GameObject> SubPanel_Unlock_DailyChallenge;
+  eng::Ref<eng::GameObject> Button_Play_DailyChallenge_Home;
+  eng::Ref<eng::Image> imageAdsPlayDailyChallenge;
+  eng::Ref<eng::Text> textPlayDailyChallenge;
+  eng::Ref<eng::Text> textPlayDailyChallenge_Home;
+  eng::Ref<eng::Text> textPlayClassic;
+  eng::Ref<eng::Text> textPlayClassic_Home;
+  eng::Ref<eng::GameObject> Button_Play_Classic_Home;
+  eng::Ref<eng::Text> textPlayJourney_Home;  // the next journey level on the Journey button
+  bool switch_Timer_Daily_Challenge = false;
+  bool switchRewardAds_DailyChallenge_PreviousDays = false;
+  // First day of the month the calendar shows; the calendar writes it.
+  eng::DateTime date_switch_Timer_Daily_Challenge;
+
+  // Records page and Classic statistics.
+  int indexRecord_Category = 1;
+  bool switchCollectionShow_Initial = true;
+  bool switchLeaderboardShow_Initial = true;
+  eng::Ref<eng::GameObject> Button_Leaderboard_MyRank;
+  eng::Ref<eng::Text> textBestLevel_Classic;
+  eng::Ref<eng::Text> textBestScore_Classic;
+  eng::Ref<eng::Text> textCurrentLevel_Classic;
+  eng::Ref<eng::Text> textRank_Classic;
+  eng::Ref<eng::Text> textRank_Classic_Home;
+  std::string leaderboardID = "leaderboard_high_scores";
+
+  // Where the quit confirmation is made.
+  eng::Ref<eng::Transform> popupLayer;
+
+  // --- engine steps ---------------------------------------------------------------------------
+  void Awake() override;
+  void OnEnable() override;
+  void Start() override;
+  void Update() override;
+  void LateUpdate() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+  // --- bottom menu, badges, popups, links -----------------------------------------------------
+  void SetBottomPanelSelecting();
+  void SetBottomPanelCentered();
+  void SetBottomPanelIndex(int indexPanel);
+  void Check_BottomMenu_Notify();
+  void Click_Settings();
+  void Show_popup_settings_home();
+  void Click_Select_Language();
+  void Show_popup_coins_shop();
+  void Show_popup_boosters_shop();
+  void Show_popup_dailyReward();
+  void Show_popup_bonusSpin();
+  void Click_TermsOfService();
+  void Click_PrivacyPolicy();
+  void Click_OtherGames();
+  void Click_Facebook();
+  void Click_Review();
+  void Check_Slider_Progress_Chest_Journey() override;
+  void Show_Reward_Progress_Chest_Journey();
+  void SetIndexReward_Journey(int indexReward_Journey);
+  void Check_DailyReward();
+  void ShowCalendar();
+  void ResetCalendar();
+  void SetGameSettings() override;
+  void SetDiceImages_Goal(int stageLevel);
+  void Load_Ranking();
+  void CheckDaily();
+  void CheckMyRank();
+  static std::string AddOrdinal(int num);
+  void GoToPanel(int index) override { SetBottomPanelIndex(index); }
+#ifdef MERGEBOARD_DEVELOPER
+  void Test_Button_Test_Level_Plus();
+  void Test_Button_Test_Level_Minus();
+  void Test_Button_Test_Level_Set();
+#endif
+
+  // --- play flows -------------------------------------------------------------------------------
+  void Click_Play_GameMode(int gameMode);
+  void ClickPlay();
+  void ClickPlay_SwipyMenu();
+  void Click_DailyChallenge();
+  void Click_DailyChallenge_SwipyMenu();
+  void ClickPlay_Journey() override;
+  void Play_Challenge_Journey(int level) override;
+  void Click_Journey_Show_Ads();
+  void Click_Daily_Challenge_PreviousDays();
+  void ClickTutorial(int tutorialType) override;
+  void Click_Tutorial_For_Setting();
+  void CheckUnlockDailyChallengeMenu_Home();
+  void CheckUnlock_NewChallenge_Home();
+  void RewardClosed_DailyChallenge_NoCooldownTimes_Ads(bool completed);
+  void RewardClosed_Journey_NoCooldownTimes_Ads(bool completed);
+
+  // The shared overlay, or null while the app has none.
+  static CommonUI* Overlay();
+  // Board-size step of a Classic game at stage level s.
+  static int ClassicSizeStep(int stageLevel);
+  // The journey level the Journey button plays next (the stored progress may be negative).
+  static int NextJourneyLevel();
+  // The daily play button's text for the selected days: "PLAY", then a line per day.
+  static std::string DailyChallengeButtonText(const std::vector<eng::DateTime>& selected);
+
+ private:
+  void Play_GameMode(int gameMode);
+  void SwitchFunction_UnlockDailyChallengeMenu(bool switchUnlock);
+  bool TutorialFirst();  // true when the tutorial was started instead
+  void ShowBadge(int index);
+  void ShowCoinBar();
+  void ShowToast(const std::string& text);
+  void Haptic();
+  void RefreshJourneyButton();
+  void RefreshDailyChallengeButton();
+  void HandleBackKey();
+  bool ReplayByVideo(const std::string& placement, void (CtrHome::*completion)(bool));
+
+  eng::Task _Defer_CheckDatePicker_DailyChallenge();
+  eng::Task _Defer_UpdatePreviousMenu(float delayTime);
+  eng::Task _Defer_Check_DailyReward(float delayTime);
+  eng::Task _Defer_CheckDaily();
+#ifdef MERGEBOARD_DEVELOPER
+  eng::Task _Defer_ReloadHome(float delayTime);
+#endif
+
+  eng::Ref<eng::GameObject> exitPopup_;
+  bool coveredAtLastFrame_ = false;  // a panel or the quit confirmation was open
+};

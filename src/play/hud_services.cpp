@@ -1,0 +1,103 @@
+#include "play/hud_services.h"
+
+#include "board/game_starter.h"
+#include "play/ctr_ui.h"
+#include "play/hud_overlay.h"
+#include "ui/popup_manager.h"
+
+void HudLaunchServices::ShowPopup(const std::string& id) {
+  if (Kvo::PopupManager* m = Kvo::PopupManager::Current())
+    m->Show(id);
+  else
+    LaunchServices::ShowPopup(id);
+}
+
+bool HudLaunchServices::CloseActivePopup() {
+  Kvo::PopupManager* m = Kvo::PopupManager::Current();
+  return m && m->CloseActivePopup();
+}
+
+void HudLaunchServices::ShowCoinCounter(bool shown) {
+  if (shown)
+    HudOverlay::ShowCoinBar();
+  else
+    HudOverlay::HideCoinBar();
+}
+
+void HudLaunchServices::ShowBoosterHint(BoosterType type, bool shown) {
+  CtrUI* ui = ui_.get();
+  if (!ui) return;
+  eng::GameObject* hint = nullptr;
+  switch (type) {
+    case BoosterType::Explosion: hint = ui->popupBooster_1.get(); break;
+    case BoosterType::ClearBrick: hint = ui->popupBooster_2.get(); break;
+    case BoosterType::ClearNumber: hint = ui->popupBooster_3.get(); break;
+    default: break;
+  }
+  if (hint) hint->SetActive(shown);
+}
+
+void HudMergeScreens::Open_ScreenTapToPlay() {
+  if (CtrUI* ui = ui_.get()) ui->Open_ScreenTapToPlay();
+}
+
+void HudMergeScreens::Close_ScreenTapToPlay() {
+  if (CtrUI* ui = ui_.get()) ui->Close_ScreenTapToPlay();
+}
+
+eng::GameObject* HudMergeScreens::PanelObject(Panel panel) const {
+  CtrUI* ui = ui_.get();
+  if (!ui) return nullptr;
+  switch (panel) {
+    case Panel::ScreenBlocker: return ui->ScreenBlocker.get();
+    case Panel::ScreenBlocker_Tutorial: return ui->ScreenBlocker_Tutorial.get();
+    case Panel::ButtonPause: return ui->ButtonPause.get();
+    case Panel::Boosters_Panel: return ui->Boosters_Panel.get();
+    case Panel::Panel_Star: return ui->Panel_Star.get();
+    case Panel::Panel_dayMMMMd: return ui->Panel_dayMMMMd.get();
+    case Panel::Panel_Rank: return ui->Panel_Rank.get();
+    case Panel::Panel_Best: return ui->Panel_Best.get();
+  }
+  return nullptr;
+}
+
+eng::Text* HudMergeScreens::CaptionText(Caption caption) const {
+  CtrUI* ui = ui_.get();
+  if (!ui) return nullptr;
+  switch (caption) {
+    case Caption::textCurrentLevel: return ui->textCurrentLevel.get();
+    case Caption::textCurrentLevel_Daily: return ui->textCurrentLevel_Daily.get();
+    case Caption::textCurrentLevel_Journey: return ui->textCurrentLevel_Journey.get();
+  }
+  return nullptr;
+}
+
+void HudMergeScreens::SetPanelActive(Panel panel, bool active) {
+  if (eng::GameObject* go = PanelObject(panel)) go->SetActive(active);
+}
+
+void HudMergeScreens::SetCaptionActive(Caption caption, bool active) {
+  if (eng::Text* text = CaptionText(caption)) text->gameObject()->SetActive(active);
+}
+
+void HudMergeScreens::SetCaptionText(Caption caption, const std::string& text) {
+  if (eng::Text* t = CaptionText(caption)) t->text = text;
+}
+
+void HudMergeScreens::UpdateBoosters() {
+  if (CtrUI* ui = ui_.get())
+    if (GameStarter* starter = ui->gameStarter.get()) starter->UpdateBoosters();
+}
+
+void HudMergeScreens::GameContinue_LastChanceComplete() {
+  if (CtrUI* ui = ui_.get()) ui->GameContinue_LastChanceComplete();
+}
+
+void HudMergeScreens::ShowCoinGem() { HudOverlay::ShowCoinBar(); }
+
+void HudMergeScreens::ShowPopup(const std::string& id) {
+  if (Kvo::PopupManager* m = Kvo::PopupManager::Current())
+    m->Show(id);
+  else
+    MergeScreens::ShowPopup(id);
+}

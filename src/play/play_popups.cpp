@@ -1,0 +1,22 @@
+#include "play/play_popups.h"
+
+#include "engine/log.h"
+#include "play/ctr_ui.h"
+#include "play/game_continue_popup.h"
+#include "play/popup_game_restart.h"
+#include "ui/popup_manager.h"
+
+void BuildPlayPopups(eng::Transform* canvas) {
+  Kvo::GameContinuePopup* popup = Kvo::GameContinuePopup::Build(canvas);
+  if (Kvo::PopupManager* manager = Kvo::PopupManager::Current()) {
+    manager->popupInfos.push_back({Kvo::GameContinuePopup::kPopupId, eng::Ref<Kvo::Popup>(popup)});
+    popup->Initialize();
+  } else {
+    eng::Debug::LogWarning("[PlayPopups] No popup manager in the scene; \"game_continue\" is not registered");
+  }
+  PopupGameRestart* restart = PopupGameRestart::Build(canvas);
+  if (CtrUI* ui = CtrUI::instance())
+    ui->Popup_Game_Restart = restart->gameObject();
+  else
+    eng::Debug::LogWarning("[PlayPopups] No HUD in the scene; the restart panel is not reachable");
+}

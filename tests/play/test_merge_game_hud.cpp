@@ -1,0 +1,80 @@
+// A merge game in the real play scene, with the overlay: the board fills the HUD's panels and
+// captions through the HUD, and the whole screen renders.
+#include <filesystem>
+
+#include "core/game_scenes.h"
+#include "engine/display.h"
+#include "hud_fixture.h"
+#include "modes/merge/game_controller_merged.h"
+#include "play/ctr_ui.h"
+#include "ui/coin_gem.h"
+#include "ui/common_ui.h"
+
+namespace {
+
+class MergeGameHud : public PlayTest {
+ protected:
+  void SetUp() override {
+    PlayTest::SetUp();
+    RegisterGameScenes();
+    eng::SceneManager::Register(Data::scene_home, [] {});
+    PlayManager::Instance();
+    Frame();
+  }
+  CtrUI* Open(int gameMode) {
+    GameManager::Instance()->game_mode = gameMode;
+    PlayManager::Instance()->LoadScene(Data::scene_play);
+    Seconds(1.f);
+    EXPECT_EQ(eng::SceneManager::GetActiveSceneName(), Data::scene_play);
+    return CtrUI::instance();
+  }
+  BaseGameController* Board() const { return BaseGameController::Current(); }
+};
+
+TEST_F(MergeGameHud, ClassicBoardShowsItsCaptionThroughTheHud) {
+  GameData::SetBestStageLevel(12);
+  CtrUI* hud = Open(0);
+  ASSERT_NE(hud, nullptr);
+  ASSERT_NE(dynamic_cast<GameController_Merged*>(Board()), nullptr);
+  EXPECT_TRUE(hud->textCurrentLevel->gameObject()->activeSelf());
+  EXPECT_EQ(hud->textCurrentLevel->text, "Lv.12");
+  EXPECT_FALSE(hud->textCurrentLevel_Daily->gameObject()->activeSelf());
+  EXPECT_FALSE(hud->Panel_Best->activeSelf());
+  // every board start waits behind the tap-to-play screen; a tap lets the player in
+  EXPECT_TRUE(hud->ScreenTapToPlay->activeSelf());
+  Tap({540, 1000});
+  EXPECT_FALSE(hud->ScreenTapToPlay->activeSelf());
+}
+
+TEST_F(MergeGameHud, DailyChallengeShowsItsCaptionAndDate) {
+  GameManager::Instance()->dayMM_DailyChallenge = "March 16";
+  CtrUI* hud = Open(1);
+  EXPECT_TRUE(hud->textCurrentLevel_Daily->gameObject()->activeSelf());
+  EXPECT_TRUE(hud->Panel_dayMMMMd->activeSelf());
+  EXPECT_EQ(hud->textDayMMMMd->text, "March 16");
+  EXPECT_FALSE(hud->textCurrentLevel->gameObject()->activeSelf());
+}
+
+TEST_F(MergeGameHud, TutorialHidesThePauseButtonAndTheBoosters) {
+  CtrUI* hud = Open(3);
+  EXPECT_FALSE(hud->ButtonPause->activeSelf());
+  EXPECT_FALSE(hud->Boosters_Panel->activeSelf());
+}
+
+TEST_F(MergeGameHud, MergeGameScreenShot) {
+  UserProgress::Current().SetCoins(1250);
+  UserProgress::Current().SetBooster_1(3);
+  UserProgress::Current().SetBooster_2(2);
+  GameData::SetBestStageLevel(4);
+  CtrUI* hud = Open(0);
+  Tap({540, 1000});
+  hud->ShowScoreComment(3);
+  Seconds(0.25f);
+  const std::filesystem::path png = dir / "merge_game.png";
+  ASSERT_TRUE(eng::Display::SavePng(png.string()));
+  if (const char* keep = std::getenv("MB_SHOT_DIR"))
+    eng::Display::SavePng((std::filesystem::path(keep) / "hud_merge_game.png").string());
+  EXPECT_GT(std::filesystem::file_size(png), 10000u);
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+// The HUD in the real play scene, with the shared overlay: it holds the launcher, the back key
+// and the pause button open the settings, the coin bar follows the play type, the booster
+// hints follow the booster buttons, and the screen renders as a whole.
+#include <filesystem>
+
+#include "core/play_manager.h"
+#include "engine/display.h"
+#include "play/ctr_game.h"
+#include "play/ctr_ui.h"
+#include "play_fixture.h"
+#include "ui/coin_gem.h"
+#include "ui/common_ui.h"
+#include "ui/popup_manager.h"
+
+namespace {
+
+class PlaySceneHud : public PlaySceneTest {
+ protected:
+  void SetUp() override {
+    PlaySceneTest::SetUp();
+    recordScreens = false;
+    RegisterCommonUIPrefab();
+    PlayManager::Instance();
+    Frame();  // the scene manager's start: the overlay is made
+    ASSERT_NE(PlayManager::Instance()->GetCommonUI(), nullptr);
+  }
+  CtrUI* LoadHud(int gameMode) {
+    Load(gameMode);
+    Frame();
+    return CtrUI::instance();
+  }
+  CoinGem* CoinBar() const { return PlayManager::Instance()->GetCommonUI()->_CoinGem.get(); }
+  Kvo::Popup* Settings() const { return Kvo::PopupManager::Current()->GetPopupById("settings"); }
+};
+
+TEST_F(PlaySceneHud, TheSceneHasTheHudHoldingTheLauncher) {
+  CtrUI* ui = LoadHud(0);
+  ASSERT_NE(ui, nullptr);
+  EXPECT_EQ(ui->gameStarter.get(), starter);
+  ASSERT_NE(CtrGame::instance(), nullptr);
+  // the launcher's booster row sits in the HUD's tray, which the boards hide in the tutorial
+  EXPECT_NE(ui->Boosters_Panel->transform()->Find("Face/BoostersParent_1"), nullptr);
+  EXPECT_EQ(starter->boosters.front()->transform()->parent()->parent()->parent(), ui->Boosters_Panel->transform());
+}
+
+TEST_F(PlaySceneHud, DailyChallengeTintShowsOverTheThemedBackdrop) {
+  CtrUI* ui = LoadHud(1);
+  eng::Transform* canvas = ui->transform()->parent();
+  EXPECT_EQ(ui->ImageBackground->transform()->GetSiblingIndex(), canvas->Find("Background")->GetSiblingIndex() + 1);
+  Frame();
+  ASSERT_TRUE(eng::Display::RenderFrame());
+  const eng::Color top = eng::Display::ReadPixel(540, 20);
+  EXPECT_GT(top.b, top.g + 0.1f);  // violet at the top of the screen
+  if (const char* keep = std::getenv("MB_SHOT_DIR")) eng::Display::SavePng((std::filesystem::path(keep) / "hud_daily.png").string());
+}
+
+TEST_F(PlaySceneHud, LastChanceCompleteFreesTheLauncher) {
+  CtrUI* ui = LoadHud(0);
+  starter->OnGameOver();
+  ASSERT_TRUE(starter->fieldBlocker->activeSelf());
+  ui->GameContinue_LastChanceComplete();
+  EXPECT_FALSE(starter->fieldBlocker->activeSelf());
+}
+
+TEST_F(PlaySceneHud, BackKeyOpensTheSettingsOneFrameLater) {
+  LoadHud(0);
+  ASSERT_EQ(Settings()->state, Kvo::Popup::State::Hidden);
+  eng::Input::InjectKeyDown(eng::KeyCode::Escape);
+  Frame();
+  eng::Input::InjectKeyUp(eng::KeyCode::Escape);
+  EXPECT_EQ(Settings()->state, Kvo::Popup::State::Hidden);
+  Frame();
+  EXPECT_NE(Settings()->state, Kvo::Popup::State::Hidden);
+  EXPECT_EQ(Kvo::PopupManager::Current()->activePopups.size(), 1u);
+}
+
+TEST_F(PlaySceneHud, PauseButtonOpensTheSettings) {
+  CtrUI* ui = LoadHud(1);
+  ui->ButtonPause->transform()->Find("Button")->GetComponent<eng::Button>()->Press();
+  EXPECT_NE(Settings()->state, Kvo::Popup::State::Hidden);
+}
+
+TEST_F(PlaySceneHud, CoinBarShowsInPlayAndHidesInTheTutorial) {
+  LoadHud(0);
+  EXPECT_TRUE(CoinBar()->gameObject()->activeSelf());
+  GameManager::Instance()->game_mode = 3;
+  eng::SceneManager::LoadScene(Data::scene_play);
+  Frame(3);
+  EXPECT_FALSE(CoinBar()->gameObject()->activeSelf());
+}
+
+TEST_F(PlaySceneHud, BoosterHintFollowsTheSelectedBooster) {
+  UserProgress::Current().SetBooster_1(2);
+  CtrUI* ui = LoadHud(0);
+  Tap(BoosterAt(0));  // the Explosion booster of the Classic preset
+  Frame();
+  EXPECT_TRUE(ui->popupBooster_1->activeSelf());
+  EXPECT_FALSE(CoinBar()->gameObject()->activeSelf());  // hidden while a booster waits
+  ui->ClosePopupBooster_1();
+  EXPECT_FALSE(ui->popupBooster_1->activeSelf());
+}
+
+TEST_F(PlaySceneHud, PlayScreenShot) {
+  UserProgress& progress = UserProgress::Current();
+  progress.SetCoins(1250);
+  progress.SetBooster_1(3);
+  progress.SetBooster_2(1);
+  CtrUI* ui = LoadHud(0);
+  TemplateBoard* b = Board();
+  const int numbers[5][5] = {{1, 2, 0, 3, 1}, {2, 4, 2, 0, 0}, {0, 3, 5, 1, 0}, {0, 0, 2, 0, 6}, {0, 0, 0, 0, 0}};
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 5; ++x)
+      if (numbers[y][x]) b->Spawn({x, y}, numbers[y][x]);
+  b->gameState->SetTopScore(18420);
+  b->gameState->SetScore(3560);
+  ui->textCurrentLevel->text = "Lv.12";
+  ui->textCurrentLevel->gameObject()->SetActive(true);
+  ui->ShowComboComment();
+  Seconds(0.3f);
+  const std::filesystem::path png = dir / "hud_play.png";
+  ASSERT_TRUE(eng::Display::SavePng(png.string()));
+  if (const char* keep = std::getenv("MB_SHOT_DIR")) eng::Display::SavePng((std::filesystem::path(keep) / "hud_play.png").string());
+  // the score header reads dark on the light backdrop, the comment in its warm badge
+  auto lum = [](eng::Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; };
+  EXPECT_EQ(ui->transform()->Find("Header/TextScore")->GetComponent<eng::Text>()->text, "3560");
+  EXPECT_EQ(ui->transform()->Find("Header/TopScore/Face/TextTopScore")->GetComponent<eng::Text>()->text, "18420");
+  EXPECT_GT(lum(eng::Display::ReadPixel(540, 190)), 0.8f);  // the top-score pill
+}
+
+}  // namespace
