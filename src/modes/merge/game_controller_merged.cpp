@@ -61,14 +61,18 @@ void GameController_Merged::SetRandomSource(RandomSource* random) { random_ = ra
 
 std::string GameController_Merged::GameId() const { return gameObject()->name; }
 
-void GameController_Merged::Awake() { BaseGameController::Awake(); }
-
 // ---- board set-up -------------------------------------------------------------------------
 
 void GameController_Merged::Start() {
   MergeScreens::Current().Open_ScreenTapToPlay();
   GameManager* app = App();
   gameMode = app ? app->game_mode : 0;
+  if (gameMode < 0 || gameMode > static_cast<int>(PlayType::Tutorial)) {
+    // the launcher made the Classic board for it, so the board plays Classic too
+    eng::Debug::LogWarning("[GameController_Merged] Unknown play type " + std::to_string(gameMode) +
+                           "; Classic is played");
+    gameMode = static_cast<int>(PlayType::Classic);
+  }
 
   MergeRulesConfig config;
   config.bricksCount = bricksCount;
@@ -102,7 +106,6 @@ void GameController_Merged::Start() {
   progress.SetStars(gameState->stars);
   progress.SetGamePhase(0);
 
-  started_ = true;
   StartGame();
 
   MergeScreens::Current().ShowCoinGem();
@@ -118,6 +121,7 @@ void GameController_Merged::LayOutNextBrickHolder() {
   rt->sizeDelta = {cell.x * 2.f + 2.f * OffsetBetweenNextBricks, cell.y * 2.f + 2.f * OffsetBetweenNextBricks};
   // held a little more than a cell above the finger, so the piece stays in sight
   holder->verticalOffset = cell.y * 1.1f;
+  holder->offset = {0.f, holder->verticalOffset};  // whichever of the two starts first
 }
 
 void GameController_Merged::OnEnable() {
@@ -169,10 +173,6 @@ void GameController_Merged::StartGame() {
       eng::Debug::Log(" SpawnStartingBricks_Tutorial() ");
       screens.SetPanelActive(MergeScreens::Panel::ButtonPause, false);
       screens.SetPanelActive(MergeScreens::Panel::Boosters_Panel, false);
-      break;
-    default:
-      eng::Debug::LogWarning("[GameController_Merged] Unknown play type " + std::to_string(gameMode) +
-                             "; the board plays without a goal");
       break;
   }
 

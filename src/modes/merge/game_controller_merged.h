@@ -181,7 +181,6 @@ class GameController_Merged : public BaseGameControllerT<GameState> {
   // When the running playback is over (0 when none runs), in seconds from now.
   float PlaybackTimeLeft() const;
 
-  void Awake() override;
   void Start() override;
   void OnEnable() override;
   void OnApplicationPause(bool paused) override;
@@ -223,7 +222,6 @@ class GameController_Merged : public BaseGameControllerT<GameState> {
   MergeRules rules_;
   MergeBoard board_;
   RandomSource* random_ = nullptr;
-  bool started_ = false;
 
   std::vector<PlaybackStep> playback_;
   std::size_t playbackNext_ = 0;
