@@ -25,7 +25,8 @@ TEST(ExecutableMergeBoard, APieceDraggedOntoTheTutorialBoardIsSaved) {
   dir.Write("import.json", R"({"prefs": {"consentVerified": 1}})");
   // the board area's cells are 178.4 pixels from x 94 and up from y 1336; the piece rests at
   // (540, 1466) and is held 196 pixels above the finger: this lands a pair on cells (1, 2), (2, 2)
-  dir.Write("input.txt", "9.0 drag 540 1466 451 1086\n");
+  // (the tap first closes the HUD's tap-to-play screen over the board)
+  dir.Write("input.txt", "7.0 tap 540 1035\n9.0 drag 540 1466 451 1086\n");
   const auto report = dir / "report.json";
   ASSERT_EQ(RunGame("--headless --data-dir " + (dir / "data").string() + " --seed 3 --clock 2026-03-16T10:00:00" +
                     " --prefs-import " + (dir / "import.json").string() + " --input " + (dir / "input.txt").string() +
