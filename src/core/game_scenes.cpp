@@ -10,10 +10,12 @@
 #include "modes/pathmerge/path_merge_prefabs.h"
 #include "play/play_scene.h"
 #include "ui/common_ui.h"
+#include "ui/popup_exit_template.h"
 
 void RegisterGameScenes() {
   // The overlay the scene loader makes on its first use.
   RegisterCommonUIPrefab();
+  RegisterPopupExitPrefab();
   // Effects first, so a board that finds them registered does not add its own.
   eng::EffectLibrary::RegisterStandardEffects();
   RegisterMergeBoardPrefab();

@@ -80,3 +80,22 @@ TEST(Executable, PresetSettingPlaysThePathMergeBoardFromHome) {
 }
 
 }  // namespace
+
+namespace {
+
+// The back key on the home screen asks before quitting; "Quit" ends the run cleanly.
+TEST(Executable, BackKeyOnHomeAsksThenQuits) {
+  TempDir dir;
+  dir.Write("import.json", R"({"prefs": {"complete_the_tutorial": 1, "consentVerified": 1, "consentAllowed": 1}})");
+  dir.Write("input.txt", "9 key escape\n10 click Button_Quit\n");
+  auto report = dir / "out.json";
+  ASSERT_EQ(RunGame("--headless --data-dir " + dir.Path().string() + "/data --run-for 30 --prefs-import " +
+                    (dir / "import.json").string() + " --input " + (dir / "input.txt").string() + " --report " +
+                    report.string()),
+            0);
+  std::string r = Slurp(report);
+  EXPECT_NE(r.find("\"scene\": \"2_Home\""), std::string::npos) << r;
+  EXPECT_NE(r.find("\"time\": 10."), std::string::npos) << r;  // quit at 10 s, not at 30
+}
+
+}  // namespace
