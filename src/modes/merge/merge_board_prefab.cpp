@@ -26,8 +26,8 @@ constexpr eng::Vector2 kBoardSize{892, 892};
 constexpr float kPieceBelow = 130.f;
 constexpr float kPieceRestScale = 0.6f;
 // The goal pills either side of the piece.
-constexpr float kPillCentre = 330.f;
-constexpr eng::Vector2 kPillSize{330, 120};
+constexpr float kPillCentre = 345.f;
+constexpr eng::Vector2 kPillSize{300, 120};
 
 const Color kInk = Color::FromRGBA8(92, 74, 60);
 const Color kPanel = Color::FromRGBA8(255, 255, 255, 224);
@@ -89,7 +89,7 @@ void BuildGoals(GameController_Merged* board, eng::Transform* root) {
   Shadowed(left->gameObject(), 5.f, 0.14f);
   eng::Transform* l = left->transform();
 
-  eng::Image* badge = UB::AddImage("StarNumberBlock", l, UB::Anchored({0, 0.5f}, {70, 0}, {96, 96}),
+  eng::Image* badge = UB::AddImage("StarNumberBlock", l, UB::Anchored({0, 0.5f}, {64, 0}, {96, 96}),
                                    eng::Sprite::Get("rounded_tile"), Color(1, 0, 0, 1));
   badge->raycastTarget = false;
   Shadowed(badge->gameObject(), 4.f, 0.2f);
@@ -104,16 +104,16 @@ void BuildGoals(GameController_Merged* board, eng::Transform* root) {
   board->textStarNumberBlock = number;
 
   // Classic: the stage caption and its lock beside the badge.
-  board->textCurrentLevel = Label("Level", l, UB::Anchored({0, 0.5f}, {205, 16}, {160, 56}), "", 42, kInk);
+  board->textCurrentLevel = Label("Level", l, UB::Anchored({0, 0.5f}, {190, 16}, {150, 56}), "", 40, kInk);
   board->imageGoalCurrentLevel_Lock =
-      Hidden(Icon("Lock", l, UB::Anchored({0, 0.5f}, {205, -30}, {36, 36}), "lock", kInk)->gameObject());
+      Hidden(Icon("Lock", l, UB::Anchored({0, 0.5f}, {190, -30}, {36, 36}), "lock", kInk)->gameObject());
 
   eng::Image* right = Panel("GoalRight", root, UB::Anchored({0.5f, 0.f}, {kPillCentre, -kPieceBelow}, kPillSize), kPanel);
   Shadowed(right->gameObject(), 5.f, 0.14f);
   eng::Transform* r = right->transform();
 
   // Classic: the stage's experience bar and the gift at its end.
-  eng::Image* barBack = UB::AddImage("Gauge_HorizontalBar", r, UB::Anchored({0, 0.5f}, {128, 0}, {216, 48}),
+  eng::Image* barBack = UB::AddImage("Gauge_HorizontalBar", r, UB::Anchored({0, 0.5f}, {118, 0}, {196, 48}),
                                      eng::Sprite::Get("bar_bg"), Color::FromRGBA8(226, 218, 238));
   barBack->type = eng::Image::Type::Sliced;
   barBack->raycastTarget = false;
@@ -129,30 +129,30 @@ void BuildGoals(GameController_Merged* board, eng::Transform* root) {
   bar->text = barText;
   board->Gauge_HorizontalBar = bar;
   barBack->gameObject()->SetActive(false);
-  eng::Image* glow = Icon("GiftBox_Glow", r, UB::Anchored({1, 0.5f}, {-52, 4}, {118, 118}), "sparkle",
+  eng::Image* glow = Icon("GiftBox_Glow", r, UB::Anchored({1, 0.5f}, {-48, 4}, {110, 110}), "sparkle",
                           Color(1.f, 0.86f, 0.35f, 0.9f));
   eng::DOLocalRotate(glow->transform(), 360.f, 6.f).SetEase(eng::Ease::Linear).SetLoops(-1, eng::LoopType::Incremental);
-  eng::Image* gift = Icon("GiftBox", r, UB::Anchored({1, 0.5f}, {-52, 4}, {84, 84}), "gift");
+  eng::Image* gift = Icon("GiftBox", r, UB::Anchored({1, 0.5f}, {-48, 4}, {80, 80}), "gift");
   board->GiftBox.push_back(Hidden(gift->gameObject()));
   board->GiftBox.push_back(Hidden(glow->gameObject()));
 
   // Daily challenge: the day's kind, its name and the star merges counted toward it.
   eng::GameObject* latch = UB::CreateObject("Goal_Latch", r, UB::Stretch());
   for (const char* kind : {"x2", "x3", "x4"}) {
-    eng::Image* icon = Icon(std::string("Kind_") + kind, latch->transform(), UB::Anchored({0, 0.5f}, {62, 0}, {96, 96}),
+    eng::Image* icon = Icon(std::string("Kind_") + kind, latch->transform(), UB::Anchored({0, 0.5f}, {60, 0}, {92, 92}),
                             "star_gold");
     Label("Times", icon->transform(), UB::Anchored({0.5f, 0.5f}, {0, -4}, {80, 44}), kind, 30, kInk);
     board->Goal_Latch_Image.push_back(Hidden(icon->gameObject()));
   }
   board->txtGoal_Latch_Title =
-      Label("Title", latch->transform(), UB::Anchored({0, 0.5f}, {210, 24}, {170, 44}), "", 32, kInk);
-  board->txtGoal_Latch = Label("Count", latch->transform(), UB::Anchored({0, 0.5f}, {210, -22}, {170, 52}), "", 44, kInk);
+      Label("Title", latch->transform(), UB::Anchored({0, 0.5f}, {195, 24}, {170, 44}), "", 30, kInk);
+  board->txtGoal_Latch = Label("Count", latch->transform(), UB::Anchored({0, 0.5f}, {195, -22}, {170, 52}), "", 42, kInk);
   board->Goal_Latch = Hidden(latch);
 
   // Journey and Tutorial: the stars gained toward the level's goal.
   eng::GameObject* stars = UB::CreateObject("Goal_Star", r, UB::Stretch());
-  Icon("Star", stars->transform(), UB::Anchored({0, 0.5f}, {70, 0}, {96, 96}), "star_gold");
-  board->txtGoal_Star = Label("Count", stars->transform(), UB::Anchored({0, 0.5f}, {215, 0}, {200, 70}), "", 52, kInk);
+  Icon("Star", stars->transform(), UB::Anchored({0, 0.5f}, {64, 0}, {92, 92}), "star_gold");
+  board->txtGoal_Star = Label("Count", stars->transform(), UB::Anchored({0, 0.5f}, {200, 0}, {180, 70}), "", 50, kInk);
   board->Goal_Star = Hidden(stars);
 }
 
@@ -195,7 +195,7 @@ eng::GameObject* BuildMergeBoard(eng::Transform* parent) {
   eng::GameObject* fieldGo = UB::CreateObject("Field", t, UB::Stretch());
   BuildGoals(board, t);
 
-  eng::Image* hint = Icon("NextBrickAnimator", t, UB::Anchored({0.5f, 0.f}, {0, -kPieceBelow - 78}, {44, 44}), "restart",
+  eng::Image* hint = Icon("NextBrickAnimator", t, UB::Anchored({0.5f, 0.f}, {166, -kPieceBelow}, {40, 40}), "restart",
                           Color::FromRGBA8(150, 132, 190));
   hint->gameObject()->AddComponent<SetThemeColor>()->colorType = SetThemeColor::ColorType::Text;
   eng::Sequence pulse = eng::Sequence::Create(hint->transform());
