@@ -103,6 +103,8 @@ void GameController_Merged::ShowStarNumberBadge() {
   if (eng::Image* badge = imageStarNumberBlock.get()) {
     badge->color = eng::Color(1.f, 0.f, 0.f, 1.f);
     badge->gameObject()->SetActive(true);
+    // the panel it sits on shows with it
+    if (eng::Transform* panel = badge->transform()->parent()) panel->gameObject()->SetActive(true);
   }
   SetText(textStarNumberBlock, std::to_string(numberForStars - 1));
 }

@@ -25,8 +25,9 @@ constexpr eng::Vector2 kBoardSize{892, 892};
 // Below the board area's lower edge: the board's panel, then the piece at rest.
 constexpr float kPieceBelow = 130.f;
 constexpr float kPieceRestScale = 0.6f;
-// Above its upper edge: the panel, then the goal strip.
-constexpr float kStripAbove = 120.f;
+// The goal pills either side of the piece.
+constexpr float kPillCentre = 345.f;
+constexpr eng::Vector2 kPillSize{300, 120};
 
 const Color kInk = Color::FromRGBA8(92, 74, 60);
 const Color kPanel = Color::FromRGBA8(255, 255, 255, 224);
@@ -80,35 +81,40 @@ eng::Ref<eng::GameObject> Hidden(eng::GameObject* go) {
   return eng::Ref<eng::GameObject>(go);
 }
 
-// The goal strip: the star-number badge, then one goal panel per play type (all hidden until
-// the set-up shows its own).
-void BuildGoalStrip(GameController_Merged* board, eng::Transform* root) {
-  eng::Image* strip = Panel("GoalPanel", root, UB::Anchored({0.5f, 1.f}, {0, kStripAbove}, {980, 140}), kPanel);
-  Shadowed(strip->gameObject(), 5.f, 0.14f);
-  eng::Transform* s = strip->transform();
+// The goal pills either side of the piece, below the board's panel (the HUD has the rows
+// above it): on the left the star-number badge with the stage caption, on the right one goal
+// panel per play type, each hidden until the set-up shows its own.
+void BuildGoals(GameController_Merged* board, eng::Transform* root) {
+  eng::Image* left = Panel("GoalLeft", root, UB::Anchored({0.5f, 0.f}, {-kPillCentre, -kPieceBelow}, kPillSize), kPanel);
+  Shadowed(left->gameObject(), 5.f, 0.14f);
+  eng::Transform* l = left->transform();
 
-  eng::Image* badge = UB::AddImage("StarNumberBlock", s, UB::Anchored({0, 0.5f}, {86, 0}, {112, 112}),
+  eng::Image* badge = UB::AddImage("StarNumberBlock", l, UB::Anchored({0, 0.5f}, {64, 0}, {96, 96}),
                                    eng::Sprite::Get("rounded_tile"), Color(1, 0, 0, 1));
   badge->raycastTarget = false;
   Shadowed(badge->gameObject(), 4.f, 0.2f);
-  eng::Text* number = Label("Number", badge->transform(), UB::Stretch(6, 6, 6, 6), "", 64, Color::white());
+  eng::Text* number = Label("Number", badge->transform(), UB::Stretch(6, 6, 6, 6), "", 56, Color::white());
   number->resizeTextForBestFit = true;
   number->resizeTextMinSize = 24;
-  number->resizeTextMaxSize = 64;
-  Icon("Star", badge->transform(), UB::Anchored({1, 1}, {-6, -6}, {44, 44}), "star_gold");
+  number->resizeTextMaxSize = 56;
+  Icon("Star", badge->transform(), UB::Anchored({1, 1}, {-4, -4}, {40, 40}), "star_gold");
   badge->gameObject()->SetActive(false);
+  left->gameObject()->SetActive(false);  // shown with the badge
   board->imageStarNumberBlock = badge;
   board->textStarNumberBlock = number;
 
-  // Classic: the stage caption, its lock, the experience bar and the gift at its end.
-  eng::GameObject* stage = UB::CreateObject("StageGoal", s, UB::Stretch(170, 20, 0, 0));
-  board->textCurrentLevel =
-      Label("Level", stage->transform(), UB::Anchored({0, 0.5f}, {70, 26}, {150, 56}), "", 42, kInk);
+  // Classic: the stage caption and its lock beside the badge.
+  board->textCurrentLevel = Label("Level", l, UB::Anchored({0, 0.5f}, {190, 16}, {150, 56}), "", 40, kInk);
   board->imageGoalCurrentLevel_Lock =
-      Hidden(Icon("Lock", stage->transform(), UB::Anchored({0, 0.5f}, {70, -28}, {40, 40}), "lock", kInk)->gameObject());
-  eng::Image* barBack = UB::AddImage("Gauge_HorizontalBar", stage->transform(),
-                                     UB::Anchored({0, 0.5f}, {430, 0}, {520, 52}), eng::Sprite::Get("bar_bg"),
-                                     Color::FromRGBA8(226, 218, 238));
+      Hidden(Icon("Lock", l, UB::Anchored({0, 0.5f}, {190, -30}, {36, 36}), "lock", kInk)->gameObject());
+
+  eng::Image* right = Panel("GoalRight", root, UB::Anchored({0.5f, 0.f}, {kPillCentre, -kPieceBelow}, kPillSize), kPanel);
+  Shadowed(right->gameObject(), 5.f, 0.14f);
+  eng::Transform* r = right->transform();
+
+  // Classic: the stage's experience bar and the gift at its end.
+  eng::Image* barBack = UB::AddImage("Gauge_HorizontalBar", r, UB::Anchored({0, 0.5f}, {118, 0}, {196, 48}),
+                                     eng::Sprite::Get("bar_bg"), Color::FromRGBA8(226, 218, 238));
   barBack->type = eng::Image::Type::Sliced;
   barBack->raycastTarget = false;
   eng::GameObject* fillArea = UB::CreateObject("Fill Area", barBack->transform(), UB::Stretch(4, 4, 4, 4));
@@ -117,40 +123,36 @@ void BuildGoalStrip(GameController_Merged* board, eng::Transform* root) {
   fill->type = eng::Image::Type::Sliced;
   fill->raycastTarget = false;
   fill->rectTransform()->anchorMax = {0.f, 1.f};
-  eng::Text* barText = Label("Text", barBack->transform(), UB::Stretch(), "", 34, kInk);
+  eng::Text* barText = Label("Text", barBack->transform(), UB::Stretch(), "", 30, kInk);
   auto* bar = barBack->gameObject()->AddComponent<ProgressBar>();
   bar->fill = fill->rectTransform();
   bar->text = barText;
   board->Gauge_HorizontalBar = bar;
-  eng::Image* gift = Icon("GiftBox", stage->transform(), UB::Anchored({1, 0.5f}, {-46, 4}, {92, 92}), "gift");
-  board->GiftBox.push_back(Hidden(gift->gameObject()));
-  eng::Image* glow = Icon("GiftBox_Glow", stage->transform(), UB::Anchored({1, 0.5f}, {-46, 4}, {128, 128}), "sparkle",
-                          Color(1.f, 0.86f, 0.35f, 0.9f));
-  glow->transform()->SetAsFirstSibling();
-  eng::DOLocalRotate(glow->transform(), 360.f, 6.f).SetEase(eng::Ease::Linear).SetLoops(-1, eng::LoopType::Incremental);
-  board->GiftBox.push_back(Hidden(glow->gameObject()));
-  stage->SetActive(true);
   barBack->gameObject()->SetActive(false);
+  eng::Image* glow = Icon("GiftBox_Glow", r, UB::Anchored({1, 0.5f}, {-48, 4}, {110, 110}), "sparkle",
+                          Color(1.f, 0.86f, 0.35f, 0.9f));
+  eng::DOLocalRotate(glow->transform(), 360.f, 6.f).SetEase(eng::Ease::Linear).SetLoops(-1, eng::LoopType::Incremental);
+  eng::Image* gift = Icon("GiftBox", r, UB::Anchored({1, 0.5f}, {-48, 4}, {80, 80}), "gift");
+  board->GiftBox.push_back(Hidden(gift->gameObject()));
+  board->GiftBox.push_back(Hidden(glow->gameObject()));
 
-  // Daily challenge: the day's kind and the star merges counted toward it.
-  eng::GameObject* latch = UB::CreateObject("Goal_Latch", s, UB::Stretch(170, 20, 0, 0));
-  const char* kinds[] = {"x2", "x3", "x4"};
-  for (const char* kind : kinds) {
-    eng::Image* icon = Icon(std::string("Kind_") + kind, latch->transform(), UB::Anchored({0, 0.5f}, {60, 0}, {104, 104}),
+  // Daily challenge: the day's kind, its name and the star merges counted toward it.
+  eng::GameObject* latch = UB::CreateObject("Goal_Latch", r, UB::Stretch());
+  for (const char* kind : {"x2", "x3", "x4"}) {
+    eng::Image* icon = Icon(std::string("Kind_") + kind, latch->transform(), UB::Anchored({0, 0.5f}, {60, 0}, {92, 92}),
                             "star_gold");
-    Label("Times", icon->transform(), UB::Anchored({0.5f, 0.5f}, {0, -4}, {90, 50}), kind, 34, kInk);
+    Label("Times", icon->transform(), UB::Anchored({0.5f, 0.5f}, {0, -4}, {80, 44}), kind, 30, kInk);
     board->Goal_Latch_Image.push_back(Hidden(icon->gameObject()));
   }
   board->txtGoal_Latch_Title =
-      Label("Title", latch->transform(), UB::Anchored({0, 0.5f}, {300, 0}, {300, 70}), "", 46, kInk);
-  board->txtGoal_Latch = Label("Count", latch->transform(), UB::Anchored({1, 0.5f}, {-110, 0}, {200, 70}), "0/0", 52, kInk);
+      Label("Title", latch->transform(), UB::Anchored({0, 0.5f}, {195, 24}, {170, 44}), "", 30, kInk);
+  board->txtGoal_Latch = Label("Count", latch->transform(), UB::Anchored({0, 0.5f}, {195, -22}, {170, 52}), "", 42, kInk);
   board->Goal_Latch = Hidden(latch);
 
   // Journey and Tutorial: the stars gained toward the level's goal.
-  eng::GameObject* stars = UB::CreateObject("Goal_Star", s, UB::Stretch(170, 20, 0, 0));
-  Icon("Star", stars->transform(), UB::Anchored({0.5f, 0.5f}, {-120, 0}, {104, 104}), "star_gold");
-  board->txtGoal_Star =
-      Label("Count", stars->transform(), UB::Anchored({0.5f, 0.5f}, {60, 0}, {260, 80}), "0/0", 60, kInk);
+  eng::GameObject* stars = UB::CreateObject("Goal_Star", r, UB::Stretch());
+  Icon("Star", stars->transform(), UB::Anchored({0, 0.5f}, {64, 0}, {92, 92}), "star_gold");
+  board->txtGoal_Star = Label("Count", stars->transform(), UB::Anchored({0, 0.5f}, {200, 0}, {180, 70}), "", 50, kInk);
   board->Goal_Star = Hidden(stars);
 }
 
@@ -188,12 +190,12 @@ eng::GameObject* BuildMergeBoard(eng::Transform* parent) {
   auto* board = root->AddComponent<GameController_Merged>();
   eng::Transform* t = root->transform();
 
-  // The field fills the board area; the goal strip sits above the board's panel and the piece
-  // below it, both placed from the board area's edges.
+  // The field fills the board area; the piece and the goal pills sit below the board's panel,
+  // placed from the board area's lower edge.
   eng::GameObject* fieldGo = UB::CreateObject("Field", t, UB::Stretch());
-  BuildGoalStrip(board, t);
+  BuildGoals(board, t);
 
-  eng::Image* hint = Icon("NextBrickAnimator", t, UB::Anchored({0.5f, 0.f}, {190, -kPieceBelow}, {64, 64}), "restart",
+  eng::Image* hint = Icon("NextBrickAnimator", t, UB::Anchored({0.5f, 0.f}, {166, -kPieceBelow}, {40, 40}), "restart",
                           Color::FromRGBA8(150, 132, 190));
   hint->gameObject()->AddComponent<SetThemeColor>()->colorType = SetThemeColor::ColorType::Text;
   eng::Sequence pulse = eng::Sequence::Create(hint->transform());

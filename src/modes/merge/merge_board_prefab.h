@@ -1,8 +1,8 @@
 #pragma once
-// The merge board's object template, "Boards/GameController_Merged": the controller on a
-// 1000 x 1400 rectangle with its goal strip on top, the field (a 5 x 5 grid of rounded empty
-// cells on a soft panel), the next-piece tray below it, and the board's sound players. The
-// launcher makes it under the play scene's board area, names it after the game and places it.
+// The merge board's object template, "Boards/GameController_Merged": the controller with its
+// field (a 5 x 5 grid of rounded empty cells filling the board area), the next piece below the
+// board with the goal pills either side of it, and the board's sound players. The launcher
+// makes it in the play scene's board area, stretched over it, and names it after the game.
 #include <string>
 
 #include "engine/object.h"
