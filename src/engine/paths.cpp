@@ -27,7 +27,7 @@ fs::path DefaultDir() {
     fs::path p = fs::absolute(env, ec);
     return ec ? fs::path(env) : p;
   }
-  // Relative XDG paths are invalid by the spec and ignored.
+  // A relative XDG_DATA_HOME is invalid and ignored, as the base-directory convention says.
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return fs::path(xdg) / "mergeboard";
   const char* home = std::getenv("HOME");
   if (!home || !*home) {
