@@ -20,6 +20,8 @@ namespace Kvo {
 
 template <class T>
 class ExpandableListHandler {
+  friend struct ListWindow<ExpandableListHandler>;
+
  public:
   using Item = ExpandableListItem<T>;
 
@@ -261,41 +263,8 @@ class ExpandableListHandler {
     a->Play();
   }
 
-  int FillList(int start, int step) {
-    int result = start;
-    for (int i = start; i >= 0 && i < Count(); i += step) {
-      if (!IsVisible(i)) break;
-      if (!HasRow(i)) AddListItem(i, step == -1);
-      result = i;
-    }
-    return result;
-  }
-
-  void RecycleList() {
-    for (int i = topItemIndex; i <= bottomItemIndex; ++i) {
-      if (IsVisible(i)) break;
-      if (HasRow(i)) {
-        RemoveListItem(i);
-        ++topItemIndex;
-      }
-    }
-    for (int i = bottomItemIndex; i >= topItemIndex; --i) {
-      if (IsVisible(i)) break;
-      if (HasRow(i)) {
-        RemoveListItem(i);
-        --bottomItemIndex;
-      }
-    }
-    if (bottomItemIndex >= topItemIndex) return;
-    int i = topItemIndex < Count() ? topItemIndex : bottomItemIndex;
-    if (i < 0 || i >= Count()) return;
-    const int step = Offset() > -listItemPlaceholders.CenterY(i) ? +1 : -1;
-    for (; i >= 0 && i < Count(); i += step)
-      if (IsVisible(i)) {
-        topItemIndex = bottomItemIndex = i;
-        return;
-      }
-  }
+  int FillList(int start, int step) { return ListWindow<ExpandableListHandler>::Fill(*this, start, step); }
+  void RecycleList() { ListWindow<ExpandableListHandler>::Recycle(*this); }
 
   void AddListItem(int index, bool addingOnTop) {
     bool instantiated = false;

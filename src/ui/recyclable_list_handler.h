@@ -61,8 +61,54 @@ struct ListGeometry {
   }
 };
 
+// The window of rows that have objects, kept the same way by both list handlers: rows in view
+// get objects from the ends outward, rows out of view give theirs back.
+template <class Handler>
+struct ListWindow {
+  // Adds objects from `start` in direction `step` while rows are in view; the last row reached.
+  static int Fill(Handler& h, int start, int step) {
+    int result = start;
+    for (int i = start; i >= 0 && i < h.Count(); i += step) {
+      if (!h.IsVisible(i)) break;
+      if (!h.HasRow(i)) h.AddListItem(i, step == -1);
+      result = i;
+    }
+    return result;
+  }
+
+  static void Recycle(Handler& h) {
+    for (int i = h.topItemIndex; i <= h.bottomItemIndex; ++i) {
+      if (h.IsVisible(i)) break;
+      if (h.HasRow(i)) {
+        h.RemoveListItem(i);
+        ++h.topItemIndex;
+      }
+    }
+    for (int i = h.bottomItemIndex; i >= h.topItemIndex; --i) {
+      if (h.IsVisible(i)) break;
+      if (h.HasRow(i)) {
+        h.RemoveListItem(i);
+        --h.bottomItemIndex;
+      }
+    }
+    if (h.bottomItemIndex >= h.topItemIndex) return;
+    // The view jumped past every row that had an object: look for the first row in view from
+    // the side the list moved to.
+    int i = h.topItemIndex < h.Count() ? h.topItemIndex : h.bottomItemIndex;
+    if (i < 0 || i >= h.Count()) return;
+    const int step = h.Offset() > -h.listItemPlaceholders.CenterY(i) ? +1 : -1;
+    for (; i >= 0 && i < h.Count(); i += step)
+      if (h.IsVisible(i)) {
+        h.topItemIndex = h.bottomItemIndex = i;
+        return;
+      }
+  }
+};
+
 template <class T>
 class RecyclableListHandler {
+  friend struct ListWindow<RecyclableListHandler>;
+
  public:
   using Item = RecyclableListItem<T>;
 
@@ -161,43 +207,8 @@ class RecyclableListHandler {
     ListGeometry::SizeContent(listContainer.get(), listItemPlaceholders);
   }
 
-  int FillList(int start, int step) {
-    int result = start;
-    for (int i = start; i >= 0 && i < Count(); i += step) {
-      if (!IsVisible(i)) break;
-      if (!HasRow(i)) AddListItem(i, step == -1);
-      result = i;
-    }
-    return result;
-  }
-
-  void RecycleList() {
-    for (int i = topItemIndex; i <= bottomItemIndex; ++i) {
-      if (IsVisible(i)) break;
-      if (HasRow(i)) {
-        RemoveListItem(i);
-        ++topItemIndex;
-      }
-    }
-    for (int i = bottomItemIndex; i >= topItemIndex; --i) {
-      if (IsVisible(i)) break;
-      if (HasRow(i)) {
-        RemoveListItem(i);
-        --bottomItemIndex;
-      }
-    }
-    if (bottomItemIndex >= topItemIndex) return;
-    // The view jumped past every row that had an object: look for the first row in view from
-    // the side the list moved to.
-    int i = topItemIndex < Count() ? topItemIndex : bottomItemIndex;
-    if (i < 0 || i >= Count()) return;
-    const int step = Offset() > -listItemPlaceholders.CenterY(i) ? +1 : -1;
-    for (; i >= 0 && i < Count(); i += step)
-      if (IsVisible(i)) {
-        topItemIndex = bottomItemIndex = i;
-        return;
-      }
-  }
+  int FillList(int start, int step) { return ListWindow<RecyclableListHandler>::Fill(*this, start, step); }
+  void RecycleList() { ListWindow<RecyclableListHandler>::Recycle(*this); }
 
   void AddListItem(int index, bool addingOnTop) {
     (void)addingOnTop;
