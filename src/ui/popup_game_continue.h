@@ -37,6 +37,8 @@ class PopupGameContinue : public GamePopup {
 
   void Start() override;
   void Update() override;
+  // The price colour follows the balance every frame.
+  bool WantsUpdate() const override { return true; }
   void BackButton() override;
 
   void Click_Continue();
