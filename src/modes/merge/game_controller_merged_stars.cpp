@@ -65,7 +65,7 @@ void GameController_Merged::PayStars(const DropResult& result) {
     const auto* paid = std::get_if<StarPaidEvent>(&e);
     if (!paid || paid->stars <= 0) continue;
     RecordMultipleStars(paid->stars);
-    UpdateGetStars(paid->stars, paid->landTime - paid->time);
+    UpdateGetStars(paid->stars, paid->landTime);
     RunTask(_DeferStarPaid(paid->cell, paid->stars, start + paid->time));
   }
 }
@@ -357,6 +357,7 @@ eng::Task GameController_Merged::_DeferLevelComplete_Classic() {
   SetActive(imageGoalCurrentLevel_Lock, false);
 
   const int level = progress.Stage_Level();
+  Event_GameAnalytics_Progress_Complete();
   // the clear and the raised stage are kept together
   P::BeginBatch();
   AddToKey(PlayTypeSetup::ClearStageLevelKey(level), 1);
@@ -365,7 +366,6 @@ eng::Task GameController_Merged::_DeferLevelComplete_Classic() {
   progress.SetStage_Exp(next.stageExp);
   if (!P::CommitBatch()) eng::Debug::LogWarning("[GameController_Merged] The stage clear could not be written");
   P::Save();
-  Event_GameAnalytics_Progress_Complete();
   // going home from the new stage gives back only what was earned on it
   stage_Exp = next.stageExp;
 
