@@ -1,6 +1,7 @@
 // Stars on the merge board: what a payment books at once and shows when it lands, the star
 // records, the goals of each play type and their level-complete flows up to the popup.
 #include <algorithm>
+#include <array>
 
 #include "core/services_rewards.h"
 #include "merge_board_fixture.h"
@@ -342,6 +343,59 @@ TEST_F(MergeStars, WithoutALevelCompletePopupInTheSceneTheFlowLogsOnceAndGoesOn)
   EXPECT_EQ(missing, 1);
   EXPECT_EQ(UserProgress::Current().Stage_Level(), 3);
   EXPECT_EQ(P::GetInt("ClearStageLevel_2"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MergeStars, JourneyBlockGoalsCountTheirKindsAndCompleteWhenEveryUsedKindIsReached) {
+  App()->level_Journery = 1;
+  NewGame(2, "Merged_Journey", 1);
+  App()->goal_Journery = 4;  // a level asset's block goal
+  board->goal_Block_Sub[1] = 2;
+  board->goal_Block_Sub[0] = 1;
+  struct Step {
+    int items, block;
+    std::array<int, 8> counts;
+    bool reached;
+  } steps[] = {
+      {1, 1, {0, 1}, false},
+      {3, 9, {0, 1}, false},  // not a block kind
+      {1, 7, {1, 1}, false},  // kind 7 counts at index 0
+      {1, 1, {1, 2}, true},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.block);
+    board->CheckWin_Journey(s.items, s.block);
+    EXPECT_EQ(board->count_Block_Sub, s.counts);
+    board->CheckWin_Journey_Win();
+    EXPECT_EQ(board->isPopup, s.reached);
+  }
+  Seconds(1.55f);
+  EXPECT_TRUE(board->isLevelComplete);
+  Seconds(1.7f);
+  EXPECT_TRUE(PopupShown());
+}
+
+TEST_F(MergeStars, InThePlaySceneTheStageClearActivatesTheHudsPopupHolder) {
+  MergeScreens::Slot::Uninstall(&screens);  // the real HUD serves the board
+  P::SetInt("BestStageLevel", 2);
+  App()->game_mode = 0;
+  BuildPlayScene();
+  Frame();
+  auto* merged = dynamic_cast<GameController_Merged*>(BaseGameController::Current());
+  ASSERT_NE(merged, nullptr);
+  Frame();
+  CtrUI* ui = CtrUI::instance();
+  ASSERT_NE(ui, nullptr);
+  ASSERT_TRUE(ui->Popup_Game_Complete);
+  EXPECT_FALSE(ui->Popup_Game_Complete->activeSelf());
+  UserProgress::Current().SetStage_Exp(merged->max_Stage_Exp);
+  merged->LevelComplete_Classic();
+  Seconds(1.55f);
+  EXPECT_TRUE(ui->Popup_Game_Complete->activeSelf());
+  EXPECT_EQ(UserProgress::Current().Stage_Level(), 3);
 }
 
 }  // namespace
