@@ -66,7 +66,7 @@ eng::GameObject* Badge(const std::string& name, eng::Transform* parent, const UB
   return go;
 }
 
-UB::Layout BadgeAt(float x) { return UB::Anchored({0.5f, 1}, {x, -790}, {220, 200}); }
+UB::Layout BadgeAt(float x) { return UB::Anchored({0.5f, 1}, {x, -810}, {220, 200}); }
 
 }  // namespace
 
@@ -86,14 +86,14 @@ void BuildResultScene() {
   auto* ctr = ctrObject->AddComponent<CtrResult>();
   eng::Ref<CtrResult> self(ctr);
 
-  eng::Image* panel = UiStyle::AddPanel("Panel", c, UB::FromTopLeft(540, 900, 920, 1300));
+  eng::Image* panel = UiStyle::AddPanel("Panel", c, UB::FromTopLeft(540, 910, 920, 1400));
   eng::Transform* p = panel->transform();
-  UiStyle::AddLocalizedLabel("Title", p, UB::Anchored({0.5f, 1}, {0, -90}, {760, 100}), "Result_Title_ID", 64,
+  UiStyle::AddLocalizedLabel("Title", p, UB::Anchored({0.5f, 1}, {0, -130}, {760, 100}), "Result_Title_ID", 64,
                              UiStyle::InkSoft());
-  ctr->textScore = Value("textScore", p, UB::Anchored({0.5f, 1}, {0, -220}, {800, 160}), 132);
+  ctr->textScore = Value("textScore", p, UB::Anchored({0.5f, 1}, {0, -250}, {800, 160}), 132);
 
   // The ribbon over the panel's top edge.
-  eng::GameObject* ribbon = UB::CreateObject("objRibon", c, UB::FromTopLeft(540, 250, 760, 150));
+  eng::GameObject* ribbon = UB::CreateObject("objRibon", c, UB::FromTopLeft(540, 200, 760, 150));
   eng::Image* band = UB::AddImage("Band", ribbon->transform(), UB::Stretch(), eng::Sprite::Get("button"), Hex(0xff7a59));
   band->type = eng::Image::Type::Sliced;
   band->raycastTarget = false;
@@ -107,10 +107,10 @@ void BuildResultScene() {
   outline->effectDistance = {3, -3};
   ctr->objRibon = ribbon;
 
-  ctr->textBestScore = InfoRow("BestScore", p, -380, "crown", "Result_BestScore_ID");
-  ctr->textBestLevel = InfoRow("BestLevel", p, -500, "trophy_cup", "Result_BestLevel_ID");
-  ctr->textMyRank = InfoRow("MyRank", p, -620, "leaderboard", "Result_Rank_ID");
-  eng::Button* board = UiStyle::AddIconButton("ButtonLeaderboard", p, UB::Anchored({1, 1}, {-30, -620}, {96, 96}),
+  ctr->textBestScore = InfoRow("BestScore", p, -400, "crown", "Result_BestScore_ID");
+  ctr->textBestLevel = InfoRow("BestLevel", p, -520, "trophy_cup", "Result_BestLevel_ID");
+  ctr->textMyRank = InfoRow("MyRank", p, -640, "leaderboard", "Result_Rank_ID");
+  eng::Button* board = UiStyle::AddIconButton("ButtonLeaderboard", p, UB::Anchored({1, 1}, {-30, -640}, {96, 96}),
                                               "leaderboard", UiStyle::Accent(), [self] {
                                                 if (self) self->ShowLeaderBoard_High_Scores();
                                               });
@@ -127,7 +127,7 @@ void BuildResultScene() {
   ctr->textBonusCoin = bonusText;
 
   // The player level and its experience bar.
-  eng::GameObject* lv = UB::CreateObject("PlayerLevel", p, UB::Anchored({0.5f, 1}, {0, -930}, {760, 90}));
+  eng::GameObject* lv = UB::CreateObject("PlayerLevel", p, UB::Anchored({0.5f, 1}, {0, -960}, {760, 90}));
   eng::Image* lvDisc = UB::AddImage("Disc", lv->transform(), UB::Anchored({0, 0.5f}, {45, 0}, {90, 90}),
                                     eng::Sprite::Get("circle"), UiStyle::Accent());
   lvDisc->raycastTarget = false;
@@ -148,7 +148,7 @@ void BuildResultScene() {
                                                 "Result_LevelUp_ID", 40, UiStyle::Warm());
 
   // The claims: plain, and multiplied by a video.
-  eng::Button* claim = UiStyle::AddPillButton("buttonClaim", p, UB::Anchored({0.5f, 0}, {0, 120}, {600, 150}),
+  eng::Button* claim = UiStyle::AddPillButton("buttonClaim", p, UB::Anchored({0.5f, 0}, {0, 130}, {600, 150}),
                                               UiStyle::Warm(), "", false, [self] {
                                                 if (self) self->Claim_bonusCoins();
                                               });
@@ -157,7 +157,7 @@ void BuildResultScene() {
                                    eng::Color::white());
   ctr->buttonClaim = claim;
 
-  eng::Button* ads = UiStyle::AddPillButton("buttonClaim_Ads", p, UB::Anchored({0.5f, 0}, {0, 290}, {600, 150}),
+  eng::Button* ads = UiStyle::AddPillButton("buttonClaim_Ads", p, UB::Anchored({0.5f, 0}, {0, 310}, {600, 150}),
                                             UiStyle::Accent(), "", false, [self] {
                                               if (self) self->Click_ClaimRewardAds();
                                             });
@@ -171,23 +171,23 @@ void BuildResultScene() {
   ads->gameObject()->SetActive(false);
 
   // Home and replay under the panel.
-  ctr->buttonHome = UiStyle::AddIconButton("buttonHome", c, UB::FromTopLeft(380, 1690, 180, 180), "home", UiStyle::Warm(),
+  ctr->buttonHome = UiStyle::AddIconButton("buttonHome", c, UB::FromTopLeft(380, 1790, 180, 180), "home", UiStyle::Warm(),
                                            [self] {
                                              if (self) self->Button_ClickHome();
                                            });
-  ctr->buttonRestart = UiStyle::AddIconButton("buttonRestart", c, UB::FromTopLeft(700, 1690, 180, 180), "restart",
+  ctr->buttonRestart = UiStyle::AddIconButton("buttonRestart", c, UB::FromTopLeft(700, 1790, 180, 180), "restart",
                                               UiStyle::Accent(), [self] {
                                                 if (self) self->Button_ClickReplay();
                                               });
 
   // The journey's caption and the leaderboard card; the play type decides which shows.
-  eng::Image* journey = UB::AddImage("Object_Normal", c, UB::FromTopLeft(540, 1560, 520, 90), eng::Sprite::Get("button"),
+  eng::Image* journey = UB::AddImage("Object_Normal", c, UB::FromTopLeft(540, 1660, 520, 90), eng::Sprite::Get("button"),
                                      Hex(0xffffff, 0.9f));
   journey->type = eng::Image::Type::Sliced;
   UiStyle::AddLocalizedLabel("Text", journey->transform(), UB::Stretch(20, 20, 0, 6), "Result_Journey_ID", 40);
   journey->gameObject()->SetActive(false);
   ctr->Object_Normal = journey->gameObject();
-  eng::Image* lb = UB::AddImage("Leaderboard_Normal", c, UB::FromTopLeft(540, 1560, 520, 90), eng::Sprite::Get("button"),
+  eng::Image* lb = UB::AddImage("Leaderboard_Normal", c, UB::FromTopLeft(540, 1660, 520, 90), eng::Sprite::Get("button"),
                                 Hex(0xffffff, 0.9f));
   lb->type = eng::Image::Type::Sliced;
   Icon("Icon", lb->transform(), UB::Anchored({0, 0.5f}, {56, 0}, {64, 64}), "leaderboard");
