@@ -80,26 +80,26 @@ void BuildClassic(PopupGameComplete* popup, eng::Transform* panel) {
   eng::GameObject* layout = Layer("Popup_Game_Complete_Classic", panel);
   popup->Popup_Game_Complete_Classic = layout;
   eng::Transform* l = layout->transform();
-  popup->textLevel_Classic = Label("textLevel_Classic", l, UB::Anchored({0.5f, 1}, {0, -200}, {700, 110}), "", 92);
+  popup->textLevel_Classic = Label("textLevel_Classic", l, UB::Anchored({0.5f, 1}, {0, -190}, {700, 110}), "", 92);
 
   // The gift box of the stage, with its badge.
-  Glow("GiftGlow", l, UB::Anchored({0.5f, 1}, {0, -400}, {360, 360}), Rgba(0xff, 0xd5, 0x6a, 0.7f))->SetActive(true);
-  popup->GiftBox.push_back(Icon("GiftBox_0", l, UB::Anchored({0.5f, 1}, {0, -400}, {240, 240}), "gift")->gameObject());
-  popup->GiftBox.push_back(Icon("GiftBox_1", l, UB::Anchored({0.5f, 1}, {0, -400}, {240, 240}), "chest_open")->gameObject());
+  Glow("GiftGlow", l, UB::Anchored({0.5f, 1}, {0, -370}, {360, 360}), Rgba(0xff, 0xd5, 0x6a, 0.7f))->SetActive(true);
+  popup->GiftBox.push_back(Icon("GiftBox_0", l, UB::Anchored({0.5f, 1}, {0, -370}, {240, 240}), "gift")->gameObject());
+  popup->GiftBox.push_back(Icon("GiftBox_1", l, UB::Anchored({0.5f, 1}, {0, -370}, {240, 240}), "chest_open")->gameObject());
   popup->GiftBox[1]->SetActive(false);
-  eng::Image* badge = UB::AddImage("Badge", l, UB::Anchored({0.5f, 1}, {150, -300}, {170, 70}),
+  eng::Image* badge = UB::AddImage("Badge", l, UB::Anchored({0.5f, 1}, {150, -275}, {170, 70}),
                                    eng::Sprite::Get("rounded_tile"), UiStyle::Warm());
   badge->type = eng::Image::Type::Sliced;
   badge->raycastTarget = false;
   popup->textPopupPanel_Title = Label("textPopupPanel_Title", badge->transform(), UB::Stretch(), "", 38, eng::Color::white());
-  popup->textPopupNewDice_Classic = Label("textPopupNewDice_Classic", l, UB::Anchored({0.5f, 1}, {0, -545}, {600, 70}), "",
+  popup->textPopupNewDice_Classic = Label("textPopupNewDice_Classic", l, UB::Anchored({0.5f, 1}, {0, -505}, {600, 70}), "",
                                           54, UiStyle::Warm());
-  popup->textPopupUnlocked_Classic = Label("textPopupUnlocked_Classic", l, UB::Anchored({0.5f, 1}, {0, -600}, {600, 50}),
+  popup->textPopupUnlocked_Classic = Label("textPopupUnlocked_Classic", l, UB::Anchored({0.5f, 1}, {0, -555}, {600, 50}),
                                            "", 36, UiStyle::Accent());
 
   // Where the stage stands in its block of five; the fifth pays the chest.
   constexpr float kWidth = 600;
-  Bar bar = AddBar("imageProgressbar_Completed_Classic", l, -730, kWidth, UiStyle::Warm());
+  Bar bar = AddBar("imageProgressbar_Completed_Classic", l, -670, kWidth, UiStyle::Warm());
   popup->imageProgressbar_Completed_Classic = bar.fill;
   eng::Transform* track = bar.track;
   popup->imageCompleted_Start_Classic = Mark("imageCompleted_Start_Classic", track, -kWidth / 2, "circle", 30, UiStyle::Warm());
@@ -115,7 +115,7 @@ void BuildClassic(PopupGameComplete* popup, eng::Transform* panel) {
   eng::Image* chest = Icon("ImageClassicReward_1", track, UB::Anchored({1, 0.5f}, {70, 0}, {110, 110}), "chest_closed");
   chest->gameObject()->SetActive(false);
   popup->ImageClassicReward_1 = chest->gameObject();
-  eng::GameObject* counts = UB::CreateObject("Counts", l, UB::Anchored({0.5f, 1}, {0, -800}, {300, 60}));
+  eng::GameObject* counts = UB::CreateObject("Counts", l, UB::Anchored({0.5f, 1}, {0, -735}, {300, 60}));
   popup->dayCompleted_Classic = Label("dayCompleted_Classic", counts->transform(),
                                       UB::Anchored({0.5f, 0.5f}, {-45, 0}, {80, 60}), "0", 44, UiStyle::Warm());
   Label("Slash", counts->transform(), UB::Anchored({0.5f, 0.5f}, {0, 0}, {30, 60}), "/", 44, UiStyle::InkSoft());
@@ -272,14 +272,14 @@ PopupGameComplete* PopupGameComplete::Build(eng::Transform* parent) {
   BuildTutorial(popup, panel);
 
   // Stars of the stage or the level.
-  eng::GameObject* stars = UB::CreateObject("panel_Stars", panel, UB::Anchored({0.5f, 1}, {0, -890}, {400, 80}));
+  eng::GameObject* stars = UB::CreateObject("panel_Stars", panel, UB::Anchored({0.5f, 1}, {0, -830}, {400, 80}));
   Icon("Star", stars->transform(), UB::Anchored({0.5f, 0.5f}, {-80, 0}, {76, 76}), "star_gold");
   popup->textNumberOfstars_ThisStage =
       Label("textNumberOfstars_ThisStage", stars->transform(), UB::Anchored({0.5f, 0.5f}, {40, 0}, {200, 80}), "+ 0", 52);
   popup->panel_Stars = stars;
 
   // The reward: a coin and the base amount on an inset.
-  eng::Image* reward = UB::AddImage("panel_Reward_Coins", panel, UB::Anchored({0.5f, 0}, {0, 340}, {460, 120}),
+  eng::Image* reward = UB::AddImage("panel_Reward_Coins", panel, UB::Anchored({0.5f, 0}, {0, 330}, {460, 120}),
                                     eng::Sprite::Get("rounded_tile"), UiStyle::PanelInset());
   reward->type = eng::Image::Type::Sliced;
   reward->raycastTarget = false;
