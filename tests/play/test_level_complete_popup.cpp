@@ -316,11 +316,14 @@ TEST_F(CompletePopupTest, MonthTrophiesAtThreeTenAndEveryDay) {
     EXPECT_EQ(popup->dayCompleted_DailyChallenge->text, std::to_string(c.won));
     EXPECT_EQ(popup->dayMax_DailyChallenge->text, "28");
     EXPECT_NEAR(popup->imageProgressbar_Completed_DailyChallenge->fillAmount, c.fill, 1e-5f) << at;
-    if (c.mark >= 0)
+    if (c.mark >= 0) {
       EXPECT_FLOAT_EQ(popup->position_dayCompleted_DailyChallenge->anchoredPosition.x,
                       popup->imageCompleted_DailyChallenge[static_cast<size_t>(c.mark)]->rectTransform()->anchoredPosition.x)
           << at;
-    if (c.next) EXPECT_EQ(popup->textNextLevel_DailyChallenge->text, c.next) << at;
+    }
+    if (c.next) {
+      EXPECT_EQ(popup->textNextLevel_DailyChallenge->text, c.next) << at;
+    }
     ui->Popup_Game_Complete->SetActive(false);
   }
 }
