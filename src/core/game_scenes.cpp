@@ -9,6 +9,7 @@
 #include "modes/merge/merge_board_prefab.h"
 #include "modes/pathmerge/path_merge_prefabs.h"
 #include "play/play_scene.h"
+#include "result/result_scene.h"
 #include "ui/common_ui.h"
 #include "ui/popup_exit_template.h"
 
@@ -24,4 +25,5 @@ void RegisterGameScenes() {
   eng::SceneManager::Register(Data::scene_title, BuildTitleScene);
   eng::SceneManager::Register(Data::scene_home, BuildHomeScene);
   eng::SceneManager::Register(Data::scene_play, BuildPlayScene);
+  eng::SceneManager::Register(Data::scene_result, BuildResultScene);
 }

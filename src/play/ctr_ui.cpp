@@ -193,7 +193,10 @@ void CtrUI::Click_ScreenBlocker_Tutorial() {
   if (BaseGameController* board = BaseGameController::Current()) board->Click_ScreenBlocker_Tutorial();
 }
 
-void CtrUI::Click_Pause() { PlayEffect(SoundList::items_dice_03); }
+void CtrUI::Click_Pause() {
+  PlayEffect(SoundList::items_dice_03);
+  HudOverlay::ShowTemplatePopup("popup_gamePause");
+}
 
 void CtrUI::ClosePopupBooster_1() { Show(popupBooster_1, false); }
 void CtrUI::ClosePopupBooster_2() { Show(popupBooster_2, false); }

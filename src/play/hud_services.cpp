@@ -93,6 +93,18 @@ void HudMergeScreens::GameContinue_LastChanceComplete() {
   if (CtrUI* ui = ui_.get()) ui->GameContinue_LastChanceComplete();
 }
 
+void HudMergeScreens::ShowScoreComment(int stars) {
+  if (CtrUI* ui = ui_.get()) ui->ShowScoreComment(stars);
+}
+
+bool HudMergeScreens::ShowPopup_Game_Complete() {
+  CtrUI* ui = ui_.get();
+  eng::GameObject* popup = ui ? ui->Popup_Game_Complete.get() : nullptr;
+  if (!popup) return false;
+  popup->SetActive(true);
+  return true;
+}
+
 void HudMergeScreens::ShowCoinGem() { HudOverlay::ShowCoinBar(); }
 
 void HudMergeScreens::ShowPopup(const std::string& id) {

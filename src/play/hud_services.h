@@ -34,6 +34,8 @@ class HudMergeScreens : public MergeScreens {
   void SetCaptionText(Caption caption, const std::string& text) override;
   void UpdateBoosters() override;
   void GameContinue_LastChanceComplete() override;
+  void ShowScoreComment(int stars) override;
+  bool ShowPopup_Game_Complete() override;
   void ShowCoinGem() override;
   void ShowPopup(const std::string& id) override;
 

@@ -224,7 +224,6 @@ void BuildHeader(CtrUI* ui, eng::Transform* root) {
   ui->ButtonPause = RoundButton("ButtonPause", h, UB::FromTopLeft(846, 96, 104, 104), "pause", Hex(0x8e7ce8), [self] {
     if (!self) return;
     self->Click_Pause();
-    HudOverlay::ShowPopup("settings");
   });
 
   // Row one: the top score with its crown; row two: the big score; row three: the caption.

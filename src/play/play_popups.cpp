@@ -3,6 +3,7 @@
 #include "engine/log.h"
 #include "play/ctr_ui.h"
 #include "play/game_continue_popup.h"
+#include "play/pause_popups.h"
 #include "play/popup_game_complete.h"
 #include "play/popup_game_restart.h"
 #include "ui/popup_manager.h"
@@ -23,4 +24,5 @@ void BuildPlayPopups(eng::Transform* canvas) {
   } else {
     eng::Debug::LogWarning("[PlayPopups] No HUD in the scene; the restart and level-complete panels are not reachable");
   }
+  BuildPausePopups(canvas);
 }

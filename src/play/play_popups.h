@@ -5,5 +5,6 @@
 
 // Creates them under the play canvas. Call after the scene's PopupManager and CtrUI exist: the
 // continue popup joins the manager's list, the restart panel becomes CtrUI's
-// Popup_Game_Restart and the level-complete popup its Popup_Game_Complete (each step is skipped, with a log line, when its owner is missing).
+// Popup_Game_Restart and the level-complete popup its Popup_Game_Complete (each step is skipped,
+// with a log line, when its owner is missing).
 void BuildPlayPopups(eng::Transform* canvas);

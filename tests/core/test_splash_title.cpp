@@ -75,7 +75,9 @@ TEST_F(SplashTitleTest, FirstRunAsksForConsentAndWaitsForAnAnswer) {
 
 TEST_F(SplashTitleTest, AgreeingGrantsTheGiftShowsTheLogoAndMovesOnToTheTitle) {
   Launch();
-  engine->StepSeconds(1.f);  // long enough for the analytics service to be ready
+  // the analytics service's readiness comes from a worker thread, however busy the machine
+  platform::AnalyticsA::WaitForDependencyCheckThread();
+  engine->StepSeconds(1.f);
   Press("Button_Start_Playing");
   EXPECT_FALSE(Consent()->activeSelf());
   EXPECT_EQ(P::GetInt("consentVerified"), 1);

@@ -1,5 +1,5 @@
 // The HUD in the real play scene, with the shared overlay: it holds the launcher, the back key
-// and the pause button open the settings, the coin bar follows the play type, the booster
+// opens the settings and the pause button the pause popup, the coin bar follows the play type, the booster
 // hints follow the booster buttons, and the screen renders as a whole.
 #include <filesystem>
 
@@ -7,6 +7,7 @@
 #include "engine/display.h"
 #include "play/ctr_game.h"
 #include "play/ctr_ui.h"
+#include "play/popup_game_pause.h"
 #include "play_fixture.h"
 #include "ui/coin_gem.h"
 #include "ui/common_ui.h"
@@ -74,10 +75,14 @@ TEST_F(PlaySceneHud, BackKeyOpensTheSettingsOneFrameLater) {
   EXPECT_EQ(Kvo::PopupManager::Current()->activePopups.size(), 1u);
 }
 
-TEST_F(PlaySceneHud, PauseButtonOpensTheSettings) {
+TEST_F(PlaySceneHud, PauseButtonOpensThePausePopup) {
   CtrUI* ui = LoadHud(1);
   ui->ButtonPause->transform()->Find("Button")->GetComponent<eng::Button>()->Press();
-  EXPECT_NE(Settings()->state, Kvo::Popup::State::Hidden);
+  Frame(2);
+  auto* pause = eng::Object::FindObjectOfType<PopupGamePause>();
+  ASSERT_NE(pause, nullptr);
+  EXPECT_TRUE(pause->gameObject()->activeInHierarchy());
+  EXPECT_EQ(Settings()->state, Kvo::Popup::State::Hidden);
 }
 
 TEST_F(PlaySceneHud, CoinBarShowsInPlayAndHidesInTheTutorial) {

@@ -376,8 +376,7 @@ void GameController_Merged::OnNextBrickPointerUp(NextBrickController* holder) {
   BeginPlayback(result);
   // the stars and the board are stored together: one commit, and never one without the other
   eng::PlayerPrefs::BeginBatch();
-  for (const MergeEvent& e : result.events)
-    if (const auto* paid = std::get_if<StarPaidEvent>(&e)) UpdateGetStars(paid->stars);
+  PayStars(result);
   SaveGame();
   if (!eng::PlayerPrefs::CommitBatch())
     eng::Debug::LogWarning("[GameController_Merged] The move could not be stored");
@@ -522,9 +521,7 @@ void GameController_Merged::CheckNoUsingBooster() {
 }
 
 void GameController_Merged::OnLevelCompletePopupHidden() {
-  // only after the level-complete flow has raised the stage, and once per raise: the reset
-  // clears isLevelComplete_Popup
-  if (IsClassic() && isLevelComplete_Popup) Reset_AfterStageLevelUp();
+  Reset_AfterStageLevelUp();
 }
 
 void GameController_Merged::OnApplicationPause(bool) {
@@ -537,14 +534,6 @@ void GameController_Merged::OnApplicationPause(bool) {
 }
 
 // ---- stars and records --------------------------------------------------------------------
-
-void GameController_Merged::UpdateGetStars(int stars) {
-  if (stars <= 0 || !gameState) return;
-  UserProgress& progress = UserProgress::Current();
-  progress.SetStars(progress.Stars() + stars);
-  gameState->stars = progress.Stars();
-  if (PlayManager* play = PlayManager::Instance()) play->score = gameState->score;
-}
 
 void GameController_Merged::UpdateMyHighScores(int addStars) {
   const eng::DateTime today = eng::DateTime::Today();

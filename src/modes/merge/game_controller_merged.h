@@ -68,6 +68,7 @@ class GameController_Merged : public BaseGameControllerT<GameState> {
   std::vector<eng::Ref<eng::GameObject>> Goal_Block_Sub;
   std::vector<eng::Ref<eng::Text>> txtGoal_Block_Sub;
   std::vector<eng::Ref<eng::GameObject>> imageGoal_Block_Sub_Checker;
+  eng::Ref<eng::GameObject> Effect_GetStars;  // restarted for each star payment
 
   // ---- state ----
   bool isAnimating = false;  // a drop's animation is playing
@@ -82,6 +83,7 @@ class GameController_Merged : public BaseGameControllerT<GameState> {
   bool isLevelComplete_Popup = false;
   bool isUsingBooster = false;
   bool isGoingHome = false;
+  bool switchGameOverCaution = false;  // cleared by the level-complete flows; never set here
 
   int stage_Exp = 0;
   int max_Stage_Exp = 20;
@@ -131,6 +133,12 @@ class GameController_Merged : public BaseGameControllerT<GameState> {
   void CheckNoUsingBooster() override;
   void Click_ScreenBlocker_Tutorial() override;
   void SetGoingHome(bool goingHome) override { isGoingHome = goingHome; }
+  // Classic gives back the stage experience of this visit; pending star records are written.
+  void Pause_GoHome_Save_Temp_GetStars_Multiple() override;
+  // After a booster: the board is held while star bricks it left are settled.
+  void CheckMergingAfterUsingBooster() override;
+  // A star check on the board at rest: decided and saved at once, then shown.
+  void CheckStarBrickObjects() override;
   int NumberForStars() const override { return numberForStars; }
 
   // ---- play types and Classic stages ----
@@ -158,12 +166,36 @@ class GameController_Merged : public BaseGameControllerT<GameState> {
   void Event_GameAnalytics_Progress_Fail();
 
   // ---- stars ----
-  // A drop's star payment, booked when the drop is decided (the points are already in the
-  // score): the player's stars and the board's record of them.
-  void UpdateGetStars(int stars);
-  // The level-complete flow of a Classic stage (its popup and the stage raise). Nothing here
-  // opens it yet; the stage reset calls it when carried-over experience covers the next stage.
-  virtual void LevelComplete_Classic() {}
+  // Seconds of the level-complete flows.
+  static constexpr float kLevelCompleteDelay = 1.51f;
+  static constexpr float kLevelCompleteDelay_Tutorial = 1.01f;
+  static constexpr float kSaveRecordsDelay = 1.45f;
+  static constexpr float kLightningStep = 0.15f;
+  static constexpr int kLightningSteps = 10;
+  static constexpr float kEffectGetStarsTime = 1.f;
+
+  // A star payment, booked the moment it is decided (the points are already in the score):
+  // the player's stars and the play type's count (Classic stage experience, journey stars).
+  // The stars land on screen `landDelay` seconds later, where the goal panels, the stage bar
+  // and the goal checks follow.
+  void UpdateGetStars(int stars, float landDelay = MergeRules::kStarLandDelay);
+  // One payment of `stars` by one star brick: Classic writes it at once, Daily and Journey
+  // keep it pending until the level ends.
+  void RecordMultipleStars(int stars);
+  void Add_Temp_GetStars_Multiple(int stars);
+  void Save_Temp_GetStars_Multiple();
+
+  // ---- goal checks and level complete ----
+  void CheckWin_Journey(int numberItemFixed, int numberBlock);
+  void CheckWin_Journey_Win();
+  void CheckWin_Tutorial_Win();
+  // Each starts its play type's flow: a wait, a guard that lets one flow through, the record
+  // of the completion and the level-complete popup.
+  virtual void LevelComplete_Classic();
+  void LevelComplete_DailyChallenge();
+  void LevelComplete_Journey();
+  void LevelComplete_Tutorial();
+  eng::Task ProgressBar_Goal_Score_Gauge_HorizontalBar_SetText(float delay);
 
   // ---- high-score records ----
   // Adds to today's, this week's, this month's and this year's records and the home
@@ -208,6 +240,21 @@ class GameController_Merged : public BaseGameControllerT<GameState> {
   bool IsClassic() const { return gameMode == static_cast<int>(PlayType::Classic); }
   bool IsPlayType(PlayType t) const { return gameMode == static_cast<int>(t); }
 
+  // Stars and level complete.
+  void PayStars(const DropResult& result);
+  eng::Task _DeferStarPaid(Vector2Int cell, int stars, float payAt);
+  eng::Task _DeferUpdateGetStars(float landAt);
+  eng::Task _DeferLevelComplete_Classic();
+  eng::Task _DeferLevelComplete_DailyChallenge();
+  eng::Task _DeferLevelComplete_Journey();
+  eng::Task _DeferLevelComplete_Tutorial();
+  eng::Task _DeferCheckMergingAfterUsingBooster();
+  void MarkLevelComplete();
+  void ShowPopup_Game_Complete();
+  eng::Vector3 CellWorldPosition(Vector2Int cell) const;
+  void RefreshGoal_Star();
+  void RefreshGoal_Block_Sub();
+
   // Playback of a drop.
   void BeginPlayback(const DropResult& result);
   void AddMergeStep(const MergeStepEvent& ev);
@@ -227,4 +274,5 @@ class GameController_Merged : public BaseGameControllerT<GameState> {
   std::size_t playbackNext_ = 0;
   float playbackStart_ = 0;
   int playbackGeneration_ = 0;
+  bool popupMissingLogged_ = false;
 };

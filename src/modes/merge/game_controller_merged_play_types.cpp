@@ -118,7 +118,9 @@ void GameController_Merged::SetDiceImages_Goal(int stageLevel) {
 }
 
 void GameController_Merged::Reset_AfterStageLevelUp() {
-  if (!IsClassic()) return;
+  // only after the level-complete flow has raised the stage, and once per raise (the popup's
+  // pay-out and a closing popup may both ask)
+  if (!IsClassic() || !isLevelComplete_Popup) return;
   FinishPlayback();
   UserProgress& progress = UserProgress::Current();
   CheckExpMax();

@@ -3,8 +3,6 @@
 #include <memory>
 
 #include "board/move_helper.h"
-#include "core/sound_list.h"
-#include "core/sound_manager.h"
 #include "engine/log.h"
 #include "engine/effects.h"
 #include "engine/prefab_registry.h"
@@ -41,23 +39,7 @@ void GameController_Merged::BeginPlayback(const DropResult& result) {
   playback_.clear();
   playbackNext_ = 0;
   ++playbackGeneration_;
-  const float settled = result.nextPieceTime;
-  eng::Ref<GameController_Merged> self(this);
-
-  // What only shows or sounds after the board has settled is not part of the playback, so the
-  // next piece can be played at once.
-  auto later = [this, self, settled](float at, std::function<void()> fn) {
-    if (at <= settled) {
-      playback_.push_back({at, [fn = std::move(fn)](bool instant) {
-                             if (!instant) fn();
-                           }});
-      return;
-    }
-    MoveHelper::DelayedCall(this, at, [self, fn = std::move(fn)] {
-      if (self) fn();
-    });
-  };
-
+  // the star payments are shown by their own tasks (they land after the board has settled)
   for (const MergeEvent& e : result.events) {
     if (const auto* step = std::get_if<MergeStepEvent>(&e)) {
       AddMergeStep(*step);
@@ -71,10 +53,6 @@ void GameController_Merged::BeginPlayback(const DropResult& result) {
                            }});
     } else if (const auto* explosion = std::get_if<StarExplosionEvent>(&e)) {
       AddExplosion(*explosion);
-    } else if (const auto* paid = std::get_if<StarPaidEvent>(&e)) {
-      later(paid->landTime, [] {
-        if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect(SoundList::special_powerup_5);
-      });
     } else if (const auto* leftovers = std::get_if<StarLeftoversClearedEvent>(&e)) {
       const std::vector<Vector2Int> cells = leftovers->cells;
       playback_.push_back({leftovers->time, [this, cells](bool instant) {

@@ -154,6 +154,11 @@ void BuildGoals(GameController_Merged* board, eng::Transform* root) {
   Icon("Star", stars->transform(), UB::Anchored({0, 0.5f}, {64, 0}, {92, 92}), "star_gold");
   board->txtGoal_Star = Label("Count", stars->transform(), UB::Anchored({0, 0.5f}, {200, 0}, {180, 70}), "", 50, kInk);
   board->Goal_Star = Hidden(stars);
+
+  // The glow over the goal pill when stars land.
+  eng::Image* landGlow = Icon("Effect_GetStars", r, UB::Anchored({0, 0.5f}, {64, 0}, {150, 150}), "sparkle",
+                          Color::FromRGBA8(255, 214, 90));
+  board->Effect_GetStars = Hidden(landGlow->gameObject());
 }
 
 void BuildSounds(GameController_Merged* board, eng::Transform* root) {

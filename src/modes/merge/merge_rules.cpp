@@ -216,6 +216,9 @@ class DropRun {
     Schedule(MakeItem(ItemKind::Routine, 0.f, 1));
   }
 
+  // A star check on the board as it stands (no piece placed).
+  void CheckStars() { Schedule(MakeItem(ItemKind::StarCheck, 0.f, 0)); }
+
   // Returns the time the board has settled.
   float Run() {
     while (!queue_.empty()) {
@@ -474,6 +477,18 @@ DropResult MergeRules::Drop(MergeBoard& board, GameState& state, const std::vect
   std::stable_sort(events.begin(), events.end(),
                    [](const MergeEvent& a, const MergeEvent& b) { return EventTime(a) < EventTime(b); });
   result.events = std::move(events);
+  return result;
+}
+
+DropResult MergeRules::StarCheck(MergeBoard& board, GameState& state) const {
+  DropResult result;
+  DropRun run(*this, board, state, result);
+  run.CheckStars();
+  result.nextPieceTime = run.Run();
+  result.events = std::move(run.Events());
+  std::stable_sort(result.events.begin(), result.events.end(),
+                   [](const MergeEvent& a, const MergeEvent& b) { return EventTime(a) < EventTime(b); });
+  WriteBoard(board, state);
   return result;
 }
 

@@ -229,6 +229,11 @@ class MergeRules {
   DropResult Drop(MergeBoard& board, GameState& state, const std::vector<Vector2Int>& cells,
                   RandomSource& random) const;
 
+  // A star check on a board at rest (after a booster): pays the last star brick in column
+  // order and clears the leftovers, with the check's waits. `placed` stays false, no piece is
+  // drawn and nextPieceTime is when the board has settled.
+  DropResult StarCheck(MergeBoard& board, GameState& state) const;
+
   // After game over, paid for: clears row height - 2, a random row and a random column,
   // counts the continue and empties the undo list. The piece on hand stays.
   ContinueResult ContinueGame(MergeBoard& board, GameState& state, RandomSource& random) const;

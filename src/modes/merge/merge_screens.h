@@ -32,6 +32,11 @@ class MergeScreens {
   // The launcher rebuilds the booster buttons from the stocks and gives the board back.
   virtual void UpdateBoosters();
   virtual void GameContinue_LastChanceComplete() {}
+  // The HUD's comment on a star payment.
+  virtual void ShowScoreComment(int stars) { (void)stars; }
+  // Activates the HUD's level-complete popup object (it opens itself); false when the play
+  // scene has none.
+  virtual bool ShowPopup_Game_Complete() { return false; }
   // The shared overlay's coin bar, when the overlay exists.
   virtual void ShowCoinGem();
   // Opens a popup of the scene's popup registry by id.

@@ -57,6 +57,9 @@ class RecordingScreens : public MergeScreens {
   std::map<Caption, bool> captionsShown;
   std::map<Caption, std::string> captions;
   std::vector<std::string> popups;
+  std::vector<int> scoreComments;
+  eng::Ref<eng::GameObject> popupGameComplete;  // stands in for the HUD's level-complete popup
+  int popupGameCompleteShown = 0;
 
   void Open_ScreenTapToPlay() override { ++tapToPlayOpened; }
   void Close_ScreenTapToPlay() override { ++tapToPlayClosed; }
@@ -70,6 +73,14 @@ class RecordingScreens : public MergeScreens {
   void GameContinue_LastChanceComplete() override { ++lastChanceCompleted; }
   void ShowCoinGem() override { ++coinGemShown; }
   void ShowPopup(const std::string& id) override { popups.push_back(id); }
+  void ShowScoreComment(int stars) override { scoreComments.push_back(stars); }
+  bool ShowPopup_Game_Complete() override {
+    eng::GameObject* popup = popupGameComplete.get();
+    if (!popup) return false;
+    ++popupGameCompleteShown;
+    popup->SetActive(true);
+    return true;
+  }
 };
 
 class MergeBoardTest : public ::testing::Test {
@@ -136,6 +147,9 @@ class MergeBoardTest : public ::testing::Test {
 
   void BuildScene() {
     hud = eng::GameObject::CreateUI("HUD");
+    eng::GameObject* popup = eng::GameObject::CreateUI("Popup_Game_Complete", hud->transform());
+    popup->SetActive(false);
+    screens.popupGameComplete = popup;
     MergeScreens::Slot::Install(hud, &screens);
   }
 

@@ -282,6 +282,58 @@ TEST(MergeRules, AStarCheckPaysTheLastStarBrickInColumnOrderAndClearsLeftoversUn
   EXPECT_FLOAT_EQ(r.nextPieceTime, leftovers[0].time + MergeRules::kDestroyAnimationTime + 0.1f);
 }
 
+TEST(MergeRules, ABrickAlreadyPaidIsSkippedByTheNextCheckWhichPaysItsOwnStarBrick) {
+  // the first star's check pays the leftover 7 (last in column order); the second star is
+  // made while that 7 still waits for the leftover scan, and pays for itself
+  Game g(Size(5, 5, 7), {
+                            ". . . . 7",
+                            ". . . . .",
+                            ". . . . .",
+                            "6 . . . 6",
+                            ". 6 . 6 .",
+                        },
+         {6, 6});
+  const DropResult r = g.Drop({{0, 0}, {4, 0}}, {0, 1});
+  const auto formed = Of<StarFormedEvent>(r);
+  ASSERT_EQ(formed.size(), 2u);
+  const auto paid = Of<StarPaidEvent>(r);
+  ASSERT_EQ(paid.size(), 2u);
+  EXPECT_EQ(paid[0].cell, Vector2Int(4, 4));
+  EXPECT_EQ(paid[0].stars, 2);
+  EXPECT_EQ(paid[1].cell, Vector2Int(4, 0));
+  EXPECT_EQ(paid[1].stars, 3);
+  EXPECT_EQ(r.starsPaid, 5);
+  const auto leftovers = Of<StarLeftoversClearedEvent>(r);
+  ASSERT_EQ(leftovers.size(), 1u);
+  EXPECT_EQ(leftovers[0].cells, (Cells{{4, 4}}));
+  EXPECT_EQ(g.state.score, 8 + 8 + 5000);
+  EXPECT_EQ(g.Rows(), ". . . . .\n. . . . .\n. . . . .\n. . . . .\n. . . . .\n");
+}
+
+TEST(MergeRules, AStarCheckOnABoardAtRestPaysOnceAndClearsEveryStarBrick) {
+  Game g(Size(3, 3, 7), {
+                            "8 . 7",
+                            ". 1 .",
+                            "7 . .",
+                        },
+         {2});
+  const DropResult r = g.rules.StarCheck(g.board, g.state);
+  EXPECT_FALSE(r.placed);
+  const auto paid = Of<StarPaidEvent>(r);
+  ASSERT_EQ(paid.size(), 1u);
+  EXPECT_EQ(paid[0].cell, Vector2Int(2, 2));
+  EXPECT_FLOAT_EQ(paid[0].time, 0.25f);
+  EXPECT_FLOAT_EQ(paid[0].landTime, 1.76f);
+  EXPECT_EQ(Of<StarLeftoversClearedEvent>(r).size(), 2u);
+  EXPECT_EQ(r.starsPaid, 2);
+  EXPECT_EQ(g.state.score, 2000);
+  EXPECT_EQ(g.Rows(), ". . .\n. 1 .\n. . .\n");
+  EXPECT_EQ(g.state.field, g.board.field.cells);
+  EXPECT_EQ(g.board.nextBricks, (std::vector<int>{2}));
+  // nothing left to pay: nothing happens
+  EXPECT_TRUE(g.rules.StarCheck(g.board, g.state).events.empty());
+}
+
 TEST(MergeRules, GameOverWhenTheNextPieceFitsNowhere) {
   Game g(Size(3, 3), {
                          "1 2 3",

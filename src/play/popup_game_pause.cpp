@@ -1,0 +1,251 @@
+#include "play/popup_game_pause.h"
+
+#include "board/base_game_controller.h"
+#include "board/game_state.h"
+#include "core/data.h"
+#include "core/game_manager.h"
+#include "core/play_manager.h"
+#include "core/sound_list.h"
+#include "core/sound_manager.h"
+#include "core/user_progress.h"
+#include "engine/prefs.h"
+#include "engine/tween.h"
+#include "engine/tween_shortcuts.h"
+#include "engine/tween_ui.h"
+#include "engine/ui_builder.h"
+#include "home/ctr_home.h"
+#include "platform/haptics.h"
+#include "platform/link_opener.h"
+#include "play/ctr_ui.h"
+#include "play/hud_overlay.h"
+#include "ui/game_popup_manager.h"
+#include "ui/popup_game_continue.h"
+#include "ui/ui_style.h"
+
+namespace {
+
+using UB = eng::UIBuilder;
+
+void Haptic() { platform::Haptics::PlayEmphasis(1, 0); }
+void PlaySound(const std::string& clip) {
+  if (SoundManager* s = SoundManager::Instance()) s->PlayEffect(clip);
+}
+
+}  // namespace
+
+void PopupGamePause::Awake() {
+  GamePopup::Awake();
+  UIReset();
+}
+
+void PopupGamePause::Start() { Open(); }
+
+void PopupGamePause::UIReset() {
+  if (canvasGroup) canvasGroup->alpha = 0;
+  if (appVersion) appVersion->text = "Version: " + Data::version;
+}
+
+void PopupGamePause::Open() {
+  if (GameManager* gm = GameManager::Instance()) gm->SetGameStatus(GameManager::GameState::Play_Popup_Pause);
+  Check_Right_Position_Boosters();
+  gameObject()->SetActive(true);
+  if (canvasGroup) {
+    StopTweens();
+    eng::DOFade(canvasGroup.get(), 1, 0.15f).SetEase(eng::Ease::OutCubic);
+  }
+}
+
+void PopupGamePause::StopTweens() {
+  if (canvasGroup) eng::Tweens::Kill(canvasGroup.get());
+}
+
+void PopupGamePause::Change_Right_Position_Boosters() {
+  const bool right = eng::PlayerPrefs::GetInt(kBoostersSideKey, 0) == 1;
+  eng::PlayerPrefs::SetInt(kBoostersSideKey, right ? 0 : 1);
+  eng::PlayerPrefs::Save();
+  Check_Right_Position_Boosters();
+}
+
+void PopupGamePause::Check_Right_Position_Boosters() {
+  const bool right = eng::PlayerPrefs::GetInt(kBoostersSideKey, 0) == 1;
+  if (StarBoosterLeft) StarBoosterLeft->SetActive(!right);
+  if (StarBoosterRight) StarBoosterRight->SetActive(right);
+}
+
+void PopupGamePause::ShowInstead(const char* field) {
+  if (GamePopupManager* m = GamePopupManager::Instance())
+    if (GamePopupTemplate* t = m->Field(field)) {
+      if (*t)
+        t->Show(false, nullptr);
+      else
+        m->Show(field);  // logs the empty field
+    }
+  StopTweens();
+  Hide();
+}
+
+void PopupGamePause::Show_Popup_Restart() { ShowInstead("popup_gameRestart"); }
+void PopupGamePause::Show_Popup_Result() { ShowInstead("popup_gameResult"); }
+void PopupGamePause::Show_Popup_Continue() { ShowInstead("popup_gameContinue"); }
+
+void PopupGamePause::OnClick_Restart() {
+  if (leaving_) return;
+  leaving_ = true;
+  PopupGameContinue::MarkCurrentGameOver();
+  StopTweens();
+  Haptic();
+  if (PlayManager* pm = PlayManager::Instance()) pm->LoadScene(Data::scene_play);
+}
+
+void PopupGamePause::Click_Home_For_Pause() {
+  if (leaving_) return;
+  leaving_ = true;
+  // The game stays resumable: its board is saved as it stands.
+  UserProgress& progress = UserProgress::Current();
+  const std::string id = progress.CurrentGameId();
+  if (progress.GetGameState<GameState>(id)) progress.SaveGameState(id);
+  progress.Save();
+  PlaySound(SoundList::items_dice_02);
+  StopTweens();
+  StartCoroutine(HomeRoutine());
+  Haptic();
+}
+
+eng::Task PopupGamePause::HomeRoutine() {
+  transform()->SetLocalScale({0, 0, 1});
+  if (GamePopupManager* m = GamePopupManager::Instance()) m->FadeOut_GameClose();
+  if (HudOverlay::CoinBarShown()) HudOverlay::HideCoinBarDelay();
+  co_await eng::Delay(1.5f);
+  if (PlayManager* pm = PlayManager::Instance()) pm->LoadScene(Data::scene_home);
+}
+
+void PopupGamePause::LoadScene_ResultScene() {
+  PlaySound(SoundList::items_dice_02);
+  StopTweens();
+  GameManager* gm = GameManager::Instance();
+  const int mode = gm ? gm->game_mode : 0;
+  PlayManager* pm = PlayManager::Instance();
+  if (!pm || leaving_ || (mode != 0 && mode != 2)) return;
+  leaving_ = true;
+  pm->LoadScene(mode == 0 ? Data::scene_result : Data::scene_home);
+}
+
+void PopupGamePause::Click_Tutorial_For_Setting() {
+  GameManager* gm = GameManager::Instance();
+  if (gm) gm->tutorialType = 0;
+  // Only the home screen can start the tutorial game; elsewhere the button does nothing.
+  PlayManager* pm = PlayManager::Instance();
+  if (auto* home = pm ? dynamic_cast<CtrHome*>(pm->currentBase()) : nullptr) home->ClickTutorial(0);
+}
+
+void PopupGamePause::OpenLink(const std::string& url) {
+  platform::LinkOpener::Open(url);
+  PlaySound(SoundList::items_dice_02);
+}
+
+void PopupGamePause::Click_Review() { OpenLink(Data::url_app); }
+void PopupGamePause::Click_TermsOfService() { OpenLink(Data::url_terms_of_Service); }
+void PopupGamePause::Click_PrivacyPolicy() { OpenLink(Data::url_policy); }
+void PopupGamePause::Click_OtherGames() { OpenLink(Data::url_othergame); }
+void PopupGamePause::Click_Facebook() { OpenLink(Data::url_facebook); }
+
+void PopupGamePause::Click_Close() {
+  PlayManager* pm = PlayManager::Instance();
+  GameManager* gm = GameManager::Instance();
+  if (pm && gm && gm->game_mode == 1) {
+    pm->SceneCheck();
+    if (pm->sceneType == SceneType::Play) HudOverlay::HideCoinBar();
+  }
+  if (CtrUI* ui = CtrUI::instance()) ui->EscapeClick();
+  Hide();
+}
+
+void PopupGamePause::Close() {
+  StopTweens();
+  if (!canvasGroup) {
+    gameObject()->SetActive(false);
+    return;
+  }
+  eng::Ref<PopupGamePause> self(this);
+  eng::DOFade(canvasGroup.get(), 1, 0.15f).SetEase(eng::Ease::OutCubic).OnComplete([self] {
+    if (!self) return;
+    self->StopTweens();
+    self->gameObject()->SetActive(false);
+  });
+}
+
+// ---- layout -------------------------------------------------------------------------------
+
+eng::Prefab PopupGamePause::Template() {
+  return eng::Prefab{kTemplateName, [](eng::Transform* parent) {
+    eng::GameObject* root = UB::CreateObject(kTemplateName, parent, UB::Stretch());
+    root->SetActive(false);
+    auto* group = root->AddComponent<eng::CanvasGroup>();
+    UiStyle::AddDimmer(root->transform(), 0.35f);
+    eng::GameObject* box = UB::CreateObject("Container", root->transform(), UB::Anchored({0.5f, 0.5f}, {0, 20}, {900, 1420}));
+    eng::Transform* p = UiStyle::AddPanel("Panel", box->transform(), UB::Stretch())->transform();
+    auto* popup = root->AddComponent<PopupGamePause>();
+    popup->canvasGroup = group;
+    eng::Ref<PopupGamePause> self(popup);
+    auto on = [self](void (PopupGamePause::*f)()) {
+      return [self, f] {
+        if (self) (self.get()->*f)();
+      };
+    };
+
+    UiStyle::AddLocalizedLabel("Title", p, UB::Anchored({0.5f, 1}, {0, -110}, {700, 110}), "Pause_Title_ID", 80);
+
+    // The booster side: one switch with a star on the chosen side.
+    eng::Image* side = UB::AddImage("BoostersSide", p, UB::Anchored({0.5f, 1}, {0, -260}, {780, 120}),
+                                    eng::Sprite::Get("button"), UiStyle::PanelInset());
+    side->type = eng::Image::Type::Sliced;
+    UiStyle::AddLocalizedLabel("Caption", side->transform(), UB::Anchored({0, 0.5f}, {40, 0}, {330, 90}, {0, 0.5f}),
+                               "Pause_BoostersSide_ID", 38, UiStyle::Ink(), eng::TextAnchor::MiddleLeft)
+        ->raycastTarget = false;
+    eng::Button* left = UiStyle::AddPillButton("ButtonLeft", side->transform(), UB::Anchored({1, 0.5f}, {-290, 0}, {170, 90}),
+                                               UiStyle::Accent(), "Pause_Left_ID", true,
+                                               on(&PopupGamePause::Change_Right_Position_Boosters), 34);
+    eng::Button* right = UiStyle::AddPillButton("ButtonRight", side->transform(), UB::Anchored({1, 0.5f}, {-100, 0}, {170, 90}),
+                                                UiStyle::Accent(), "Pause_Right_ID", true,
+                                                on(&PopupGamePause::Change_Right_Position_Boosters), 34);
+    auto mark = [](eng::Button* b) {
+      eng::Image* star = UB::AddImage("Star", b->transform(), UB::Anchored({1, 1}, {-6, -6}, {56, 56}),
+                                      eng::Sprite::Get("star_gold"));
+      star->raycastTarget = false;
+      return star->gameObject();
+    };
+    popup->StarBoosterLeft = mark(left);
+    popup->StarBoosterRight = mark(right);
+
+    struct Row { const char* name; const char* key; eng::Color color; void (PopupGamePause::*f)(); float y; };
+    const Row rows[] = {
+        {"ButtonResume", "Pause_Resume_ID", UiStyle::Accent(), &PopupGamePause::Click_Close, -440},
+        {"ButtonRestart", "Popup_Restart_Restart_ID", UiStyle::Warm(), &PopupGamePause::OnClick_Restart, -600},
+        {"ButtonHome", "Popup_Restart_Home_ID", UiStyle::Warm(), &PopupGamePause::Click_Home_For_Pause, -760},
+        {"ButtonResult", "Pause_Result_ID", eng::Color::FromRGBA8(0x8e, 0x7c, 0xe8), &PopupGamePause::LoadScene_ResultScene, -920},
+    };
+    for (const Row& r : rows)
+      UiStyle::AddPillButton(r.name, p, UB::Anchored({0.5f, 1}, {0, r.y}, {600, 136}), r.color, r.key, true, on(r.f));
+
+    // The small round links along the bottom.
+    struct Link { const char* name; const char* icon; void (PopupGamePause::*f)(); };
+    const Link links[] = {{"ButtonTutorial", "info", &PopupGamePause::Click_Tutorial_For_Setting},
+                          {"ButtonReview", "star", &PopupGamePause::Click_Review},
+                          {"ButtonTerms", "check", &PopupGamePause::Click_TermsOfService},
+                          {"ButtonPrivacy", "lock", &PopupGamePause::Click_PrivacyPolicy},
+                          {"ButtonOtherGames", "gift", &PopupGamePause::Click_OtherGames},
+                          {"ButtonSocial", "profile", &PopupGamePause::Click_Facebook}};
+    for (int i = 0; i < 6; ++i)
+      UiStyle::AddIconButton(links[i].name, p, UB::Anchored({0.5f, 0}, {(i - 2.5f) * 124.f, 190}, {104, 104}),
+                             links[i].icon, UiStyle::Accent(), on(links[i].f));
+    popup->appVersion = UiStyle::AddLabel("appVersion", p, UB::Anchored({0.5f, 0}, {0, 70}, {600, 60}), "", 32,
+                                          UiStyle::InkSoft());
+    eng::Button* close = UiStyle::AddIconButton("ButtonClose", box->transform(), UB::Anchored({1, 1}, {-30, -30}, {120, 120}),
+                                                "close", UiStyle::Danger(), on(&PopupGamePause::Click_Close));
+    popup->backButton = close;
+
+    GamePopup::AddOpenCloseAnimator(root, box->transform());
+    root->SetActive(true);
+    return root;
+  }};
+}

@@ -1,0 +1,26 @@
+#include "result/result_rules.h"
+
+namespace ResultRules {
+
+int BonusMultiplier(int gameMode) { return gameMode >= 0 && gameMode <= 2 ? 3 : 2; }
+
+bool VideoClaimOffered(int ratio, int bonus) {
+  // In 64 bits: a corrupt star count must not wrap into an offer.
+  return bonus > 0 && static_cast<long long>(ratio) * bonus >= kVideoClaimMinimum;
+}
+
+bool IsRecord(int score, int bestScore, int stageLevel, int bestStageLevel, int stars, int bestStars) {
+  return score >= bestScore || stageLevel >= bestStageLevel || stars >= bestStars;
+}
+
+int LevelType(int gameMode) { return gameMode == 1 || gameMode == 2 ? gameMode : 0; }
+
+std::string ClaimCompletionPlacement(int gameMode) {
+  switch (gameMode) {
+    case 1: return "RV_result_dailychallenge_claim";
+    case 2: return "RV_result_journey_claim";
+    default: return kClaimPlacement;
+  }
+}
+
+}  // namespace ResultRules

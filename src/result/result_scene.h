@@ -1,0 +1,3 @@
+#pragma once
+// Builds the scene "4_Result": the result panel and its CtrResult.
+void BuildResultScene();

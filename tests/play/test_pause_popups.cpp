@@ -1,0 +1,189 @@
+// The template pause popup, the plain pause panel, the older continue offer and the
+// new-block popup, in a play scene as the popups see it.
+#include "core/data.h"
+#include "core/game_data.h"
+#include "core/sound_list.h"
+#include "platform/link_opener.h"
+#include "core/play_manager.h"
+#include "engine/prefs.h"
+#include "engine/time.h"
+#include "play/game_start_popup.h"
+#include "play/popup_game_pause.h"
+#include "play/popup_pause.h"
+#include "popup_scene_fixture.h"
+#include "ui/game_popup_manager.h"
+#include "ui/popup_game_continue.h"
+
+namespace {
+
+class PausePopupsTest : public PopupSceneTest {
+ protected:
+  template <class T>
+  T* ShowTemplate(const std::string& field) {
+    GamePopupManager::Instance()->Show(field);
+    engine->StepFrames(2);
+    return eng::Object::FindObjectOfType<T>();
+  }
+  static bool Shown(const eng::Ref<eng::Button>& b) { return b && b->gameObject()->activeInHierarchy(); }
+};
+
+TEST_F(PausePopupsTest, BoostersSideStartsLeftAndFlipsEachChange) {
+  auto* pause = ShowTemplate<PopupGamePause>("popup_gamePause");
+  ASSERT_NE(pause, nullptr);
+  EXPECT_TRUE(pause->StarBoosterLeft->activeSelf());
+  EXPECT_FALSE(pause->StarBoosterRight->activeSelf());
+  pause->Change_Right_Position_Boosters();
+  EXPECT_EQ(eng::PlayerPrefs::GetInt("right_position_boosters", -1), 1);
+  EXPECT_TRUE(pause->StarBoosterRight->activeSelf());
+  EXPECT_FALSE(pause->StarBoosterLeft->activeSelf());
+  pause->Change_Right_Position_Boosters_GamePause();
+  EXPECT_EQ(eng::PlayerPrefs::GetInt("right_position_boosters", -1), 0);
+  EXPECT_TRUE(pause->StarBoosterLeft->activeSelf());
+  EXPECT_EQ(pause->appVersion->text, "Version: " + Data::version);
+  EXPECT_EQ(gm->gameStatus(), GameManager::GameState::Play_Popup_Pause);
+}
+
+TEST_F(PausePopupsTest, PauseResultGoesToTheResultSceneOnlyInClassic) {
+  gm->game_mode = 1;
+  auto* pause = ShowTemplate<PopupGamePause>("popup_gamePause");
+  pause->LoadScene_ResultScene();
+  EXPECT_FALSE(PlayManager::Instance()->isLoadScene);
+  gm->game_mode = 0;
+  pause->LoadScene_ResultScene();
+  EXPECT_TRUE(PlayManager::Instance()->isLoadScene);
+}
+
+TEST_F(PausePopupsTest, PauseLinksOpenTheGamesOwnPages) {
+  auto* pause = ShowTemplate<PopupGamePause>("popup_gamePause");
+  pause->Click_PrivacyPolicy();
+  pause->Click_Review();
+  const auto& asked = platform::LinkOpener::Requests();
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].url, Data::url_policy);
+  EXPECT_EQ(asked[1].url, Data::url_app);
+}
+
+TEST_F(PausePopupsTest, MusicIndexWrapsBothWays) {
+  const struct { int from, delta, to; } cases[] = {{0, -1, 8}, {8, 1, 0}, {3, 1, 4}, {3, -1, 2}, {42, 1, 1}, {-5, -1, 8}};
+  for (const auto& c : cases) EXPECT_EQ(PopupPause::StepMusicIndex(c.from, c.delta), c.to) << c.from;
+}
+
+TEST_F(PausePopupsTest, PausePanelStopsTheClockOnceAndShowsTheTrack) {
+  auto* panel = eng::Object::FindObjectOfType<PopupPause>(true);
+  ASSERT_NE(panel, nullptr);
+  GameData::SetBestScore(12345);
+  panel->Open();
+  panel->Open();
+  EXPECT_EQ(eng::Time::timeScale(), 0.f);
+  EXPECT_EQ(panel->textBest->text, "12,345");
+  EXPECT_EQ(panel->textMusic->text, "Music 1");
+  panel->Click_Music_Left_Arrow();
+  EXPECT_EQ(GameData::BgmCount(), 8);
+  EXPECT_EQ(panel->textMusic->text, "Music 9");
+  panel->Click_Music_Right_Arrow();
+  EXPECT_EQ(panel->textMusic->text, "Music 1");
+  eng::Audio::ClearRecord();
+  panel->Close();
+  panel->Close();
+  int closes = 0;
+  for (const auto& r : eng::Audio::Record())
+    if (r.clip.find(SoundList::items_dice_02) != std::string::npos) ++closes;
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(eng::Time::timeScale(), 1.f);
+}
+
+TEST_F(PausePopupsTest, ContinuePriceRisesByTenPerContinueTaken) {
+  EXPECT_EQ(PopupGameContinue::Price(0, 0), 200);
+  EXPECT_EQ(PopupGameContinue::Price(0, 1), 210);
+  EXPECT_EQ(PopupGameContinue::Price(0, 5), 250);
+  EXPECT_EQ(PopupGameContinue::Price(2, 3), 230);
+  EXPECT_EQ(PopupGameContinue::Price(3, 5), 200);
+  EXPECT_EQ(PopupGameContinue::Price(0, -4), 200);
+  gm->game_mode = 1;
+  gm->continue_no_dailychallenge = 2;
+  auto* popup = ShowTemplate<PopupGameContinue>("popup_gameContinue");
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->textCoinsForContinue->text, "220");
+}
+
+TEST_F(PausePopupsTest, ExactCoinsContinueOnceAndLeaveNothing) {
+  UserProgress::Current().SetCoins(210);
+  gm->game_mode = 0;
+  gm->continue_no = 1;
+  auto* popup = ShowTemplate<PopupGameContinue>("popup_gameContinue");
+  engine->StepFrames(1);
+  EXPECT_EQ(popup->textCoinsForContinue->color, eng::Color(0.04f, 0.1f, 0.06f, 1));
+  popup->Click_Continue_Coins();
+  popup->Click_Continue_Coins();
+  popup->Click_Continue();
+  EXPECT_EQ(board->continues, 1);
+  UserProgress::ResetCurrent();
+  EXPECT_EQ(UserProgress::Current().Coins(), 0) << "the charge is saved at once";
+}
+
+TEST_F(PausePopupsTest, TooFewCoinsKeepTheCoinsAndTheOffer) {
+  UserProgress::Current().SetCoins(199);
+  auto* popup = ShowTemplate<PopupGameContinue>("popup_gameContinue");
+  engine->StepFrames(1);
+  EXPECT_EQ(popup->textCoinsForContinue->color, eng::Color(1, 0, 0, 1));
+  popup->Click_Continue_Coins();
+  EXPECT_EQ(UserProgress::Current().Coins(), 199);
+  EXPECT_EQ(board->continues, 0);
+  EXPECT_EQ(gm->indexShopCategory, 2);
+}
+
+TEST_F(PausePopupsTest, DeclineAppearsAfterTwoAndAHalfSecondsWithAVideo) {
+  auto* popup = ShowTemplate<PopupGameContinue>("popup_gameContinue");
+  engine->StepSeconds(2.4f);
+  EXPECT_FALSE(Shown(popup->btnNoThanks));
+  EXPECT_TRUE(Shown(popup->buttonContinueAds));
+  EXPECT_TRUE(Shown(popup->buttonContinueCoins));
+  engine->StepSeconds(0.15f);
+  EXPECT_TRUE(Shown(popup->btnNoThanks));
+}
+
+TEST_F(PausePopupsTest, DeclineAppearsLaterWithoutAVideo) {
+  eng::Settings::Override("ads.available", "false");
+  auto* popup = ShowTemplate<PopupGameContinue>("popup_gameContinue");
+  engine->StepSeconds(2.65f);
+  EXPECT_FALSE(Shown(popup->btnNoThanks));
+  EXPECT_FALSE(Shown(popup->buttonContinueAds));
+  engine->StepSeconds(0.15f);
+  EXPECT_TRUE(Shown(popup->btnNoThanks));
+}
+
+TEST_F(PausePopupsTest, WatchedVideoContinuesOnceAndAClosedOneLeavesTheOffer) {
+  UserProgress::Current().SetCoins(500);
+  auto* popup = ShowTemplate<PopupGameContinue>("popup_gameContinue");
+  engine->StepSeconds(0.6f);
+  eng::Settings::Override("ads.headless_watch", "false");
+  popup->Click_Continue();
+  engine->StepSeconds(1.5f);
+  EXPECT_EQ(board->continues, 0);
+  EXPECT_FALSE(popup->switchRewardAds_Continue);
+  eng::Settings::Override("ads.headless_watch", "true");
+  popup->Click_Continue();
+  popup->Click_Continue_Coins();  // the video's choice holds
+  engine->StepSeconds(1.5f);
+  EXPECT_EQ(board->continues, 1);
+  EXPECT_EQ(UserProgress::Current().Coins(), 500);
+}
+
+TEST_F(PausePopupsTest, StartPopupPicksTheStagePicture) {
+  EXPECT_EQ(Kvo::GameStartPopup::PictureIndex(1, 10), 0);
+  EXPECT_EQ(Kvo::GameStartPopup::PictureIndex(0, 10), 0);
+  EXPECT_EQ(Kvo::GameStartPopup::PictureIndex(25, 10), 9);
+  EXPECT_EQ(Kvo::GameStartPopup::PictureIndex(3, 0), -1);
+  gm->game_mode = 0;
+  UserProgress::Current().SetStage_Level(25);
+  Manager()->Show(Kvo::GameStartPopup::kPopupId);
+  auto* popup = eng::Object::FindObjectOfType<Kvo::GameStartPopup>();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->NewBlock_Level.back()->activeSelf());
+  EXPECT_FALSE(popup->NewBlock_Level.front()->activeSelf());
+  gm->game_mode = 2;
+  popup->CheckNewBlock_Level();
+  for (auto& p : popup->NewBlock_Level) EXPECT_FALSE(p->activeSelf());
+}
+
+}  // namespace
