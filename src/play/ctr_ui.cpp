@@ -469,8 +469,10 @@ void CtrUI::UpdateGetCoins(int amount) {
   // when the collect flight has had its time.
   UserProgress& progress = UserProgress::Current();
   progress.SetCoins(progress.Coins() + amount);
-  RunTask(CoinGrantLater());
+  ShowCoinGrant();
 }
+
+void CtrUI::ShowCoinGrant() { RunTask(CoinGrantLater()); }
 
 eng::Task CtrUI::CoinGrantLater() {
   co_await eng::Delay(kCoinGrantDelay);

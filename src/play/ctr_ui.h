@@ -106,6 +106,8 @@ class CtrUI : public CtrBase {
   void ShowAddScore(eng::RectTransform* rect, int amount);
   // The grant: coins are added and saved at once; the coin bar shows them 1 s later.
   void UpdateGetCoins(int amount);
+  // Only the coin bar of a grant booked already (1 s later).
+  void ShowCoinGrant();
   // The picture: a coin flight to the counter; nothing is added.
   void ClosePopup_Game_Complete(int amount);
   void OnClick_Start_AfterTutorial();
@@ -180,9 +182,10 @@ class CtrUI : public CtrBase {
   // Whether a reset of the back-key count is waiting.
   bool EscapeClickPending() const;
 
- private:
   // Marks the saved game of the current game id over and saves it and the progress record.
   static void MarkSavedGameOver();
+
+ private:
   static void SaveCurrentGame();
   void SetCameraSize();
   void HidePopups();

@@ -4,6 +4,7 @@
 #include "play/ctr_ui.h"
 #include "play/game_continue_popup.h"
 #include "play/pause_popups.h"
+#include "play/popup_game_complete.h"
 #include "play/popup_game_restart.h"
 #include "ui/popup_manager.h"
 
@@ -16,9 +17,12 @@ void BuildPlayPopups(eng::Transform* canvas) {
     eng::Debug::LogWarning("[PlayPopups] No popup manager in the scene; \"game_continue\" is not registered");
   }
   PopupGameRestart* restart = PopupGameRestart::Build(canvas);
-  if (CtrUI* ui = CtrUI::instance())
+  PopupGameComplete* complete = PopupGameComplete::Build(canvas);
+  if (CtrUI* ui = CtrUI::instance()) {
     ui->Popup_Game_Restart = restart->gameObject();
-  else
-    eng::Debug::LogWarning("[PlayPopups] No HUD in the scene; the restart panel is not reachable");
+    ui->Popup_Game_Complete = complete->gameObject();
+  } else {
+    eng::Debug::LogWarning("[PlayPopups] No HUD in the scene; the restart and level-complete panels are not reachable");
+  }
   BuildPausePopups(canvas);
 }
