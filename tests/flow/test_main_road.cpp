@@ -1,0 +1,337 @@
+// The main road of a new player, played headless in the real scenes: first launch, consent,
+// the tutorial game won by dragging pieces, the first Classic game, a move, quitting, and the
+// next launch resuming that game where it was left.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/random_source.h"
+#include "core/data.h"
+#include "core/game_data.h"
+#include "core/game_manager.h"
+#include "core/game_scenes.h"
+#include "core/play_manager.h"
+#include "core/user_progress.h"
+#include "engine/audio.h"
+#include "engine/date_time.h"
+#include "engine/display.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/json_record.h"
+#include "engine/paths.h"
+#include "engine/prefab_registry.h"
+#include "engine/prefs.h"
+#include "engine/random.h"
+#include "engine/scene_manager.h"
+#include "engine/settings.h"
+#include "engine/time.h"
+#include "modes/merge/game_controller_merged.h"
+#include "modes/merge/merge_rules.h"
+#include "platform/analytics_a.h"
+#include "platform/platform.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// Answers every draw of a trial drop with the smallest value: the trial only looks at the
+// board the drop leaves, never at the piece that comes after it.
+class FirstValues : public RandomSource {
+ public:
+  int Range(int minInclusive, int) override { return minInclusive; }
+  float Value() override { return 0.f; }
+};
+
+class MainRoad : public ::testing::Test {
+ protected:
+  static constexpr float kDt = 1.f / 60.f;
+
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(eng::Paths::SetDataDir(dir.Path()));
+    eng::Settings::Reset();
+    ASSERT_TRUE(eng::PlayerPrefs::Open((dir.Path() / "prefs.db").string()));
+    eng::Clock::SetFake(eng::DateTime(2026, 3, 16, 10, 0, 0).Millis() - eng::DateTime(1970, 1, 1).Millis(), 60);
+    eng::Audio::Init(true);
+    ASSERT_TRUE(eng::Display::Init(true));
+    eng::Random::Seed(11);
+  }
+
+  void TearDown() override {
+    Quit();
+    eng::PlayerPrefs::Close();
+    eng::Clock::UseSystem();
+    eng::Settings::Reset();
+    eng::Paths::Reset();
+    eng::Time::SetTimeScale(1.f);
+  }
+
+  // The app as the executable starts it: every scene registered, the splash first.
+  void Launch() {
+    platform::ResetAll();
+    eng::PrefabRegistry::Clear();
+    UserProgress::ResetCurrent();
+    eng::Input::Reset();
+    engine = std::make_unique<eng::Engine>();
+    RegisterGameScenes();
+    ASSERT_TRUE(eng::SceneManager::LoadScene(Data::scene_splash));
+    Frame();
+  }
+
+  // Everything in memory goes; only the data folder and its store stay.
+  void Quit() {
+    if (!engine) return;
+    platform::ResetAll();
+    engine.reset();
+    platform::AnalyticsA::WaitForDependencyCheckThread();
+    UserProgress::ResetCurrent();
+    eng::PrefabRegistry::Clear();
+  }
+
+  void Frame(int n = 1) { engine->StepFrames(n, kDt); }
+  std::string Scene() const { return eng::SceneManager::GetActiveSceneName(); }
+
+  // Steps until `done` holds; false after `seconds` without it.
+  bool Until(const std::function<bool()>& done, float seconds) {
+    for (float t = 0; t < seconds; t += kDt) {
+      if (done()) return true;
+      Frame();
+    }
+    return done();
+  }
+
+  bool Shown(const char* name) const {
+    eng::GameObject* go = eng::GameObject::Find(name);
+    return go && go->activeInHierarchy();
+  }
+
+  // A tap at the centre of the named object, played through the input system.
+  void Tap(const std::string& name) {
+    eng::GameObject* go = eng::GameObject::Find(name);
+    ASSERT_NE(go, nullptr) << name;
+    eng::Vector2 corners[4];
+    go->rectTransform()->GetWorldCorners(corners);
+    eng::Input::QueueTap(eng::Input::ScreenToCanvas((corners[0] + corners[2]) * 0.5f));
+    while (!eng::Input::QueueIdle()) Frame();
+    Frame();
+  }
+  void TapAt(eng::Vector2 canvasPoint) {
+    eng::Input::QueueTap(canvasPoint);
+    while (!eng::Input::QueueIdle()) Frame();
+    Frame();
+  }
+
+  static GameController_Merged* Board() { return GameController_Merged::instance(); }
+
+  // The board takes a piece: not animating, no popup or blocker in the way.
+  static bool Ready(const GameController_Merged* b) {
+    return b && !b->IsPlayingBack() && !b->isTapToPlay && !b->isLevelComplete && !b->isUsingBooster &&
+           !b->Board().nextBricks.empty();
+  }
+
+  // The first brick's cell of the drop that pays the most stars, then leaves the most room,
+  // then the most equal neighbours; or the opposite of all that (a pair lies to the right of
+  // its first cell).
+  static Vector2Int BestDrop(const GameController_Merged& b, bool worst = false) {
+    MergeRulesConfig config;
+    config.bricksCount = b.bricksCount;
+    config.numberForStars = b.numberForStars;
+    const MergeRules rules(config);
+    const MergeBoard& now = b.Board();
+    const int count = static_cast<int>(now.nextBricks.size());
+    Vector2Int best{-1, -1};
+    long bestValue = -1;
+    for (int x = 0; x < now.field.width; ++x)
+      for (int y = 0; y < now.field.height; ++y) {
+        if (!rules.IsCanPlaceBricks(now.field, x, y, count)) continue;
+        MergeBoard trial = now;
+        GameState state;
+        FirstValues draws;
+        std::vector<Vector2Int> cells{{x, y}};
+        if (count == 2) cells.push_back({x + 1, y});
+        const DropResult r = rules.Drop(trial, state, cells, draws);
+        if (!r.placed) continue;
+        // equal neighbours are the next merges
+        long empty = 0, pairs = 0;
+        const Grid<int>& f = trial.field;
+        for (int i = 0; i < f.width; ++i)
+          for (int j = 0; j < f.height; ++j) {
+            const int n = f[{i, j}];
+            if (n == 0) {
+              ++empty;
+              continue;
+            }
+            if (i + 1 < f.width && f[{i + 1, j}] == n) pairs += n;
+            if (j + 1 < f.height && f[{i, j + 1}] == n) pairs += n;
+          }
+        long value = r.starsPaid * 10000000L + empty * 1000L + pairs * 10L;
+        if (worst) value = 100000000L - value;
+        if (value > bestValue) bestValue = value, best = {x, y};
+      }
+    return best;
+  }
+
+  // Drags the piece so that its first brick lands on `cell`, as a finger would.
+  void DragPieceTo(const GameController_Merged& b, Vector2Int cell) {
+    eng::Vector2 corners[4];
+    b.fieldTransform->GetWorldCorners(corners);
+    const eng::Vector2 size = b.GetWorldBrickSize();
+    eng::Vector2 target = eng::Input::ScreenToCanvas(
+        {corners[0].x + size.x * (cell.x + 0.5f), corners[0].y + size.y * (cell.y + 0.5f)});
+    const float cellPixels = eng::Input::ScreenToCanvas({size.x, 0}).x - eng::Input::ScreenToCanvas({0, 0}).x;
+    if (b.Board().nextBricks.size() == 2) target.x += cellPixels / 2;
+    target.y += b.nextBrickController->verticalOffset;
+    const eng::Vector2 home = eng::Input::ScreenToCanvas(b.nextBrickController->transform()->position());
+    eng::Input::InjectPointerDown(home);
+    Frame();
+    eng::Input::InjectPointerMove({home.x + 30, home.y - 30});
+    Frame();
+    eng::Input::InjectPointerMove(target);
+    engine->StepSeconds(0.15f, kDt);
+    eng::Input::InjectPointerUp(target);
+    Frame();
+  }
+
+  // Plays the best (or worst) drops until `done` holds or the board stops taking pieces.
+  int PlayUntil(const std::function<bool()>& done, int maxDrops, bool worst = false) {
+    int drops = 0;
+    while (drops < maxDrops && !done()) {
+      if (!Until([&] { return done() || Ready(Board()); }, 10.f) || done()) break;
+      GameController_Merged* b = Board();
+      const Vector2Int cell = BestDrop(*b, worst);
+      if (cell.x < 0) break;
+      DragPieceTo(*b, cell);
+      ++drops;
+    }
+    return drops;
+  }
+
+  // Writes the frame when MB_SHOT_DIR names a folder, to look at the road while working on it.
+  static void Shot(const std::string& name) {
+    if (const char* d = std::getenv("MB_SHOT_DIR")) eng::Display::SavePng(std::string(d) + "/road_" + name + ".png");
+  }
+
+  static std::string Flags() {
+    const GameController_Merged* b = Board();
+    if (!b) return "no board";
+    return "playing " + std::to_string(b->IsPlayingBack()) + " popup " + std::to_string(b->isPopup) + " tap " +
+           std::to_string(b->isTapToPlay) + " complete " + std::to_string(b->isLevelComplete) + " booster " +
+           std::to_string(b->isUsingBooster) + " piece " + std::to_string(b->Board().nextBricks.size());
+  }
+
+  static GameState Saved(const std::string& gameId) {
+    GameState state;
+    EXPECT_TRUE(eng::Json::FromString(eng::PlayerPrefs::GetString(gameId, ""), state));
+    return state;
+  }
+
+  TempDir dir{"mb-road"};
+  std::unique_ptr<eng::Engine> engine;
+};
+
+TEST_F(MainRoad, FirstLaunchToAResumedClassicGame) {
+  Launch();
+  // first launch: the splash asks for consent
+  ASSERT_TRUE(Until([&] { return Shown("Button_Start_Playing"); }, 5.f));
+  Tap("Button_Start_Playing");
+  EXPECT_EQ(eng::PlayerPrefs::GetInt("consentVerified", 0), 1);
+
+  // the title sends a new player straight into the tutorial game
+  ASSERT_TRUE(Until([&] { return Scene() == Data::scene_play && Board() != nullptr; }, 15.f)) << Scene();
+  EXPECT_EQ(Board()->gameObject()->name, "Merged_Tutorial");
+  // the intro and the tap-to-play screen give way to a tap
+  ASSERT_TRUE(Until([&] {
+    if (Ready(Board())) return true;
+    TapAt({540, 1040});
+    return Ready(Board());
+  }, 10.f)) << Flags();
+
+  const int drops = PlayUntil([&] { return Board() && Board()->isLevelComplete; }, 300);
+  ASSERT_TRUE(Board() && Board()->isLevelComplete) << "tutorial not won after " << drops << " drops; " << Flags();
+  EXPECT_GE(UserProgress::Current().Stars(), 2);
+
+  // the level-complete popup offers the first real game
+  ASSERT_TRUE(Until([&] { return Shown("buttonStart_AfterTutorial"); }, 6.f));
+  EXPECT_EQ(eng::PlayerPrefs::GetInt("complete_the_tutorial", 0), 1);
+  EXPECT_EQ(GameData::PlayerLevel(), 1);
+  Shot("tutorial_complete");
+  Tap("buttonStart_AfterTutorial");
+  ASSERT_TRUE(Until([&] { return Board() && Board()->gameObject()->name == "Merged_Classic"; }, 6.f)) << Scene();
+  ASSERT_TRUE(Until([&] {
+    if (Ready(Board())) return true;
+    TapAt({540, 1040});  // the tap-to-play screen
+    return Ready(Board());
+  }, 10.f)) << Flags();
+
+  // one move of the first Classic game, saved the moment it lands
+  const GameState before = Saved("Merged_Classic");
+  ASSERT_EQ(PlayUntil([] { return false; }, 1), 1);
+  ASSERT_TRUE(Until([&] { return Ready(Board()); }, 5.f));
+  const GameState played = Saved("Merged_Classic");
+  EXPECT_NE(played.field, before.field);
+  EXPECT_FALSE(played.isGameOver);
+  const std::vector<int> piece = Board()->Board().nextBricks;
+
+  // the player quits; the next launch skips the consent and the tutorial, goes home, and the
+  // Classic button resumes the board as it was left
+  Quit();
+  Launch();
+  ASSERT_TRUE(Until([&] { return Scene() == Data::scene_home; }, 15.f)) << Scene();
+  EXPECT_FALSE(Shown("Button_Start_Playing"));
+  ASSERT_TRUE(Until([&] { return Shown("Btn_Play_Classic"); }, 5.f));
+  Shot("home");
+  Tap("Btn_Play_Classic");
+  ASSERT_TRUE(Until([&] { return Board() && Board()->gameObject()->name == "Merged_Classic"; }, 6.f)) << Scene();
+  Frame(2);
+  EXPECT_EQ(Board()->Board().field.cells, played.field);
+  EXPECT_EQ(Board()->Board().nextBricks, piece);
+  EXPECT_EQ(Saved("Merged_Classic").score, played.score);
+}
+
+// A returning player fills the Classic board, turns the continue down and starts again.
+TEST_F(MainRoad, AClassicGameOverEndsInTheContinueOfferThenARestart) {
+  eng::PlayerPrefs::SetInt("consentVerified", 1);
+  eng::PlayerPrefs::SetInt("complete_the_tutorial", 1);
+  Launch();
+  ASSERT_TRUE(Until([&] { return Scene() == Data::scene_home && Shown("Btn_Play_Classic"); }, 20.f)) << Scene();
+  Tap("Btn_Play_Classic");
+  ASSERT_TRUE(Until([&] { return Board() && Board()->gameObject()->name == "Merged_Classic"; }, 6.f)) << Scene();
+  ASSERT_TRUE(Until([&] {
+    if (Ready(Board())) return true;
+    TapAt({540, 1040});
+    return Ready(Board());
+  }, 10.f)) << Flags();
+
+  PlayUntil([] { return Saved("Merged_Classic").isGameOver; }, 200, /*worst=*/true);
+  ASSERT_TRUE(Saved("Merged_Classic").isGameOver);
+  ASSERT_TRUE(Until([&] { return Shown("ButtonNoThanks"); }, 8.f));
+  Shot("continue");
+  EXPECT_TRUE(Shown("ButtonContinue_Coins"));
+  const int coins = UserProgress::Current().Coins();
+  Tap("ButtonNoThanks");
+  EXPECT_EQ(UserProgress::Current().Coins(), coins);  // declining costs nothing
+
+  ASSERT_TRUE(Until([&] { return Shown("buttonRestart"); }, 5.f));
+  engine->StepSeconds(1.f, kDt);  // the panel has popped in
+  Shot("restart");
+  const eng::Ref<GameController_Merged> over(Board());
+  Tap("buttonRestart");
+  // the play scene loads again with a new board
+  ASSERT_TRUE(Until([&] { return !over && Board() && Board()->gameState; }, 8.f)) << Flags();
+  Frame(2);
+  const GameState fresh = Saved("Merged_Classic");
+  EXPECT_FALSE(fresh.isGameOver);
+  EXPECT_EQ(fresh.score, 0);
+  int bricks = 0;
+  for (int n : Board()->Board().field.cells) bricks += n != 0;
+  EXPECT_LT(bricks, 25);
+}
+
+}  // namespace
