@@ -26,6 +26,7 @@
 #include "play/countdown_timer.h"
 #include "play/floating_number.h"
 #include "play/hud_overlay.h"
+#include "ui/popup_game_continue.h"
 
 namespace {
 
@@ -262,15 +263,7 @@ eng::Task CtrUI::ClearLatchLater(bool* latch) {
 
 // ---- saved game ------------------------------------------------------------------------
 
-void CtrUI::MarkSavedGameOver() {
-  UserProgress& progress = UserProgress::Current();
-  const std::string id = progress.CurrentGameId();
-  if (auto state = progress.GetGameState<GameState>(id)) {
-    state->SetIsGameOver(true);
-    progress.SaveGameState(id);
-  }
-  progress.Save();
-}
+void CtrUI::MarkSavedGameOver() { PopupGameContinue::MarkCurrentGameOver(); }
 
 void CtrUI::SaveCurrentGame() {
   UserProgress& progress = UserProgress::Current();

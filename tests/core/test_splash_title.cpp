@@ -75,9 +75,11 @@ TEST_F(SplashTitleTest, FirstRunAsksForConsentAndWaitsForAnAnswer) {
 
 TEST_F(SplashTitleTest, AgreeingGrantsTheGiftShowsTheLogoAndMovesOnToTheTitle) {
   Launch();
-  // the analytics service's readiness comes from a worker thread, however busy the machine
-  platform::AnalyticsA::WaitForDependencyCheckThread();
+  // the analytics service's readiness comes from a worker thread the start-up starts; it is
+  // heard on a later frame, however busy the machine
   engine->StepSeconds(1.f);
+  platform::AnalyticsA::WaitForDependencyCheckThread();
+  engine->StepFrames(2);
   Press("Button_Start_Playing");
   EXPECT_FALSE(Consent()->activeSelf());
   EXPECT_EQ(P::GetInt("consentVerified"), 1);
