@@ -13,6 +13,7 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "modes/merge/game_controller_merged.h"
+#include "modes/merge/merge_panel_helpers.h"
 #include "modes/merge/merge_screens.h"
 #include "platform/localization.h"
 
@@ -20,23 +21,11 @@ namespace {
 using Panel = MergeScreens::Panel;
 using Caption = MergeScreens::Caption;
 
-void SetActive(const eng::Ref<eng::GameObject>& go, bool active) {
-  if (eng::GameObject* g = go.get())
-    if (g->activeSelf() != active) g->SetActive(active);
-}
-
-void SetText(const eng::Ref<eng::Text>& text, const std::string& value) {
-  if (eng::Text* t = text.get()) t->text = value;
-}
-
-template <class T>
-T* At(const std::vector<eng::Ref<T>>& list, std::size_t i) {
-  return i < list.size() ? list[i].get() : nullptr;
-}
-
-std::string Count(int count, int goal) { return std::to_string(count) + "/" + std::to_string(goal); }
-
-GameManager* App() { return GameManager::Instance(); }
+using merge_panels::App;
+using merge_panels::At;
+using merge_panels::Count;
+using merge_panels::SetActive;
+using merge_panels::SetText;
 }  // namespace
 
 void GameController_Merged::SetInitialStateGameMode() {
