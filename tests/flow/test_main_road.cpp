@@ -1,8 +1,11 @@
-// The main road of a new player, played headless in the real scenes: first launch, consent,
-// the tutorial game won by dragging pieces, the first Classic game, a move, quitting, and the
-// next launch resuming that game where it was left.
+// The main road, played headless in the real scenes by a small player that drags pieces: a new
+// player's first launch, consent, the tutorial won, the first Classic game, a move, quitting
+// and the next launch resuming it; a Classic game over through the continue offer to a
+// restart; a journey level won, paid out and left for the home screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -33,6 +36,7 @@
 #include "modes/merge/merge_rules.h"
 #include "platform/analytics_a.h"
 #include "platform/platform.h"
+#include "play/game_complete_rules.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -136,26 +140,43 @@ class MainRoad : public ::testing::Test {
            !b->Board().nextBricks.empty();
   }
 
+  // Where the piece's second brick lies from its first, in cells, as the piece shows it now
+  // (a tap on the piece turns it a quarter); (0, 0) for a single brick.
+  static Vector2Int PieceDirection(const GameController_Merged& b) {
+    const auto& bricks = b.nextBrickController->bricks;
+    if (b.Board().nextBricks.size() < 2 || bricks.size() < 2 || !bricks[0] || !bricks[1]) return {0, 0};
+    // in cells, measured the way the board reads a dropped brick's cell from its position
+    eng::Vector2 corners[4];
+    b.fieldTransform->GetWorldCorners(corners);
+    const eng::Vector2 size = b.GetWorldBrickSize();
+    const eng::Vector3 a = bricks[0]->transform()->position(), c = bricks[1]->transform()->position();
+    const float dx = (c.x - a.x) / size.x, dy = (c.y - a.y) / size.y;
+    if (std::abs(dx) >= std::abs(dy)) return {dx > 0 ? 1 : -1, 0};
+    return {0, dy > 0 ? 1 : -1};
+  }
+
   // The first brick's cell of the drop that pays the most stars, then leaves the most room,
-  // then the most equal neighbours; or the opposite of all that (a pair lies to the right of
-  // its first cell).
-  static Vector2Int BestDrop(const GameController_Merged& b, bool worst = false) {
+  // then the most equal neighbours; or the opposite of all that. (-1, -1) when the piece, as
+  // it lies, fits nowhere.
+  static Vector2Int BestDrop(const GameController_Merged& b, Vector2Int direction, bool worst) {
     MergeRulesConfig config;
     config.bricksCount = b.bricksCount;
     config.numberForStars = b.numberForStars;
     const MergeRules rules(config);
     const MergeBoard& now = b.Board();
-    const int count = static_cast<int>(now.nextBricks.size());
+    const bool pair = now.nextBricks.size() == 2;
     Vector2Int best{-1, -1};
     long bestValue = -1;
     for (int x = 0; x < now.field.width; ++x)
       for (int y = 0; y < now.field.height; ++y) {
-        if (!rules.IsCanPlaceBricks(now.field, x, y, count)) continue;
+        std::vector<Vector2Int> cells{{x, y}};
+        if (pair) cells.push_back({x + direction.x, y + direction.y});
+        bool free = true;
+        for (const Vector2Int& c : cells) free = free && now.field.Contains(c) && now.field[c] == 0;
+        if (!free) continue;
         MergeBoard trial = now;
         GameState state;
         FirstValues draws;
-        std::vector<Vector2Int> cells{{x, y}};
-        if (count == 2) cells.push_back({x + 1, y});
         const DropResult r = rules.Drop(trial, state, cells, draws);
         if (!r.placed) continue;
         // equal neighbours are the next merges
@@ -171,22 +192,46 @@ class MainRoad : public ::testing::Test {
             if (i + 1 < f.width && f[{i + 1, j}] == n) pairs += n;
             if (j + 1 < f.height && f[{i, j + 1}] == n) pairs += n;
           }
-        long value = r.starsPaid * 10000000L + empty * 1000L + pairs * 10L;
+        // cells where some single brick would merge next, by the number it would make
+        long chances = 0;
+        for (int i = 0; i < f.width; ++i)
+          for (int j = 0; j < f.height; ++j) {
+            if (f[{i, j}] != 0) continue;
+            int best = 0;
+            for (const Vector2Int d : {Vector2Int{1, 0}, Vector2Int{-1, 0}, Vector2Int{0, 1}, Vector2Int{0, -1}}) {
+              const Vector2Int n{i + d.x, j + d.y};
+              if (!f.Contains(n) || f[n] == 0) continue;
+              // a neighbour with an equal neighbour of its own makes three with the new brick
+              const int k = f[n];
+              int equal = 0;
+              for (const Vector2Int e : {Vector2Int{1, 0}, Vector2Int{-1, 0}, Vector2Int{0, 1}, Vector2Int{0, -1}}) {
+                const Vector2Int m{n.x + e.x, n.y + e.y};
+                if (f.Contains(m) && m != Vector2Int{i, j} && f[m] == k) ++equal;
+              }
+              if (equal > 0) best = std::max(best, k);
+            }
+            chances += best;
+          }
+        long value = r.starsPaid * 10000000L + empty * 1000L + pairs * 300L + chances * 1000L;
         if (worst) value = 100000000L - value;
         if (value > bestValue) bestValue = value, best = {x, y};
       }
     return best;
   }
 
-  // Drags the piece so that its first brick lands on `cell`, as a finger would.
-  void DragPieceTo(const GameController_Merged& b, Vector2Int cell) {
+  eng::Vector2 CellCentre(const GameController_Merged& b, Vector2Int cell) const {
     eng::Vector2 corners[4];
     b.fieldTransform->GetWorldCorners(corners);
     const eng::Vector2 size = b.GetWorldBrickSize();
-    eng::Vector2 target = eng::Input::ScreenToCanvas(
-        {corners[0].x + size.x * (cell.x + 0.5f), corners[0].y + size.y * (cell.y + 0.5f)});
-    const float cellPixels = eng::Input::ScreenToCanvas({size.x, 0}).x - eng::Input::ScreenToCanvas({0, 0}).x;
-    if (b.Board().nextBricks.size() == 2) target.x += cellPixels / 2;
+    return eng::Input::ScreenToCanvas({corners[0].x + size.x * (cell.x + 0.5f), corners[0].y + size.y * (cell.y + 0.5f)});
+  }
+
+  // Drags the piece so that its first brick lands on `cell` and the second one `direction`
+  // from it, as a finger would: the piece rides above the finger, centred on its bricks.
+  void DragPieceTo(const GameController_Merged& b, Vector2Int cell, Vector2Int direction) {
+    eng::Vector2 target = CellCentre(b, cell);
+    if (b.Board().nextBricks.size() == 2)
+      target = (target + CellCentre(b, {cell.x + direction.x, cell.y + direction.y})) * 0.5f;
     target.y += b.nextBrickController->verticalOffset;
     const eng::Vector2 home = eng::Input::ScreenToCanvas(b.nextBrickController->transform()->position());
     eng::Input::InjectPointerDown(home);
@@ -195,19 +240,35 @@ class MainRoad : public ::testing::Test {
     Frame();
     eng::Input::InjectPointerMove(target);
     engine->StepSeconds(0.15f, kDt);
+    // then nudges the finger until the first brick sits over its cell, as a player would
+    if (const Brick* first = b.nextBrickController->bricks.empty() ? nullptr : b.nextBrickController->bricks[0].get()) {
+      const eng::Vector2 error = CellCentre(b, cell) - eng::Input::ScreenToCanvas(first->transform()->position());
+      target = target + error;
+      eng::Input::InjectPointerMove(target);
+      engine->StepSeconds(0.15f, kDt);
+    }
     eng::Input::InjectPointerUp(target);
     Frame();
   }
 
-  // Plays the best (or worst) drops until `done` holds or the board stops taking pieces.
+  // Plays the best (or worst) drops until `done` holds or the board stops taking pieces; a pair
+  // that fits nowhere as it lies is turned first.
   int PlayUntil(const std::function<bool()>& done, int maxDrops, bool worst = false) {
     int drops = 0;
     while (drops < maxDrops && !done()) {
       if (!Until([&] { return done() || Ready(Board()); }, 10.f) || done()) break;
+      engine->StepSeconds(0.3f, kDt);  // the new piece has popped in
       GameController_Merged* b = Board();
-      const Vector2Int cell = BestDrop(*b, worst);
+      Vector2Int direction = PieceDirection(*b);
+      Vector2Int cell = BestDrop(*b, direction, worst);
+      for (int turns = 0; cell.x < 0 && direction != Vector2Int{0, 0} && turns < 3; ++turns) {
+        TapAt(eng::Input::ScreenToCanvas(b->nextBrickController->transform()->position()));
+        engine->StepSeconds(0.5f, kDt);
+        direction = PieceDirection(*b);
+        cell = BestDrop(*b, direction, worst);
+      }
       if (cell.x < 0) break;
-      DragPieceTo(*b, cell);
+      DragPieceTo(*b, cell, direction);
       ++drops;
     }
     return drops;
@@ -224,6 +285,34 @@ class MainRoad : public ::testing::Test {
     return "playing " + std::to_string(b->IsPlayingBack()) + " popup " + std::to_string(b->isPopup) + " tap " +
            std::to_string(b->isTapToPlay) + " complete " + std::to_string(b->isLevelComplete) + " booster " +
            std::to_string(b->isUsingBooster) + " piece " + std::to_string(b->Board().nextBricks.size());
+  }
+
+  // Plays until the level is complete, buying room with the continue offer (its video while
+  // offered, then coins) or starting over whenever the board fills; false when it never completes.
+  bool PlayToWin(int maxContinues, std::string& why) {
+    const auto won = [&] { return Board() && Board()->isLevelComplete; };
+    int drops = 0, continues = 0;
+    for (;;) {
+      drops += PlayUntil(won, 1000);
+      if (won() || continues == maxContinues) break;
+      // a full tutorial board starts over behind the tap-to-play screen; other games offer the continue
+      if (!Until([&] { return Shown("ButtonNoThanks") || (Board() && Board()->isTapToPlay); }, 5.f)) break;
+      if (Board() && Board()->isTapToPlay) {
+        ++continues;
+        TapAt({540, 1040});
+        continue;
+      }
+      const int coins = UserProgress::Current().Coins();
+      const int price = ContinueRules::Price(continues);
+      const bool video = Shown("ButtonContinue_Ads");
+      Tap(video ? "ButtonContinue_Ads" : "ButtonContinue_Coins");
+      ++continues;
+      const std::string id = Board()->gameObject()->name;
+      if (!Until([&] { return !Saved(id).isGameOver && Ready(Board()); }, 10.f)) break;
+      EXPECT_EQ(UserProgress::Current().Coins(), video ? coins : coins - price);
+    }
+    why = "not won after " + std::to_string(drops) + " drops and " + std::to_string(continues) + " continues; " + Flags();
+    return won();
   }
 
   static GameState Saved(const std::string& gameId) {
@@ -253,8 +342,8 @@ TEST_F(MainRoad, FirstLaunchToAResumedClassicGame) {
     return Ready(Board());
   }, 10.f)) << Flags();
 
-  const int drops = PlayUntil([&] { return Board() && Board()->isLevelComplete; }, 300);
-  ASSERT_TRUE(Board() && Board()->isLevelComplete) << "tutorial not won after " << drops << " drops; " << Flags();
+  std::string why;
+  ASSERT_TRUE(PlayToWin(20, why)) << "tutorial " << why;
   EXPECT_GE(UserProgress::Current().Stars(), 2);
 
   // the level-complete popup offers the first real game
@@ -332,6 +421,39 @@ TEST_F(MainRoad, AClassicGameOverEndsInTheContinueOfferThenARestart) {
   int bricks = 0;
   for (int n : Board()->Board().field.cells) bricks += n != 0;
   EXPECT_LT(bricks, 25);
+}
+
+// A returning player wins the first journey level (buying room with continues when the board
+// fills), takes the coins and is back home with the journey one level further.
+TEST_F(MainRoad, AJourneyLevelWonPaysOutAndReturnsHome) {
+  eng::PlayerPrefs::SetInt("consentVerified", 1);
+  eng::PlayerPrefs::SetInt("complete_the_tutorial", 1);
+  UserProgress::Current().SetCoins(30000);
+  Launch();
+  ASSERT_TRUE(Until([&] { return Scene() == Data::scene_home && Shown("Btn_Play_Journey"); }, 20.f)) << Scene();
+  engine->StepSeconds(1.f, kDt);  // the cards have popped in
+  Tap("Btn_Play_Journey");
+  ASSERT_TRUE(Until([&] { return Board() && Board()->gameObject()->name == "Merged_Journey"; }, 6.f)) << Scene();
+  ASSERT_TRUE(Until([&] {
+    if (Ready(Board())) return true;
+    TapAt({540, 1040});
+    return Ready(Board());
+  }, 10.f)) << Flags();
+  EXPECT_EQ(GameManager::Instance()->level_Journery, 1);
+
+  std::string why;
+  ASSERT_TRUE(PlayToWin(120, why)) << "journey " << why << "; stars " << UserProgress::Current().Stars_Journey() << "/"
+                                   << Board()->goal_Star;
+  ASSERT_TRUE(Until([&] { return Shown("buttonClaimCoins"); }, 8.f));
+  engine->StepSeconds(1.f, kDt);  // the claims have popped in
+  Shot("journey_complete");
+  const int coins = UserProgress::Current().Coins();
+  Tap("buttonClaimCoins");
+  EXPECT_EQ(UserProgress::Current().Coins(), coins + 50);  // credited at the tap
+
+  ASSERT_TRUE(Until([&] { return Scene() == Data::scene_home; }, 6.f)) << Scene();
+  EXPECT_GE(eng::PlayerPrefs::GetInt("LevelMap_levelForYou", 0), 1);
+  EXPECT_TRUE(Saved("Merged_Journey").isGameOver);  // the won board is never resumed
 }
 
 }  // namespace
