@@ -88,23 +88,10 @@ class ExpandableListHandler {
       }
   }
 
-  Item* RowAt(int index) const {
-    auto it = rows_.find(index);
-    if (it == rows_.end() || !it->second) return nullptr;
-    return it->second->template GetComponent<Item>();
-  }
+  Item* RowAt(int index) const { return ListWindow<ExpandableListHandler>::template Row<Item>(rows_, index); }
   int RowObjectCount() const { return static_cast<int>(rows_.size()); }
 
-  void UpdateList(bool reset) {
-    if (reset) {
-      topItemIndex = 0;
-      bottomItemIndex = FillList(0, +1);
-      return;
-    }
-    RecycleList();
-    topItemIndex = FillList(topItemIndex, -1);
-    bottomItemIndex = FillList(bottomItemIndex, +1);
-  }
+  void UpdateList(bool reset) { ListWindow<ExpandableListHandler>::Update(*this, reset); }
 
   void ExpandListItem(int index, float extraHeight) {
     if (busy_ || index < 0 || index >= Count()) return;
@@ -263,8 +250,6 @@ class ExpandableListHandler {
     a->Play();
   }
 
-  int FillList(int start, int step) { return ListWindow<ExpandableListHandler>::Fill(*this, start, step); }
-  void RecycleList() { ListWindow<ExpandableListHandler>::Recycle(*this); }
 
   void AddListItem(int index, bool addingOnTop) {
     bool instantiated = false;

@@ -65,6 +65,26 @@ struct ListGeometry {
 // get objects from the ends outward, rows out of view give theirs back.
 template <class Handler>
 struct ListWindow {
+  // From the top after a reset; else the rows out of view give theirs back and both ends fill.
+  static void Update(Handler& h, bool reset) {
+    if (reset) {
+      h.topItemIndex = 0;
+      h.bottomItemIndex = Fill(h, 0, +1);
+      return;
+    }
+    Recycle(h);
+    h.topItemIndex = Fill(h, h.topItemIndex, -1);
+    h.bottomItemIndex = Fill(h, h.bottomItemIndex, +1);
+  }
+
+  // The row object shown for a data index, or null.
+  template <class Item, class Rows>
+  static Item* Row(const Rows& rows, int index) {
+    auto it = rows.find(index);
+    if (it == rows.end() || !it->second) return nullptr;
+    return it->second->template GetComponent<Item>();
+  }
+
   // Adds objects from `start` in direction `step` while rows are in view; the last row reached.
   static int Fill(Handler& h, int start, int step) {
     int result = start;
@@ -169,23 +189,10 @@ class RecyclableListHandler {
   }
 
   // The row object shown for a data index, or null.
-  Item* RowAt(int index) const {
-    auto it = rows_.find(index);
-    if (it == rows_.end() || !it->second) return nullptr;
-    return it->second->template GetComponent<Item>();
-  }
+  Item* RowAt(int index) const { return ListWindow<RecyclableListHandler>::template Row<Item>(rows_, index); }
   int RowObjectCount() const { return static_cast<int>(rows_.size()); }
 
-  void UpdateList(bool reset) {
-    if (reset) {
-      topItemIndex = 0;
-      bottomItemIndex = FillList(0, +1);
-      return;
-    }
-    RecycleList();
-    topItemIndex = FillList(topItemIndex, -1);
-    bottomItemIndex = FillList(bottomItemIndex, +1);
-  }
+  void UpdateList(bool reset) { ListWindow<RecyclableListHandler>::Update(*this, reset); }
 
  private:
   int Count() const { return static_cast<int>(dataObjects.size()); }
@@ -207,8 +214,6 @@ class RecyclableListHandler {
     ListGeometry::SizeContent(listContainer.get(), listItemPlaceholders);
   }
 
-  int FillList(int start, int step) { return ListWindow<RecyclableListHandler>::Fill(*this, start, step); }
-  void RecycleList() { ListWindow<RecyclableListHandler>::Recycle(*this); }
 
   void AddListItem(int index, bool addingOnTop) {
     (void)addingOnTop;
