@@ -7,19 +7,10 @@
 #include "engine/prefab_registry.h"
 #include "engine/tween.h"
 #include "engine/tween_shortcuts.h"
+#include "engine/tween_ui.h"
 #include "engine/ui_builder.h"
 
 namespace {
-eng::Tween FadeTo(eng::Image* image, float alpha, float duration) {
-  eng::Ref<eng::Image> ref(image);
-  return eng::Tween::To(
-      image, [ref] { return ref ? ref->color.a : 0.f; },
-      [ref](float a) {
-        if (ref) ref->color.a = a;
-      },
-      alpha, duration);
-}
-
 eng::Prefab MakeTemplate(const std::string& name, const std::string& shardSprite, eng::Color shardColor) {
   return eng::Prefab{name, [name, shardSprite, shardColor](eng::Transform* parent) {
                        eng::GameObject* go = eng::GameObject::CreateUI(name, parent);
@@ -50,14 +41,14 @@ void DestroyVfx::Start() {
   flash->raycastTarget = false;
   flash->transform()->SetLocalScale({0.3f, 0.3f, 1.f});
   eng::DOScale(flash->transform(), 1.2f, 0.3f).SetEase(eng::Ease::OutCubic);
-  FadeTo(flash, 0.f, 0.45f).SetEase(eng::Ease::InQuad);
+  eng::DOFade(flash, 0.f, 0.45f).SetEase(eng::Ease::InQuad);
 
   eng::Image* ring = UB::AddImage("Ring", transform(), UB::Anchored({0.5f, 0.5f}, {0, 0}, {extent, extent}),
                                   eng::Sprite::Get("ring_thin"), shardColor);
   ring->raycastTarget = false;
   ring->transform()->SetLocalScale({0.2f, 0.2f, 1.f});
   eng::DOScale(ring->transform(), 1.05f, 0.45f).SetEase(eng::Ease::OutCubic);
-  FadeTo(ring, 0.f, 0.5f).SetEase(eng::Ease::InQuad);
+  eng::DOFade(ring, 0.f, 0.5f).SetEase(eng::Ease::InQuad);
 
   // Evenly spread shards, every other one a little further and smaller, turned as they fly.
   const int count = std::max(1, shardCount);
@@ -73,6 +64,6 @@ void DestroyVfx::Start() {
     eng::DOAnchorPos(prt, {std::cos(rad) * reach, std::sin(rad) * reach}, 0.55f).SetEase(eng::Ease::OutCubic);
     eng::DOLocalRotate(prt, angle + (i % 2 ? 120.f : -90.f), 0.55f).SetEase(eng::Ease::OutQuad);
     eng::DOScale(prt, 0.2f, 0.6f).SetEase(eng::Ease::InQuad).SetDelay(0.1f);
-    FadeTo(piece, 0.f, 0.45f).SetEase(eng::Ease::InQuad).SetDelay(0.2f);
+    eng::DOFade(piece, 0.f, 0.45f).SetEase(eng::Ease::InQuad).SetDelay(0.2f);
   }
 }

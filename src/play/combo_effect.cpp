@@ -8,22 +8,11 @@
 #include "engine/graphic.h"
 #include "engine/tween.h"
 #include "engine/tween_shortcuts.h"
+#include "engine/tween_ui.h"
 #include "engine/ui_builder.h"
 #include "play/ctr_game.h"
 #include "play/ctr_ui.h"
 #include "ui/pool_manager.h"
-
-namespace {
-eng::Tween FadeImage(eng::Image* image, float to, float duration) {
-  eng::Ref<eng::Image> img(image);
-  return eng::Tween::To(
-      image, [img] { return img ? img->color.a : 0.f; },
-      [img](float a) {
-        if (img) img->color.a = a;
-      },
-      to, duration);
-}
-}  // namespace
 
 int ComboEffect::ComboIndex(int comboCount, int spriteCount) {
   const int last = std::min(kComboSprites, spriteCount) - 1;
@@ -56,10 +45,10 @@ void ComboEffect::SetCombo() {
   if (imageCombo_overay) eng::Tweens::Kill(imageCombo_overay.get());
   if (imageCombo) imageCombo->color.a = 1;
   if (imageCombo_overay) imageCombo_overay->color.a = 1;
-  if (imageCombo_overay) FadeImage(imageCombo_overay.get(), 0, kFadeTime).SetEase(eng::Ease::Linear);
+  if (imageCombo_overay) eng::DOFade(imageCombo_overay.get(), 0, kFadeTime).SetEase(eng::Ease::Linear);
   if (imageCombo) {
     eng::Ref<ComboEffect> self(this);
-    FadeImage(imageCombo.get(), 0, kFadeTime)
+    eng::DOFade(imageCombo.get(), 0, kFadeTime)
         .SetEase(eng::Ease::Linear)
         .SetDelay(kBounceTime)
         .OnComplete([self] {

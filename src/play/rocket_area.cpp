@@ -1,24 +1,13 @@
 #include "play/rocket_area.h"
 
 #include "engine/tween.h"
-
-namespace {
-eng::Tween FadeAlpha(eng::Image* image, float to, float duration) {
-  eng::Ref<eng::Image> img(image);
-  return eng::Tween::To(
-      image, [img] { return img ? img->color.a : 0.f; },
-      [img](float a) {
-        if (img) img->color.a = a;
-      },
-      to, duration);
-}
-}  // namespace
+#include "engine/tween_ui.h"
 
 void RocketArea::OnEnable() {
   if (backImage) {
     eng::Tweens::Kill(backImage.get());
     backImage->color.a = 0.5f;
-    FadeAlpha(backImage.get(), 1, 1).SetEase(eng::Ease::InOutSine).SetLoops(-1, eng::LoopType::Yoyo);
+    eng::DOFade(backImage.get(), 1, 1).SetEase(eng::Ease::InOutSine).SetLoops(-1, eng::LoopType::Yoyo);
   }
   StartCoroutine(ArrowRoutine());
 }
@@ -26,7 +15,7 @@ void RocketArea::OnEnable() {
 eng::Task RocketArea::ArrowRoutine() {
   bool first = true;
   for (size_t i = arrow.size(); i-- > 0;) {
-    if (eng::Image* a = arrow[i].get()) FadeAlpha(a, 0.75f, 0.35f).SetEase(eng::Ease::Linear).SetLoops(2, eng::LoopType::Yoyo);
+    if (eng::Image* a = arrow[i].get()) eng::DOFade(a, 0.75f, 0.35f).SetEase(eng::Ease::Linear).SetLoops(2, eng::LoopType::Yoyo);
     co_await eng::Delay(0.5f);
     if (first && backImage) eng::Tweens::Kill(backImage.get());
     first = false;

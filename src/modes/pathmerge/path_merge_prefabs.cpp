@@ -11,6 +11,7 @@
 #include "engine/layout_group.h"
 #include "engine/prefab_registry.h"
 #include "engine/tween_shortcuts.h"
+#include "engine/tween_ui.h"
 #include "engine/ui_builder.h"
 #include "modes/pathmerge/game_controller_hexagonal.h"
 #include "platform/localized_string.h"
@@ -46,16 +47,6 @@ void LayTile(eng::RectTransform* rt, bool hexagonal) {
   }
 }
 
-eng::Tween FadeTo(eng::Image* image, float alpha, float duration) {
-  eng::Ref<eng::Image> ref(image);
-  return eng::Tween::To(
-      image, [ref] { return ref ? ref->color.a : 0.f; },
-      [ref](float a) {
-        if (ref) ref->color.a = a;
-      },
-      alpha, duration);
-}
-
 eng::Image* ChildImage(eng::GameObject* brick, const char* name) {
   eng::Transform* t = brick->transform()->Find(name);
   return t ? t->GetComponent<eng::Image>() : nullptr;
@@ -89,7 +80,7 @@ void AddBoardClips(eng::GameObject* brick) {
     s.Append(eng::DOScale(t, 1.07f, 0.34f).SetEase(eng::Ease::InOutSine));
     if (eng::Image* halo = HaloOf(go)) {
       halo->color.a = 0.55f;
-      s.Join(FadeTo(halo, 1.f, 0.34f).SetEase(eng::Ease::InOutSine));
+      s.Join(eng::DOFade(halo, 1.f, 0.34f).SetEase(eng::Ease::InOutSine));
     }
     s.SetLoops(-1, eng::LoopType::Yoyo);
     return s;
@@ -98,7 +89,7 @@ void AddBoardClips(eng::GameObject* brick) {
     eng::Transform* t = go->transform();
     eng::Sequence s = eng::Sequence::Create(t);
     s.Append(eng::DOScale(t, 1.f, 0.1f).SetEase(eng::Ease::OutQuad));
-    if (eng::Image* halo = HaloOf(go)) s.Join(FadeTo(halo, 0.f, 0.1f));
+    if (eng::Image* halo = HaloOf(go)) s.Join(eng::DOFade(halo, 0.f, 0.1f));
     return s;
   };
   animator->clips["Merge"] = [](eng::GameObject* go) {
@@ -110,7 +101,7 @@ void AddBoardClips(eng::GameObject* brick) {
     if (eng::Image* halo = HaloOf(go)) halo->color.a = 0.f;
     if (eng::Image* flash = FlashOf(go)) {
       flash->color.a = 0.7f;
-      s.Insert(0.f, FadeTo(flash, 0.f, 0.3f).SetEase(eng::Ease::OutQuad));
+      s.Insert(0.f, eng::DOFade(flash, 0.f, 0.3f).SetEase(eng::Ease::OutQuad));
     }
     return s;
   };
