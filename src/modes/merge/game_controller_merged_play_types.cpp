@@ -204,7 +204,11 @@ void GameController_Merged::SpawnStartingBricks_Tutorial() {
   count_Star = 0;
   goal_Star = PlayTypeSetup::kTutorialGoalStars;
   Update_Goal_Tutorial();
-  isPopup = true;  // the tutorial's intro is open
+  // the intro tells the rules and its tap starts the board, in place of tap to play
+  isPopup = true;
+  MergeScreens& screens = MergeScreens::Current();
+  screens.Close_ScreenTapToPlay();
+  screens.SetPanelActive(Panel::ScreenBlocker_Tutorial, true);
 
   GameManager* app = App();
   if (!eng::PlayerPrefs::HasKey("complete_the_tutorial")) {
@@ -224,8 +228,9 @@ void GameController_Merged::SpawnStartingBricks_Tutorial() {
 
 void GameController_Merged::Click_ScreenBlocker_Tutorial() {
   isPopup = false;
+  // the board is open from here: nothing in the tutorial would take a blocker down again
   MergeScreens& screens = MergeScreens::Current();
-  screens.SetPanelActive(Panel::ScreenBlocker, true);
+  screens.SetPanelActive(Panel::ScreenBlocker, false);
   screens.SetPanelActive(Panel::ScreenBlocker_Tutorial, false);
 }
 
