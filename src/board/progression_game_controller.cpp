@@ -135,8 +135,9 @@ void ProgressionGameController::Reset_AfterStageLevelUp() {
 
 void ProgressionGameController::Click_ScreenBlocker_Tutorial() {
   isPopup = false;
+  // the board is open from here: nothing in the tutorial would take a blocker down again
   BoardScreens& screens = BoardScreens::Current();
-  screens.SetPanelActive(Panel::ScreenBlocker, true);
+  screens.SetPanelActive(Panel::ScreenBlocker, false);
   screens.SetPanelActive(Panel::ScreenBlocker_Tutorial, false);
 }
 

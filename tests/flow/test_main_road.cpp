@@ -136,7 +136,7 @@ class MainRoad : public ::testing::Test {
 
   // The board takes a piece: not animating, no popup or blocker in the way.
   static bool Ready(const GameController_Merged* b) {
-    return b && !b->IsPlayingBack() && !b->isTapToPlay && !b->isLevelComplete && !b->isUsingBooster &&
+    return b && !b->IsPlayingBack() && !b->isTapToPlay && !b->isPopup && !b->isLevelComplete && !b->isUsingBooster &&
            !b->Board().nextBricks.empty();
   }
 
@@ -295,9 +295,9 @@ class MainRoad : public ::testing::Test {
     for (;;) {
       drops += PlayUntil(won, 1000);
       if (won() || continues == maxContinues) break;
-      // a full tutorial board starts over behind the tap-to-play screen; other games offer the continue
-      if (!Until([&] { return Shown("ButtonNoThanks") || (Board() && Board()->isTapToPlay); }, 5.f)) break;
-      if (Board() && Board()->isTapToPlay) {
+      // a full tutorial board starts over behind its intro; other games offer the continue
+      if (!Until([&] { return Shown("ButtonNoThanks") || Shown("ScreenBlocker_Tutorial"); }, 5.f)) break;
+      if (Shown("ScreenBlocker_Tutorial")) {
         ++continues;
         TapAt({540, 1040});
         continue;

@@ -90,7 +90,11 @@ void GameController_Merged::SpawnStartingBricks_Tutorial() {
   count_Star = 0;
   goal_Star = PlayTypeSetup::kTutorialGoalStars;
   Update_Goal_Tutorial();
-  isPopup = true;  // the tutorial's intro is open
+  // the intro tells the rules and its tap starts the board, in place of tap to play
+  isPopup = true;
+  BoardScreens& screens = BoardScreens::Current();
+  screens.Close_ScreenTapToPlay();
+  screens.SetPanelActive(Panel::ScreenBlocker_Tutorial, true);
 
   GameManager* app = App();
   if (!eng::PlayerPrefs::HasKey("complete_the_tutorial")) {

@@ -187,7 +187,7 @@ TEST_F(MergePlayTypes, TheFirstTutorialPlaysInLightColoursWithMusicAndLaterOnesD
 
   board->Click_ScreenBlocker_Tutorial();
   EXPECT_FALSE(board->isPopup);
-  EXPECT_TRUE(screens.panels[BoardScreens::Panel::ScreenBlocker]);
+  EXPECT_FALSE(screens.panels[BoardScreens::Panel::ScreenBlocker]);
   EXPECT_FALSE(screens.panels[BoardScreens::Panel::ScreenBlocker_Tutorial]);
 
   Reload();
