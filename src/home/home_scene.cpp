@@ -209,10 +209,12 @@ void BuildChestWidget(Scene& s, eng::Transform* page) {
   eng::Transform* card = holder->transform();
   UiStyle::AddPanel("Panel", card, UB::Stretch(), UiStyle::PanelFill(), 14)->raycastTarget = false;
   Picture("Chest", card, UB::Anchored({0, 0.5f}, {110, 8}, {150, 150}), "chest_closed");
-  Label("Title", card, UB::Anchored({0, 0.5f}, {210, 40}, {520, 60}, {0, 0.5f}), "Home_Journey_Chest_ID", 38,
+  // Left to right: the chest, the title over the bar and its count, the claim button. The count
+  // sits beside the bar so the button, when it shows, never covers it.
+  Label("Title", card, UB::Anchored({0, 0.5f}, {210, 40}, {470, 60}, {0, 0.5f}), "Home_Journey_Chest_ID", 38,
         BrandArt::Ink(), eng::TextAnchor::MiddleLeft);
 
-  eng::GameObject* bar = UB::CreateObject("Slider_Chest_Journey", card, UB::Anchored({0, 0.5f}, {210, -34}, {460, 46}, {0, 0.5f}));
+  eng::GameObject* bar = UB::CreateObject("Slider_Chest_Journey", card, UB::Anchored({0, 0.5f}, {210, -34}, {300, 46}, {0, 0.5f}));
   Sliced("Background", bar->transform(), UB::Stretch(), "bar_bg", Rgb(0x4a3b6e, 0.14f));
   eng::GameObject* fillArea = UB::CreateObject("Fill Area", bar->transform(), UB::Stretch());
   eng::Image* fill = Sliced("Fill", fillArea->transform(), UB::Stretch(), "bar_fill", kClassic);
@@ -222,10 +224,11 @@ void BuildChestWidget(Scene& s, eng::Transform* page) {
   slider->transition = eng::Selectable::Transition::None;
   ctr->sliderProgress_Chest_Journey = slider;
   ctr->textProgress_Chest_Journey =
-      Label("Progress", card, UB::Anchored({1, 0.5f}, {-150, -34}, {200, 60}), "", 42, BrandArt::Ink());
+      Label("Progress", card, UB::Anchored({0, 0.5f}, {528, -34}, {160, 60}, {0, 0.5f}), "", 42, BrandArt::Ink(),
+            eng::TextAnchor::MiddleLeft);
 
   eng::Ref<CtrHome> ref(ctr);
-  eng::Button* open = UiStyle::AddPillButton("Btn_Chest_Journey", card, UB::Anchored({1, 0.5f}, {-150, 0}, {250, 110}),
+  eng::Button* open = UiStyle::AddPillButton("Btn_Chest_Journey", card, UB::Anchored({1, 0.5f}, {-140, 0}, {230, 110}),
                                              kBadge, "Home_Open_ID", true, [ref] {
                                                if (ref) ref->Show_Reward_Progress_Chest_Journey();
                                              }, 36);
