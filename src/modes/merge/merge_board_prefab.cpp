@@ -214,7 +214,7 @@ eng::GameObject* BuildMergeBoard(eng::Transform* parent) {
   // size and lift follow the field's cells when the board starts
   eng::GameObject* holderGo = UB::CreateObject("NextBrick", t, UB::Anchored({0.5f, 0.f}, {0, -kPieceBelow}, {100, 100}));
   eng::Image* catcher = holderGo->AddComponent<eng::Image>();
-  catcher->color = Color(1, 1, 1, 0.01f);
+  catcher->color = Color(1, 1, 1, 0.f);  // catches the finger; draws nothing
   holderGo->transform()->SetLocalScale({kPieceRestScale, kPieceRestScale, 1.f});
   auto* holder = holderGo->AddComponent<NextBrickController>();
 
