@@ -412,7 +412,8 @@ eng::Task GameController_Merged::_DeferLevelComplete_Journey() {
       const NumberedBrick* brick = field[{x, y}].get();
       if (!brick || brick->Number() < 1 || brick->Number() > 6) continue;
       const eng::Vector3 at = brick->transform()->position();
-      RewardsServices::Current().GetItemLightning_End(1, from, at, {at.x - 0.2f * static_cast<float>(x), at.y, at.z});
+      RewardsServices::Current().GetItemLightning_End(
+          1, from, at, {at.x - 0.2f * RewardsServices::kUnit * static_cast<float>(x), at.y, at.z});
       ++struck;
     }
   for (int i = 0; i < kLightningSteps; ++i) co_await eng::Delay(kLightningStep);
