@@ -14,6 +14,7 @@
 #include "home/ctr_home.h"
 #include "platform/localization.h"
 #include "platform/rewarded_ads.h"
+#include "core/pref_keys.h"
 
 namespace {
 using P = eng::PlayerPrefs;
@@ -201,7 +202,8 @@ void CtrHome::RewardClosed_DailyChallenge_NoCooldownTimes_Ads(bool completed) {
   if (!gm) return;
   gm->Record_GameAnalytics_ad_rewarded_shown(kPlacementDailyPrevious);
   if (completed && switchRewardAds_DailyChallenge_PreviousDays) {
-    P::SetInt("DailyChallenge_" + gm->date_DailyChallenge.ToString("yyyyMMdd"), 1);
+    const eng::DateTime& day = gm->date_DailyChallenge;
+    P::SetInt(PrefKeys::DailyChallenge(day.Year(), day.Month(), day.Day()), 1);
     P::Save();
     gm->LogEvent_FirebaseAnalytics_EventPlayDailyChallenge_Ads();
     gm->Record_GameAnalytics_ad_rewarded_earned(kPlacementDailyPrevious);
