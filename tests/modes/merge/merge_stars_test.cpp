@@ -258,7 +258,7 @@ TEST_F(MergeStars, AJourneyGoalOfTwelveStrikesTheRegularBricksAndSparklesBeforeT
   ASSERT_EQ(rewards.bolts.size(), 3u);
   const eng::Vector3 top = board->field[{2, 3}]->transform()->position();
   EXPECT_NEAR(rewards.bolts[1].to.x, top.x, 1e-3f);
-  EXPECT_NEAR(rewards.bolts[1].end.x, top.x - 0.4f, 1e-3f);  // column 2
+  EXPECT_NEAR(rewards.bolts[1].end.x, top.x - 0.4f * RewardsServices::kUnit, 1e-3f);  // column 2
   EXPECT_NEAR(rewards.bolts[1].end.y, top.y, 1e-3f);
   EXPECT_EQ(Played("voxel_explosion_lightning"), 1);
   EXPECT_EQ(StarSparkles(), 0);
@@ -277,6 +277,34 @@ TEST_F(MergeStars, AJourneyGoalOfTwelveStrikesTheRegularBricksAndSparklesBeforeT
   EXPECT_EQ(StarSparkles(), 0);
 }
 
+// A drop whose stars reach the goal holds the board from the drop on: no move gets in while the
+// stars fly and the level-complete flow runs, up to the popup.
+TEST_F(MergeStars, AGoalReachedByADropStopsInputAtOnceUntilThePopup) {
+  struct Case {
+    int gameMode;
+    const char* gameId;
+    int journeyStarsBefore;
+    bool reached;
+  } cases[] = {{2, "Merged_Journey", 9, true}, {2, "Merged_Journey", 5, false}, {3, "Merged_Tutorial", 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.gameId) + " " + std::to_string(c.journeyStarsBefore));
+    App()->level_Journery = 3;
+    App()->game_mode_size = 1;
+    screens.panels[Panel::ScreenBlocker] = false;
+    screens.popupGameComplete->SetActive(false);
+    NewGame(c.gameMode, c.gameId, c.gameMode == 2 ? 5 : 3);
+    if (c.gameMode == 2) UserProgress::Current().SetStars_Journey(c.journeyStarsBefore);
+    const float t0 = DropChainStar(c.gameMode == 2 ? 5 : 3);
+    Frame();
+    EXPECT_EQ(Blocked(), c.reached);
+    At(t0, 2.5f);  // the stars have landed
+    EXPECT_EQ(Blocked(), c.reached);
+    At(t0, 7.f);
+    EXPECT_EQ(PopupShown(), c.reached);
+    Reload();
+  }
+}
+
 TEST_F(MergeStars, TheTutorialCompletesAtTwoStarsAndReportsItOnlyTheFirstTime) {
   for (int run = 1; run <= 2; ++run) {
     SCOPED_TRACE(run);
@@ -285,7 +313,8 @@ TEST_F(MergeStars, TheTutorialCompletesAtTwoStarsAndReportsItOnlyTheFirstTime) {
     const float t0 = DropChainStar(3);
     At(t0, 3.36f);  // the stars land at 2.41 s, the popup 1.01 s later
     EXPECT_FALSE(PopupShown());
-    EXPECT_EQ(board->txtGoal_Star->text, "3/2");
+    EXPECT_EQ(board->count_Star, 3);
+    EXPECT_EQ(board->txtGoal_Star->text, "2/2");  // a met goal reads full
     At(t0, 3.48f);
     EXPECT_TRUE(PopupShown());
     EXPECT_TRUE(board->isLevelComplete);
