@@ -208,7 +208,9 @@ void GameManager::Check_Journey_Levels() {
   P::Save();
 }
 
-void GameManager::CheckUnlockDailyChallengeMenu() { switch_Unlock_DailyChallenge = GameData::BestStageLevel() > 4; }
+void GameManager::CheckUnlockDailyChallengeMenu() {
+  switch_Unlock_DailyChallenge = GameData::BestStageLevel() >= kDailyChallengeUnlockLevel;
+}
 
 void GameManager::CheckInternetConnection() {
   InternetConnection = Utility::CheckInternet();

@@ -121,6 +121,15 @@ void CtrHome::Click_DailyChallenge() {
     Haptic();
     return;
   }
+  // Every way in (the card, the calendar page, the swipe menu, the play-type flow) meets the
+  // lock the cards show.
+  gm->CheckUnlockDailyChallengeMenu();
+  if (!gm->switch_Unlock_DailyChallenge) {
+    CheckUnlockDailyChallengeMenu_Home();
+    ShowToast(DailyChallengeLockedText());
+    Haptic();
+    return;
+  }
   if (switch_Timer_Daily_Challenge) {
     // Every playable day is won: the button shows its countdown instead.
   } else if (imageAdsPlayDailyChallenge && imageAdsPlayDailyChallenge->gameObject()->activeSelf()) {
@@ -242,8 +251,11 @@ void CtrHome::CheckUnlockDailyChallengeMenu_Home() {
 void CtrHome::SwitchFunction_UnlockDailyChallengeMenu(bool switchUnlock) {
   if (SubPanel_Unlock_DailyChallenge) SubPanel_Unlock_DailyChallenge->SetActive(!switchUnlock);
   if (Button_Play_DailyChallenge_Home) Button_Play_DailyChallenge_Home->SetActive(switchUnlock);
+  if (SubPanel_Unlock_DailyChallenge_Calendar) SubPanel_Unlock_DailyChallenge_Calendar->SetActive(!switchUnlock);
+  if (Button_Play_DailyChallenge_Calendar) Button_Play_DailyChallenge_Calendar->SetActive(switchUnlock);
   if (!switchUnlock) return;
-  if (P::GetInt("setToast_UnlockedDailyChallenge", 0) <= 1 && GameData::BestStageLevel() >= 5) {
+  if (P::GetInt("setToast_UnlockedDailyChallenge", 0) <= 1 &&
+      GameData::BestStageLevel() >= GameManager::kDailyChallengeUnlockLevel) {
     P::SetInt("setToast_UnlockedDailyChallenge", 2);
     P::Save();
     ShowToast(platform::Localization::GetText("InternalNotification_Unlock_DailyChallenge_ID"));
