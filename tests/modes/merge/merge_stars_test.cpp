@@ -258,7 +258,7 @@ TEST_F(MergeStars, AJourneyGoalOfTwelveStrikesTheRegularBricksAndSparklesBeforeT
   ASSERT_EQ(rewards.bolts.size(), 3u);
   const eng::Vector3 top = board->field[{2, 3}]->transform()->position();
   EXPECT_NEAR(rewards.bolts[1].to.x, top.x, 1e-3f);
-  EXPECT_NEAR(rewards.bolts[1].end.x, top.x - 0.4f, 1e-3f);  // column 2
+  EXPECT_NEAR(rewards.bolts[1].end.x, top.x - 0.4f * RewardsServices::kUnit, 1e-3f);  // column 2
   EXPECT_NEAR(rewards.bolts[1].end.y, top.y, 1e-3f);
   EXPECT_EQ(Played("voxel_explosion_lightning"), 1);
   EXPECT_EQ(StarSparkles(), 0);
