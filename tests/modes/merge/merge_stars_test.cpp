@@ -285,7 +285,8 @@ TEST_F(MergeStars, TheTutorialCompletesAtTwoStarsAndReportsItOnlyTheFirstTime) {
     const float t0 = DropChainStar(3);
     At(t0, 3.36f);  // the stars land at 2.41 s, the popup 1.01 s later
     EXPECT_FALSE(PopupShown());
-    EXPECT_EQ(board->txtGoal_Star->text, "3/2");
+    EXPECT_EQ(board->count_Star, 3);
+    EXPECT_EQ(board->txtGoal_Star->text, "2/2");  // a met goal reads full
     At(t0, 3.48f);
     EXPECT_TRUE(PopupShown());
     EXPECT_TRUE(board->isLevelComplete);
