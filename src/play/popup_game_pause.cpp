@@ -100,11 +100,8 @@ void PopupGamePause::OnClick_Restart() {
 void PopupGamePause::Click_Home_For_Pause() {
   if (leaving_) return;
   leaving_ = true;
-  // The game stays resumable: its board is saved as it stands.
-  UserProgress& progress = UserProgress::Current();
-  const std::string id = progress.CurrentGameId();
-  if (progress.GetGameState<GameState>(id)) progress.SaveGameState(id);
-  progress.Save();
+  // The same steps as the HUD's way home; the game stays resumable.
+  CtrUI::KeepGameForHome();
   PlaySound(SoundList::items_dice_02);
   StopTweens();
   StartCoroutine(HomeRoutine());
@@ -127,7 +124,15 @@ void PopupGamePause::LoadScene_ResultScene() {
   PlayManager* pm = PlayManager::Instance();
   if (!pm || leaving_ || (mode != 0 && mode != 2)) return;
   leaving_ = true;
-  pm->LoadScene(mode == 0 ? Data::scene_result : Data::scene_home);
+  if (mode == 2) {
+    CtrUI::KeepGameForHome();
+    pm->LoadScene(Data::scene_home);
+    return;
+  }
+  // The game ends here: nothing pending may book a stage on the way, and the result screen
+  // marks the board over.
+  if (BaseGameController* board = BaseGameController::Current()) board->SetGoingHome(true);
+  pm->LoadScene(Data::scene_result);
 }
 
 void PopupGamePause::Click_Tutorial_For_Setting() {
