@@ -61,7 +61,9 @@ TEST_F(CompletePopupFlights, PaidCoinsCountUpOnTheBarFromTheOldBalance) {
     EXPECT_GE(bar->ShownCoin(), shown);
     EXPECT_LE(bar->ShownCoin(), 500 + paid);
     shown = bar->ShownCoin();
-    if (f == 30) EXPECT_EQ(shown, 500) << "the coins are still on their way";
+    if (f == 30) {
+      EXPECT_EQ(shown, 500) << "the coins are still on their way";
+    }
   }
   EXPECT_EQ(bar->ShownCoin(), 500 + paid);
 }
