@@ -10,6 +10,7 @@
 #include "modes/pathmerge/path_merge_prefabs.h"
 #include "play/play_scene.h"
 #include "result/result_scene.h"
+#include "store/store_scenes.h"
 #include "ui/common_ui.h"
 #include "ui/popup_exit_template.h"
 
@@ -23,7 +24,14 @@ void RegisterGameScenes() {
   RegisterPathMergePrefabs();
   eng::SceneManager::Register(Data::scene_splash, BuildSplashScene);
   eng::SceneManager::Register(Data::scene_title, BuildTitleScene);
-  eng::SceneManager::Register(Data::scene_home, BuildHomeScene);
-  eng::SceneManager::Register(Data::scene_play, BuildPlayScene);
+  // The store joins the scenes that sell.
+  eng::SceneManager::Register(Data::scene_home, [] {
+    BuildHomeScene();
+    AddStoreToHomeScene();
+  });
+  eng::SceneManager::Register(Data::scene_play, [] {
+    BuildPlayScene();
+    AddStoreToPlayScene();
+  });
   eng::SceneManager::Register(Data::scene_result, BuildResultScene);
 }

@@ -2,6 +2,7 @@
 #include "core/services_home.h"
 #include "core/services_rewards.h"
 #include "core/services_store.h"
+#include "engine/prefs.h"
 
 namespace {
 template <class I>
@@ -19,4 +20,12 @@ StoreServices& StoreServices::Current() { return InstalledOrIdle<StoreServices>(
 void RewardsServices::GetCoin(int value, eng::Vector3 firstPos) {
   (void)firstPos;
   GameData::SetCoin(GameData::Coin() + value);
+}
+
+bool StoreServices::IsThemeOwned(int index) {
+  return index >= 0 && eng::PlayerPrefs::GetInt(ThemeUnlockKey(index), 0) == 1;
+}
+
+int StoreServices::SelectedTheme() {
+  return eng::PlayerPrefs::HasKey("skin_selected") ? eng::PlayerPrefs::GetInt("skin_selected", 0) : -1;
 }

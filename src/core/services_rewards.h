@@ -21,6 +21,16 @@ class RewardsServices {
   virtual void GetItemLightning_End(int value, eng::Vector3 firstPos, eng::Vector3 endPos, eng::Vector3 endPos_Lightning) {
     (void)value, (void)firstPos, (void)endPos, (void)endPos_Lightning;
   }
+  // Booster flights (booster 1 to 3), display only: the store saves what it sells at the tap.
+  // Home scene to the store's counter, play scene likewise over the board.
+  virtual void GetItemBooster_End(int booster, int value, eng::Vector3 firstPos, eng::Vector3 endPos) {
+    (void)booster, (void)value, (void)firstPos, (void)endPos;
+  }
+  virtual void GetItemBooster_Game_End(int booster, int value, eng::Vector3 firstPos, eng::Vector3 endPos) {
+    (void)booster, (void)value, (void)firstPos, (void)endPos;
+  }
+  // Home-scene stars, display only (a bought theme sends one).
+  virtual void GetItemStars(int value, eng::Vector3 firstPos) { (void)value, (void)firstPos; }
   virtual void GetItemTrophy_Gold(int value, eng::Vector3 firstPos) { (void)value, (void)firstPos; }
   virtual void GetItemTrophy_Silver(int value, eng::Vector3 firstPos) { (void)value, (void)firstPos; }
   virtual void GetItemTrophy_Bronze(int value, eng::Vector3 firstPos) { (void)value, (void)firstPos; }
