@@ -10,7 +10,7 @@
 namespace {
 
 using P = eng::PlayerPrefs;
-using Panel = MergeScreens::Panel;
+using Panel = BoardScreens::Panel;
 
 class RecordingRewards : public RewardsServices {
  public:
@@ -338,7 +338,7 @@ TEST_F(MergeStars, WithoutALevelCompletePopupInTheSceneTheFlowLogsOnceAndGoesOn)
   Seconds(4.f);
   const auto logged = eng::Debug::EndCapture();
   const auto missing = std::count_if(logged.begin(), logged.end(), [](const auto& line) {
-    return line.second.find("[GameController_Merged] The play scene has no level-complete popup") != std::string::npos;
+    return line.second.find("[Merged_Classic] The play scene has no level-complete popup") != std::string::npos;
   });
   EXPECT_EQ(missing, 1);
   EXPECT_EQ(UserProgress::Current().Stage_Level(), 3);
@@ -379,7 +379,7 @@ TEST_F(MergeStars, JourneyBlockGoalsCountTheirKindsAndCompleteWhenEveryUsedKindI
 }
 
 TEST_F(MergeStars, InThePlaySceneTheStageClearActivatesTheHudsPopupHolder) {
-  MergeScreens::Slot::Uninstall(&screens);  // the real HUD serves the board
+  BoardScreens::Slot::Uninstall(&screens);  // the real HUD serves the board
   P::SetInt("BestStageLevel", 2);
   App()->game_mode = 0;
   BuildPlayScene();

@@ -1,6 +1,6 @@
 #pragma once
-// Small null-safe setters for the merge board's goal panels, shared by the files of the
-// controller. Any panel object may be missing from a layout.
+// Small null-safe setters for a board's goal panels. Any panel object may be missing from a
+// layout.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -9,7 +9,7 @@
 #include "engine/object.h"
 #include "engine/text.h"
 
-namespace merge_panels {
+namespace board_panels {
 
 inline void SetActive(const eng::Ref<eng::GameObject>& go, bool active) {
   if (eng::GameObject* g = go.get())
@@ -30,4 +30,4 @@ inline std::string Count(int count, int goal) { return std::to_string(count) + "
 
 inline GameManager* App() { return GameManager::Instance(); }
 
-}  // namespace merge_panels
+}  // namespace board_panels
