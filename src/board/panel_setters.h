@@ -25,8 +25,12 @@ T* At(const std::vector<eng::Ref<T>>& list, std::size_t i) {
   return i < list.size() ? list[i].get() : nullptr;
 }
 
-// "count/goal" as the panels show it.
-inline std::string Count(int count, int goal) { return std::to_string(count) + "/" + std::to_string(goal); }
+// "count/goal" as the panels show it; a goal that is met reads full, however far one payment
+// went past it (a star merge pays at least 3 toward the tutorial's 2).
+inline std::string Count(int count, int goal) {
+  if (goal > 0 && count > goal) count = goal;
+  return std::to_string(count) + "/" + std::to_string(goal);
+}
 
 inline GameManager* App() { return GameManager::Instance(); }
 

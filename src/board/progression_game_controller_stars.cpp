@@ -370,7 +370,8 @@ eng::Task ProgressionGameController::_DeferLevelComplete_Journey() {
   for (const BrickAt& b : bricks) {
     if (!IsJourneyLightningTarget(b.number)) continue;
     const eng::Vector3 at = b.position;
-    RewardsServices::Current().GetItemLightning_End(1, from, at, {at.x - 0.2f * static_cast<float>(b.cell.x), at.y, at.z});
+    RewardsServices::Current().GetItemLightning_End(
+        1, from, at, {at.x - 0.2f * RewardsServices::kUnit * static_cast<float>(b.cell.x), at.y, at.z});
     ++struck;
   }
   for (int i = 0; i < kLightningSteps; ++i) co_await eng::Delay(kLightningStep);

@@ -13,6 +13,7 @@
 #include "modes/pathmerge/path_merge_prefabs.h"
 #include "play/play_scene.h"
 #include "result/result_scene.h"
+#include "rewards/flights/collect_flights.h"
 #include "store/store_scenes.h"
 #include "ui/common_ui.h"
 #include "ui/popup_exit_template.h"
@@ -26,8 +27,8 @@ void RegisterGameScenes() {
     else
       eng::Debug::LogWarning("[BoardAnalytics] No game manager; booster spend " + itemId + " not sent");
   });
-  // The overlay the scene loader makes on its first use.
-  RegisterCommonUIPrefab();
+  // The overlay the scene loader makes on its first use, with the collect flights in it.
+  RegisterCommonUIWithFlights();
   RegisterPopupExitPrefab();
   // Effects first, so a board that finds them registered does not add its own.
   eng::EffectLibrary::RegisterStandardEffects();

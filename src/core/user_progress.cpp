@@ -4,6 +4,7 @@
 
 #include "board/game_state.h"
 #include "core/record_salvage.h"
+#include "core/shown_counts.h"
 #include "engine/date_time.h"
 #include "engine/json_patch.h"
 
@@ -31,7 +32,11 @@ UserProgress& UserProgress::Current() {
   return *slot;
 }
 
-void UserProgress::ResetCurrent() { CurrentSlot().reset(); }
+// What flights held off the counters belonged to the record that is dropped.
+void UserProgress::ResetCurrent() {
+  CurrentSlot().reset();
+  ShownCounts::Reset();
+}
 
 void UserProgress::Load() {
   const std::string text = eng::PlayerPrefs::GetString(kKey, "{}");

@@ -478,9 +478,9 @@ void CtrUI::ClosePopup_Game_Complete(int amount) {
   PlayManager* pm = PlayManager::Instance();
   const SceneType scene = pm ? pm->sceneType : SceneType::None;
   if (scene == SceneType::Play)
-    RewardsServices::Current().GetItemCoins_Game(amount, {0, 0, 0});
+    RewardsServices::Current().GetItemCoins_Game(amount, RewardsServices::Origin());
   else if (scene == SceneType::Home)
-    RewardsServices::Current().GetCoin(amount, {0, 0, 0});
+    RewardsServices::Current().GetCoin(amount, RewardsServices::Origin());
   RunTask(CoinBarLater(1.f));
 }
 

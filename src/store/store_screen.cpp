@@ -10,6 +10,7 @@
 #include "core/play_manager.h"
 #include "core/services_rewards.h"
 #include "core/services_store.h"
+#include "core/shown_counts.h"
 #include "core/sound_list.h"
 #include "core/sound_manager.h"
 #include "core/user_progress.h"
@@ -62,6 +63,10 @@ void SetStock(int booster, int value) {
     case 2: p.SetBooster_2(value); break;
     default: p.SetBooster_3(value); break;
   }
+}
+
+ShownCounts::Item ShownItem(int booster) {
+  return booster == 1 ? ShownCounts::Item::Booster_1 : booster == 2 ? ShownCounts::Item::Booster_2 : ShownCounts::Item::Booster_3;
 }
 
 StoreCatalog::Place PlaceOfSale(int gameMode) {
@@ -165,7 +170,8 @@ void StoreScreen::ShowCoinsShop() {}
 void StoreScreen::RefreshBoosterViews() {
   for (int b = 1; b <= 3; ++b) {
     const auto i = static_cast<size_t>(b - 1);
-    if (eng::Text* count = textBoosterCount[i].get()) count->text = "x" + std::to_string(Stock(b));
+    if (eng::Text* count = textBoosterCount[i].get())
+      count->text = "x" + std::to_string(ShownCounts::Shown(ShownItem(b), Stock(b)));
     const std::vector<StoreCatalog::Pack> packs = StoreCatalog::Packs(b);
     for (size_t k = 0; k < 3; ++k) {
       const bool sold = k < packs.size();
@@ -214,14 +220,15 @@ void StoreScreen::Buy_Booster(int booster, int pack) {
       booster == 1 ? shopBooster_1_Poistion : booster == 2 ? shopBooster_2_Poistion : shopBooster_3_Poistion;
   const eng::Vector3 start = WorldPosition(buttonBoosterPacks[static_cast<size_t>(booster - 1)][static_cast<size_t>(pack - 1)]);
   const eng::Vector3 end = marks.empty() ? start : WorldPosition(marks[0]);
-  switch (CurrentScene()) {
-    case SceneType::Home: RewardsServices::Current().GetItemBooster_End(booster, sold.count, start, end); break;
-    case SceneType::Play: RewardsServices::Current().GetItemBooster_Game_End(booster, sold.count, start, end); break;
-    default: break;
-  }
+  // Saved already; the counters show the pack once its flight has landed.
+  const SceneType scene = CurrentScene();
+  if (scene == SceneType::Home || scene == SceneType::Play)
+    RewardsServices::Current().GetItemBooster_End(booster, sold.count, start, end);
+  ShownCounts::Hold(ShownItem(booster), sold.count);
+  RefreshBoosterViews();
   PlayEffect(SoundList::sound_common_sfx_coin);
   platform::Haptics::PlayEmphasis(1, 0);
-  RunTask(_Defer_ShowBoosterCount(booster, kCoinsDelay));
+  RunTask(_Defer_ShowBoosterCount(booster, sold.count, kCoinsDelay));
   RunTask(_Defer_Update_BoostersText(kBoostersTextDelay));
 
   if (!gm) return;
@@ -231,11 +238,10 @@ void StoreScreen::Buy_Booster(int booster, int pack) {
     gm->Event_GameAnalytics_Coins_Spent(static_cast<float>(sold.price), info.currency, *item);
 }
 
-eng::Task StoreScreen::_Defer_ShowBoosterCount(int booster, float delayTime) {
+eng::Task StoreScreen::_Defer_ShowBoosterCount(int booster, int count, float delayTime) {
   co_await eng::Delay(delayTime);
-  // The flight has landed: its counter shows the stock saved at the tap.
-  if (eng::Text* count = textBoosterCount[static_cast<size_t>(booster - 1)].get())
-    count->text = "x" + std::to_string(Stock(booster));
+  ShownCounts::Release(ShownItem(booster), count);
+  RefreshBoosterViews();
 }
 
 void StoreScreen::UpdateBoostersText() { RunTask(_Defer_Update_BoostersText(kBoostersTextDelay)); }
@@ -395,11 +401,7 @@ void StoreScreen::CompleteMethod(bool completed) {
   UserProgress& progress = UserProgress::Current();
   progress.SetCoins(StoreCatalog::SaturatingAdd(progress.Coins(), coins));
   const eng::Vector3 start = shopCoinPoistion.empty() ? eng::Vector3{} : WorldPosition(shopCoinPoistion[0]);
-  switch (CurrentScene()) {
-    case SceneType::Home: RewardsServices::Current().GetCoin(coins, start); break;
-    case SceneType::Play: RewardsServices::Current().GetItemCoins_Game(coins, start); break;
-    default: break;
-  }
+  RewardsServices::Current().FlyCoins(coins, start);
   PlayEffect(SoundList::sound_common_sfx_coin);
   RunTask(_Defer_Update_Coins(coins));
   if (GameManager* gm = GameManager::Instance())

@@ -114,7 +114,7 @@ class StoreScreen : public Popup {
   void NotEnoughCoins();
   void PlayEffect(const std::string& effect) const;
   eng::Task _Defer_Update_Coins(int amountCoins);
-  eng::Task _Defer_ShowBoosterCount(int booster, float delayTime);
+  eng::Task _Defer_ShowBoosterCount(int booster, int count, float delayTime);
 
   Tab tab_ = Tab::Coins;
 };

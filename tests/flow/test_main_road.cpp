@@ -98,7 +98,6 @@ class MainRoad : public ::testing::Test {
     if (!engine) return;
     platform::ResetAll();
     engine.reset();
-    platform::AnalyticsA::WaitForDependencyCheckThread();
     UserProgress::ResetCurrent();
     eng::PrefabRegistry::Clear();
   }

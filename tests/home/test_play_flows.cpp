@@ -317,7 +317,6 @@ TEST_F(ReplayTest, ThePlayButtonsReportWhatTheyStart) {
   P::SetInt("complete_JourneyLevel_2", 1);
   auto untilAnalyticsReady = [this] {
     for (int i = 0; i < 600 && !gm()->firebaseInitialized; ++i) {
-      platform::AnalyticsA::WaitForDependencyCheckThread();
       engine->StepFrames(1);
     }
   };

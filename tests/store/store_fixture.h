@@ -87,7 +87,6 @@ class StoreFlow : public ::testing::Test {
     if (!engine) return;
     platform::ResetAll();
     engine.reset();
-    platform::AnalyticsA::WaitForDependencyCheckThread();
     UserProgress::ResetCurrent();
     eng::PrefabRegistry::Clear();
   }

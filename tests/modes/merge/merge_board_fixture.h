@@ -121,7 +121,6 @@ class MergeBoardTest : public ::testing::Test {
     engine->StepFrames(1, kDt);
     engine->StepSeconds(0.25f, kDt);
     for (int i = 0; i < 600 && !app->firebaseInitialized; ++i) {
-      platform::AnalyticsA::WaitForDependencyCheckThread();
       engine->StepFrames(1, kDt);
     }
     ASSERT_TRUE(app->firebaseInitialized);
@@ -131,7 +130,6 @@ class MergeBoardTest : public ::testing::Test {
     BoardScreens::Slot::Uninstall(&screens);
     platform::ResetAll();
     engine.reset();
-    platform::AnalyticsA::WaitForDependencyCheckThread();
     UserProgress::ResetCurrent();
     eng::PrefabRegistry::Clear();
     eng::PlayerPrefs::Close();

@@ -258,7 +258,7 @@ TEST_F(MergeStars, AJourneyGoalOfTwelveStrikesTheRegularBricksAndSparklesBeforeT
   ASSERT_EQ(rewards.bolts.size(), 3u);
   const eng::Vector3 top = board->field[{2, 3}]->transform()->position();
   EXPECT_NEAR(rewards.bolts[1].to.x, top.x, 1e-3f);
-  EXPECT_NEAR(rewards.bolts[1].end.x, top.x - 0.4f, 1e-3f);  // column 2
+  EXPECT_NEAR(rewards.bolts[1].end.x, top.x - 0.4f * RewardsServices::kUnit, 1e-3f);  // column 2
   EXPECT_NEAR(rewards.bolts[1].end.y, top.y, 1e-3f);
   EXPECT_EQ(Played("voxel_explosion_lightning"), 1);
   EXPECT_EQ(StarSparkles(), 0);
@@ -285,7 +285,8 @@ TEST_F(MergeStars, TheTutorialCompletesAtTwoStarsAndReportsItOnlyTheFirstTime) {
     const float t0 = DropChainStar(3);
     At(t0, 3.36f);  // the stars land at 2.41 s, the popup 1.01 s later
     EXPECT_FALSE(PopupShown());
-    EXPECT_EQ(board->txtGoal_Star->text, "3/2");
+    EXPECT_EQ(board->count_Star, 3);
+    EXPECT_EQ(board->txtGoal_Star->text, "2/2");  // a met goal reads full
     At(t0, 3.48f);
     EXPECT_TRUE(PopupShown());
     EXPECT_TRUE(board->isLevelComplete);
