@@ -85,6 +85,9 @@ void CtrResult::Awake() {
   gameMode = gm ? gm->game_mode : 0;
   if (pm) ++pm->countPlay;
   UserProgress::Current().SetGamePhase(0);
+  // A game shown here is over, however the player came: its board is never resumed on the
+  // stage this screen resets, nor its stars paid out twice.
+  CtrUI::MarkSavedGameOver();
   switch_coinObject_Ads = 0;
   gotBonusCoins = false;
 
