@@ -146,6 +146,27 @@ TEST_F(CoinBoosterFlights, BoosterFlightsLandOnTheirCountersOrTheCallersPoint) {
   }
 }
 
+// In play, booster flights go to the button of their booster; at home they keep the overlay's place.
+TEST_F(CoinBoosterFlights, PlayBoosterFlightsFindTheirButton) {
+  eng::GameObject* button = Box("Booster_2", 300, 1700, 180, 180);
+  button->AddComponent<FlightTarget>()->key = "booster_2";
+  Frame();
+  struct Case {
+    SceneType scene;
+    bool onButton;
+  } cases[] = {{SceneType::Play, true}, {SceneType::Home, false}};
+  for (const Case& c : cases) {
+    InScene(c.scene);
+    BoosterFlights* m = c.scene == SceneType::Play ? static_cast<BoosterFlights*>(ui->_GetBooster_2_Game.get())
+                                                   : static_cast<BoosterFlights*>(ui->_GetBooster_2.get());
+    auto& landed = Watch(m->flight.get());
+    RewardsServices::Current().GetItemBooster(2, 1, RewardsServices::Origin());
+    Seconds(1.f);
+    ASSERT_EQ(landed.size(), 1u);
+    EXPECT_EQ(Distance(landed[0].where, XY(button->transform()->position())) < 0.01f, c.onButton);
+  }
+}
+
 // The stock is the player's the moment it is granted; the counters show it after the delay.
 TEST_F(CoinBoosterFlights, ABoosterAddIsSavedAtOnceAndShownAfterItsDelay) {
   UserProgress::Current().SetBooster_1(2);
