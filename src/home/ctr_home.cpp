@@ -141,14 +141,14 @@ void CtrHome::LateUpdate() {
 
 void CtrHome::HandleBackKey() {
   // The newest popup goes first, then an open panel; only an uncovered home asks to quit, once.
-  if (Kvo::PopupManager* popups = Popups(); popups && popups->CloseActivePopup()) return;
-  if (GamePopupManager* templates = GamePopupManager::Instance(); templates && templates->IsAnyPopupOpen()) {
-    std::vector<GamePopup*> open = eng::Object::FindObjectsOfType<GamePopup>();
-    if (!open.empty()) open.back()->BackButton();
-    return;
-  }
+  if (Kvo::CloseNewestPopupOfScene()) return;
   PlayManager* pm = PlayManager::Instance();
   if (coveredAtLastFrame_ || exitPopup_ || (pm && pm->panelBase)) return;
+  // Another tab goes back to Home first; only Home itself asks to quit.
+  if (bottomMenu && bottomMenu->CenteredPanel() != kPageHome) {
+    bottomMenu->GoToPanel(kPageHome);
+    return;
+  }
   eng::Transform* parent = popupLayer ? popupLayer.get() : transform();
   exitPopup_ = eng::PrefabRegistry::Instantiate("Popup/Popup_Exit", parent);
 }
