@@ -5,6 +5,8 @@
 #include "board/launch_services.h"
 #include "board/sorting_order_applier.h"
 #include "core/game_manager.h"
+#include "core/services_rewards.h"
+#include "core/shown_counts.h"
 #include "engine/ui_builder.h"
 
 void BoosterButton::Awake() {
@@ -19,6 +21,10 @@ void BoosterButton::Awake() {
   updatedToken_ = controller.BoosterUpdated.Subscribe([self](const PresetPtr& p) {
     if (self) self->Refresh(p, false);
   });
+  // a granted stock shows when its flight has landed
+  shownToken_ = ShownCounts::Changed().Subscribe([self](ShownCounts::Item) {
+    if (self) self->UpdateButton();
+  });
 }
 
 void BoosterButton::OnDestroy() {
@@ -26,7 +32,20 @@ void BoosterButton::OnDestroy() {
   controller.BoosterProceeded.Unsubscribe(proceededToken_);
   controller.BoosterPurchased.Unsubscribe(purchasedToken_);
   controller.BoosterUpdated.Unsubscribe(updatedToken_);
+  ShownCounts::Changed().Unsubscribe(shownToken_);
 }
+
+namespace {
+// The badge's number: the stock less what a booster flight has not yet brought.
+int ShownStock(BoosterType type, int stock) {
+  switch (type) {
+    case BoosterType::Explosion: return ShownCounts::Shown(ShownCounts::Item::Booster_1, stock);
+    case BoosterType::ClearBrick: return ShownCounts::Shown(ShownCounts::Item::Booster_2, stock);
+    case BoosterType::ClearNumber: return ShownCounts::Shown(ShownCounts::Item::Booster_3, stock);
+    default: return stock;
+  }
+}
+}  // namespace
 
 void BoosterButton::Refresh(const PresetPtr& changed, bool any) {
   if (!preset) return;
@@ -36,6 +55,12 @@ void BoosterButton::Refresh(const PresetPtr& changed, bool any) {
 void BoosterButton::Init(PresetPtr p, int sortingOrder, bool buy) {
   preset = std::move(p);
   highlightSortingOrder = sortingOrder;
+  // booster flights of the play scene land on the button of their booster
+  if (const int number = preset ? BoostersController::StorePage(preset->Type) - 20 : 0; number >= 1 && number <= 3) {
+    auto* mark = GetComponent<FlightTarget>();
+    if (!mark) mark = gameObject()->AddComponent<FlightTarget>();
+    mark->key = "booster_" + std::to_string(number);
+  }
   canBuy = buy;
   if (eng::Image* image = icon.get()) {
     image->sprite = preset ? preset->Icon : eng::Sprite();
@@ -60,7 +85,7 @@ void BoosterButton::UpdateButton() {
   if (stock > 0) {
     show(counter, true);
     show(counterEmpty, false);
-    if (countText) countText->text = std::to_string(stock);
+    if (countText) countText->text = std::to_string(ShownStock(preset->Type, stock));
     if (button) button->SetInteractable(true);
   } else if (canBuy) {
     // the count and the interactable state stay as they were, so a tap reaches the store

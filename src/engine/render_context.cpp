@@ -132,6 +132,8 @@ void RenderContext::DoFillQuad(const Vector2 corners[4], Color c) {
     return;
   }
   SDL_Color s = ToSdl(c);
+  // untextured geometry takes the draw blend mode, which an opaque fill may have left off
+  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i) v[i] = {{corners[i].x, corners[i].y}, s, {0, 0}};
   int idx[6] = {0, 1, 2, 0, 2, 3};
@@ -192,6 +194,8 @@ void RenderContext::DoDrawGeometry(Texture* tex, const DrawVertex* verts, size_t
   if (t) {
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
+  } else {
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
   }
   SDL_RenderGeometry(r_, t, v.data(), static_cast<int>(nv), indices, static_cast<int>(ni));
   if (surface_) SDL_RenderFlush(r_);

@@ -2,7 +2,7 @@
 
 #include "board/base_game_controller.h"
 #include "board/game_state.h"
-#include "modes/merge/progress_bar.h"
+#include "ui/progress_bar.h"
 #include "core/data.h"
 #include "core/game_data.h"
 #include "core/game_manager.h"
@@ -90,7 +90,7 @@ void CtrUI::Awake() {
   CtrBase::Awake();
   cached = this;
   LaunchServices::Slot::Install(gameObject(), &launchServices_);
-  MergeScreens::Slot::Install(gameObject(), &mergeScreens_);
+  BoardScreens::Slot::Install(gameObject(), &boardScreens_);
   if (_ComboEffectText) _ComboEffectText->UIReset();
   SetCameraSize();
   HidePopups();
@@ -98,7 +98,7 @@ void CtrUI::Awake() {
 
 void CtrUI::OnDestroy() {
   LaunchServices::Slot::Uninstall(&launchServices_);
-  MergeScreens::Slot::Uninstall(&mergeScreens_);
+  BoardScreens::Slot::Uninstall(&boardScreens_);
 }
 
 void CtrUI::SetCameraSize() {
@@ -321,14 +321,20 @@ void CtrUI::Click_Home_Tutorial_Replay() {
   if (GameManager* gm = GM()) gm->Event_GameAnalytics_Tutorial_Button_Replay();
 }
 
+void CtrUI::KeepGameForHome(bool saveNow) {
+  if (BaseGameController* board = BaseGameController::Current()) {
+    board->SetGoingHome(true);
+    board->Pause_GoHome_Save_Temp_GetStars_Multiple();
+  }
+  if (saveNow) SaveCurrentGame();
+}
+
 void CtrUI::LoadScene_Home_Scene() {
   if (clickbtton) return;
   clickbtton = true;
   Show(ScreenBlocker, true);
-  BaseGameController* board = BaseGameController::Current();
-  if (board) board->SetGoingHome(true);
   PlayEffect(SoundList::items_dice_02);
-  if (board) board->Pause_GoHome_Save_Temp_GetStars_Multiple();
+  KeepGameForHome(false);  // the sequence saves the board when it leaves
   RunTask(HomeSequence());
 }
 
@@ -478,9 +484,9 @@ void CtrUI::ClosePopup_Game_Complete(int amount) {
   PlayManager* pm = PlayManager::Instance();
   const SceneType scene = pm ? pm->sceneType : SceneType::None;
   if (scene == SceneType::Play)
-    RewardsServices::Current().GetItemCoins_Game(amount, {0, 0, 0});
+    RewardsServices::Current().GetItemCoins_Game(amount, RewardsServices::Origin());
   else if (scene == SceneType::Home)
-    RewardsServices::Current().GetCoin(amount, {0, 0, 0});
+    RewardsServices::Current().GetCoin(amount, RewardsServices::Origin());
   RunTask(CoinBarLater(1.f));
 }
 

@@ -1,8 +1,13 @@
 #include "play/hud_services.h"
 
+#include "board/booster_kinds.h"
 #include "board/game_starter.h"
+#include "play/combo_effect.h"
+#include "play/ctr_game.h"
+#include "play/ctr_pool.h"
 #include "play/ctr_ui.h"
 #include "play/hud_overlay.h"
+#include "ui/pool_manager.h"
 #include "ui/popup_manager.h"
 
 void HudLaunchServices::ShowPopup(const std::string& id) {
@@ -27,25 +32,26 @@ void HudLaunchServices::ShowCoinCounter(bool shown) {
 void HudLaunchServices::ShowBoosterHint(BoosterType type, bool shown) {
   CtrUI* ui = ui_.get();
   if (!ui) return;
+  const BoosterKind* kind = BoosterKinds::Find(type);
   eng::GameObject* hint = nullptr;
-  switch (type) {
-    case BoosterType::Explosion: hint = ui->popupBooster_1.get(); break;
-    case BoosterType::ClearBrick: hint = ui->popupBooster_2.get(); break;
-    case BoosterType::ClearNumber: hint = ui->popupBooster_3.get(); break;
+  switch (kind ? kind->hint : 0) {
+    case 1: hint = ui->popupBooster_1.get(); break;
+    case 2: hint = ui->popupBooster_2.get(); break;
+    case 3: hint = ui->popupBooster_3.get(); break;
     default: break;
   }
   if (hint) hint->SetActive(shown);
 }
 
-void HudMergeScreens::Open_ScreenTapToPlay() {
+void HudBoardScreens::Open_ScreenTapToPlay() {
   if (CtrUI* ui = ui_.get()) ui->Open_ScreenTapToPlay();
 }
 
-void HudMergeScreens::Close_ScreenTapToPlay() {
+void HudBoardScreens::Close_ScreenTapToPlay() {
   if (CtrUI* ui = ui_.get()) ui->Close_ScreenTapToPlay();
 }
 
-eng::GameObject* HudMergeScreens::PanelObject(Panel panel) const {
+eng::GameObject* HudBoardScreens::PanelObject(Panel panel) const {
   CtrUI* ui = ui_.get();
   if (!ui) return nullptr;
   switch (panel) {
@@ -61,7 +67,7 @@ eng::GameObject* HudMergeScreens::PanelObject(Panel panel) const {
   return nullptr;
 }
 
-eng::Text* HudMergeScreens::CaptionText(Caption caption) const {
+eng::Text* HudBoardScreens::CaptionText(Caption caption) const {
   CtrUI* ui = ui_.get();
   if (!ui) return nullptr;
   switch (caption) {
@@ -72,32 +78,32 @@ eng::Text* HudMergeScreens::CaptionText(Caption caption) const {
   return nullptr;
 }
 
-void HudMergeScreens::SetPanelActive(Panel panel, bool active) {
+void HudBoardScreens::SetPanelActive(Panel panel, bool active) {
   if (eng::GameObject* go = PanelObject(panel)) go->SetActive(active);
 }
 
-void HudMergeScreens::SetCaptionActive(Caption caption, bool active) {
+void HudBoardScreens::SetCaptionActive(Caption caption, bool active) {
   if (eng::Text* text = CaptionText(caption)) text->gameObject()->SetActive(active);
 }
 
-void HudMergeScreens::SetCaptionText(Caption caption, const std::string& text) {
+void HudBoardScreens::SetCaptionText(Caption caption, const std::string& text) {
   if (eng::Text* t = CaptionText(caption)) t->text = text;
 }
 
-void HudMergeScreens::UpdateBoosters() {
+void HudBoardScreens::UpdateBoosters() {
   if (CtrUI* ui = ui_.get())
     if (GameStarter* starter = ui->gameStarter.get()) starter->UpdateBoosters();
 }
 
-void HudMergeScreens::GameContinue_LastChanceComplete() {
+void HudBoardScreens::GameContinue_LastChanceComplete() {
   if (CtrUI* ui = ui_.get()) ui->GameContinue_LastChanceComplete();
 }
 
-void HudMergeScreens::ShowScoreComment(int stars) {
+void HudBoardScreens::ShowScoreComment(int stars) {
   if (CtrUI* ui = ui_.get()) ui->ShowScoreComment(stars);
 }
 
-bool HudMergeScreens::ShowPopup_Game_Complete() {
+bool HudBoardScreens::ShowPopup_Game_Complete() {
   CtrUI* ui = ui_.get();
   eng::GameObject* popup = ui ? ui->Popup_Game_Complete.get() : nullptr;
   if (!popup) return false;
@@ -105,11 +111,35 @@ bool HudMergeScreens::ShowPopup_Game_Complete() {
   return true;
 }
 
-void HudMergeScreens::ShowCoinGem() { HudOverlay::ShowCoinBar(); }
+void HudBoardScreens::ShowCoinGem() { HudOverlay::ShowCoinBar(); }
 
-void HudMergeScreens::ShowPopup(const std::string& id) {
+void HudBoardScreens::ShowPopup(const std::string& id) {
   if (Kvo::PopupManager* m = Kvo::PopupManager::Current())
     m->Show(id);
   else
-    MergeScreens::ShowPopup(id);
+    BoardScreens::ShowPopup(id);
+}
+
+void HudBoardScreens::ShowAddScore(eng::RectTransform* rect, int addScore) {
+  if (CtrUI* ui = ui_.get()) ui->ShowAddScore(rect, addScore);
+}
+
+void HudBoardScreens::ShowComboComment() {
+  if (CtrUI* ui = ui_.get()) ui->ShowComboComment();
+}
+
+int HudBoardScreens::ComboCount() const {
+  const CtrGame* game = CtrGame::instance();
+  return game ? game->comboCount : 0;
+}
+
+void HudBoardScreens::SetComboCount(int count) {
+  if (CtrGame* game = CtrGame::instance()) game->comboCount = count;
+}
+
+void HudBoardScreens::ShowComboEffect(eng::Vector3 position) {
+  CtrPool* pool = CtrPool::instance();
+  if (!pool || !pool->pComboEffect) return;
+  eng::GameObject* go = PoolManager::Spawn(pool->pComboEffect, position);
+  if (ComboEffect* effect = go ? go->GetComponent<ComboEffect>() : nullptr) effect->SetCombo();
 }

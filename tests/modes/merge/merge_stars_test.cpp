@@ -6,11 +6,12 @@
 #include "core/services_rewards.h"
 #include "merge_board_fixture.h"
 #include "platform/haptics.h"
+#include "ui/score_counter.h"
 
 namespace {
 
 using P = eng::PlayerPrefs;
-using Panel = MergeScreens::Panel;
+using Panel = BoardScreens::Panel;
 
 class RecordingRewards : public RewardsServices {
  public:
@@ -139,6 +140,47 @@ TEST_F(MergeStars, AClassicPaymentIsSavedAtTheDropAndShownWhenTheStarsLand) {
   EXPECT_EQ(P::GetInt("getstars_multiple_3"), 1);
 }
 
+// The move is settled and saved at the drop, but the counters count along with what the player
+// sees: the merge's points when its bricks meet, the star points when the stars land.
+TEST_F(MergeStars, TheScoreCountersFollowThePlaybackNotTheSettledMove) {
+  ResumeClassic(0);
+  eng::GameObject* go = eng::GameObject::Create("Counters");
+  auto* score = go->AddComponent<ScoreCounter>();
+  eng::GameObject* topGo = eng::GameObject::Create("Top");
+  auto* top = topGo->AddComponent<TopScoreCounter>();
+  Frame();
+  board->gameState->SetTopScore(1000);
+  ASSERT_EQ(score->label->text, "120");
+  const float t0 = DropClassicStar();
+  ASSERT_EQ(Saved().score, 120 + 8 + 3000);
+  struct Step {
+    float at;
+    const char *score, *top;
+  } steps[] = {{0.f, "120", "1000"},    {0.1f, "120", "1000"},  {0.3f, "128", "1000"},
+               {1.9f, "128", "1000"},   {2.02f, "3128", "3128"}, {4.f, "3128", "3128"}};
+  for (const Step& s : steps) {
+    if (s.at > 0.f) At(t0, s.at);
+    EXPECT_EQ(score->label->text, s.score) << s.at;
+    EXPECT_EQ(top->label->text, s.top) << s.at;
+  }
+}
+
+// The saved state outlives the scene: a board that goes before its stars land leaves the whole
+// score for the counters of the next one.
+TEST_F(MergeStars, ABoardLeftBeforeItsStarsLandLeavesTheWholeScoreShown) {
+  ResumeClassic(0);
+  const std::shared_ptr<GameState> state = board->gameState;
+  const float t0 = DropClassicStar();
+  At(t0, 0.5f);
+  ASSERT_EQ(state->ShownScore(), 128);
+  eng::Object::Destroy(board->gameObject());
+  Frame();
+  EXPECT_EQ(state->ShownScore(), 3128);
+  EXPECT_EQ(state->ShownTopScore(), state->TopScore());
+  Seconds(3.f);  // nothing of the old board's is shown twice
+  EXPECT_EQ(state->ShownScore(), 3128);
+}
+
 TEST_F(MergeStars, StarsThatCoverTheStageHoldTheBoardClearItAndOpenThePopup) {
   P::SetInt("ClearStageLevel_2", 2);
   ResumeClassic(2);
@@ -258,7 +300,7 @@ TEST_F(MergeStars, AJourneyGoalOfTwelveStrikesTheRegularBricksAndSparklesBeforeT
   ASSERT_EQ(rewards.bolts.size(), 3u);
   const eng::Vector3 top = board->field[{2, 3}]->transform()->position();
   EXPECT_NEAR(rewards.bolts[1].to.x, top.x, 1e-3f);
-  EXPECT_NEAR(rewards.bolts[1].end.x, top.x - 0.4f, 1e-3f);  // column 2
+  EXPECT_NEAR(rewards.bolts[1].end.x, top.x - 0.4f * RewardsServices::kUnit, 1e-3f);  // column 2
   EXPECT_NEAR(rewards.bolts[1].end.y, top.y, 1e-3f);
   EXPECT_EQ(Played("voxel_explosion_lightning"), 1);
   EXPECT_EQ(StarSparkles(), 0);
@@ -277,6 +319,34 @@ TEST_F(MergeStars, AJourneyGoalOfTwelveStrikesTheRegularBricksAndSparklesBeforeT
   EXPECT_EQ(StarSparkles(), 0);
 }
 
+// A drop whose stars reach the goal holds the board from the drop on: no move gets in while the
+// stars fly and the level-complete flow runs, up to the popup.
+TEST_F(MergeStars, AGoalReachedByADropStopsInputAtOnceUntilThePopup) {
+  struct Case {
+    int gameMode;
+    const char* gameId;
+    int journeyStarsBefore;
+    bool reached;
+  } cases[] = {{2, "Merged_Journey", 9, true}, {2, "Merged_Journey", 5, false}, {3, "Merged_Tutorial", 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.gameId) + " " + std::to_string(c.journeyStarsBefore));
+    App()->level_Journery = 3;
+    App()->game_mode_size = 1;
+    screens.panels[Panel::ScreenBlocker] = false;
+    screens.popupGameComplete->SetActive(false);
+    NewGame(c.gameMode, c.gameId, c.gameMode == 2 ? 5 : 3);
+    if (c.gameMode == 2) UserProgress::Current().SetStars_Journey(c.journeyStarsBefore);
+    const float t0 = DropChainStar(c.gameMode == 2 ? 5 : 3);
+    Frame();
+    EXPECT_EQ(Blocked(), c.reached);
+    At(t0, 2.5f);  // the stars have landed
+    EXPECT_EQ(Blocked(), c.reached);
+    At(t0, 7.f);
+    EXPECT_EQ(PopupShown(), c.reached);
+    Reload();
+  }
+}
+
 TEST_F(MergeStars, TheTutorialCompletesAtTwoStarsAndReportsItOnlyTheFirstTime) {
   for (int run = 1; run <= 2; ++run) {
     SCOPED_TRACE(run);
@@ -285,7 +355,8 @@ TEST_F(MergeStars, TheTutorialCompletesAtTwoStarsAndReportsItOnlyTheFirstTime) {
     const float t0 = DropChainStar(3);
     At(t0, 3.36f);  // the stars land at 2.41 s, the popup 1.01 s later
     EXPECT_FALSE(PopupShown());
-    EXPECT_EQ(board->txtGoal_Star->text, "3/2");
+    EXPECT_EQ(board->count_Star, 3);
+    EXPECT_EQ(board->txtGoal_Star->text, "2/2");  // a met goal reads full
     At(t0, 3.48f);
     EXPECT_TRUE(PopupShown());
     EXPECT_TRUE(board->isLevelComplete);
@@ -338,7 +409,7 @@ TEST_F(MergeStars, WithoutALevelCompletePopupInTheSceneTheFlowLogsOnceAndGoesOn)
   Seconds(4.f);
   const auto logged = eng::Debug::EndCapture();
   const auto missing = std::count_if(logged.begin(), logged.end(), [](const auto& line) {
-    return line.second.find("[GameController_Merged] The play scene has no level-complete popup") != std::string::npos;
+    return line.second.find("[Merged_Classic] The play scene has no level-complete popup") != std::string::npos;
   });
   EXPECT_EQ(missing, 1);
   EXPECT_EQ(UserProgress::Current().Stage_Level(), 3);
@@ -379,7 +450,7 @@ TEST_F(MergeStars, JourneyBlockGoalsCountTheirKindsAndCompleteWhenEveryUsedKindI
 }
 
 TEST_F(MergeStars, InThePlaySceneTheStageClearActivatesTheHudsPopupHolder) {
-  MergeScreens::Slot::Uninstall(&screens);  // the real HUD serves the board
+  BoardScreens::Slot::Uninstall(&screens);  // the real HUD serves the board
   P::SetInt("BestStageLevel", 2);
   App()->game_mode = 0;
   BuildPlayScene();
