@@ -47,12 +47,21 @@ inline void Row(uint32_t* __restrict d, const uint32_t* __restrict s, int n, uin
   const __m128i tint = _mm_set_epi16(short(ta), short(tr), short(tg), short(tb), short(ta), short(tr), short(tg), short(tb));
   for (; i + 4 <= n; i += 4) {
     __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    // Four transparent texels leave the frame as it is; four opaque ones under an opaque tint
+    // replace it (the blend below would give the same): most of a tile is one or the other.
+    const __m128i alpha = _mm_and_si128(sp, opaque);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;
+    const bool covers = ta == 256 && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, opaque)) == 0xFFFF;
     __m128i slo = _mm_unpacklo_epi8(sp, zero), shi = _mm_unpackhi_epi8(sp, zero);
     if constexpr (kTint) {
       slo = _mm_srli_epi16(_mm_mullo_epi16(slo, tint), 8);
       shi = _mm_srli_epi16(_mm_mullo_epi16(shi, tint), 8);
     }
+    if (covers) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(_mm_packus_epi16(slo, shi), opaque));
+      continue;
+    }
+    __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
     __m128i alo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(slo, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
     __m128i ahi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(shi, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
     __m128i dlo = _mm_unpacklo_epi8(dp, zero), dhi = _mm_unpackhi_epi8(dp, zero);
