@@ -23,6 +23,8 @@
 #include "home/scroll_snap.h"
 #include "ui/popup_manager.h"
 #include "ui/settings_popup.h"
+#include "home/select_language_popup.h"
+#include "home/settings_home_popup.h"
 #include "ui/ui_style.h"
 
 namespace {
@@ -593,6 +595,8 @@ void BuildHomeScene() {
   Kvo::SettingsPopup* settings = Kvo::SettingsPopup::Build(popups->transform());
   auto* popupManager = popups->AddComponent<Kvo::PopupManager>();
   popupManager->popupInfos.push_back({"settings", settings});
+  popupManager->popupInfos.push_back({"settings_home", Kvo::SettingsHomePopup::Build(popups->transform())});
+  popupManager->popupInfos.push_back({"select_language", Kvo::SelectLanguagePopup::Build(popups->transform())});
 
   CtrHome* ctr = s.ctr;
   ctr->bottomMenu = pager;
