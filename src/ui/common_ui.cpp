@@ -40,8 +40,9 @@ void CommonUI::Start() {
 }
 
 bool CommonUI::AnyPopupOpen() {
-  if (Kvo::PopupManager* popups = Kvo::PopupManager::Current())
-    for (const auto& p : popups->activePopups)
+  // Asked every frame: only a manager that has registered itself counts, no search of the scene.
+  if (Kvo::PopupManager::Exists())
+    for (const auto& p : Kvo::PopupManager::Instance()->activePopups)
       if (p) return true;
   GamePopupManager* templates = GamePopupManager::Instance();
   return templates && templates->IsAnyPopupOpen();
