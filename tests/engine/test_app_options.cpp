@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/app.h"
+#include "engine/log.h"
 
 using namespace eng;
 
@@ -66,3 +67,33 @@ TEST(InputScript, ParsesEachActionAndRejectsBadLines) {
     EXPECT_NE(err.find("line 1"), std::string::npos);
   }
 }
+
+namespace {
+
+// Log lines and reports quote stored texts; whatever reads them gets valid UTF-8.
+TEST(Log, BytesThatAreNotUtf8BecomeReplacementCharacters) {
+  const std::string r = "\xEF\xBF\xBD";
+  struct Case {
+    const char* name;
+    std::string in, out;
+  } cases[] = {
+      {"plain", "Coins 1,234", "Coins 1,234"},
+      {"valid two to four bytes", "\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB2", "\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB2"},
+      {"stray bytes", "a\xFF" "b\xFE", "a" + r + "b" + r},
+      {"cut short at the end", "ab\xE2\x82", "ab" + r + r},
+      {"lone continuation", "\x80x", r + "x"},
+      {"overlong slash", "\xC0\xAF", r + r},
+      {"surrogate", "\xED\xA0\x80", r + r + r},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80", r + r + r + r},
+      {"nul kept", std::string("a\0b", 3), std::string("a\0b", 3)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(eng::ReplaceInvalidUtf8(c.in), c.out) << c.name;
+
+  eng::Debug::BeginCapture();
+  eng::Debug::LogWarning("name \xFF");
+  const auto lines = eng::Debug::EndCapture();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].second, "name " + r);
+}
+
+}  // namespace
