@@ -7,6 +7,7 @@
 
 #include "core/data.h"
 #include "core/game_data.h"
+#include "core/pending_claim.h"
 #include "core/user_progress.h"
 #include "core/utility.h"
 #include "engine/format.h"
@@ -64,6 +65,7 @@ void GameManager::Start() {
 eng::Task GameManager::StartupSequence() {
   co_await eng::Delay(0.2f);
   Guarded("SetSystem", [&] { SetSystem(); });
+  Guarded("pending claim", [] { PendingClaim::SettleLeftOver(); });
   Guarded("ads", [] { platform::RewardedAds::Initialize(); });
   Guarded("analytics readiness", [&] {
     firebaseInitialized = false;
@@ -134,7 +136,14 @@ bool GameManager::WriteTogether(const char* what, const std::function<void()>& w
   UserProgress& progress = UserProgress::Current();
   const UserProgress::Record before = progress.record();
   bool committed = false;
-  P::BeginBatch();
+  // A batch that cannot begin (the store busy or failed) would let each write land on its own:
+  // the marker without the grant. Nothing is written then.
+  if (!P::BeginBatch()) {
+    if (P::InBatch()) P::CommitBatch();  // an enclosing batch already failed: give back our level
+    eng::Debug::LogError(std::string("[GameManager] Nothing of ") + what +
+                         " was saved: the store could not begin its batch; it is tried again at the next start");
+    return false;
+  }
   try {
     writes();
     committed = P::CommitBatch();
