@@ -28,6 +28,7 @@
 #include "core/event.h"
 #include "core/user_progress.h"
 #include "engine/object.h"
+#include "engine/prefs.h"
 
 class BaseGameController : public eng::Component {
  public:
@@ -249,6 +250,7 @@ void BaseGameControllerT<TGameState>::BoosterExecute(eng::Component* target) {
     UndoBooster::ClearGame(field);
     OnClearGame();
     bool undone = false;
+    eng::PrefsBatch batch("the booster use");
     if (gameState)
       undone = UndoBooster::Execute(*gameState, [self] {
         if (auto* board = self.get()) board->StartGame();
@@ -263,6 +265,7 @@ void BaseGameControllerT<TGameState>::BoosterExecute(eng::Component* target) {
       boosters.OnBoosterProceeded(false);
       return;
     }
+    eng::PrefsBatch batch("the booster use");
     SaveGameState();
     RemoveFigure::Execute(figure);
     OnFigureRemoved(figure);
@@ -278,6 +281,8 @@ void BaseGameControllerT<TGameState>::BoosterExecute(eng::Component* target) {
     return;
   }
 
+  // the board's change, the stock and the game's own count of the booster: one commit
+  auto batch = std::make_unique<eng::PrefsBatch>("the booster use");
   SaveGameState();
   // A completion reached while the action is still starting (its last cell was empty) waits
   // until the booster has been charged and reported, so the follow-ups see the new stocks.
@@ -301,6 +306,7 @@ void BaseGameControllerT<TGameState>::BoosterExecute(eng::Component* target) {
   }
   ChargeBooster(type);
   boosters.OnBoosterProceeded(true);
+  batch.reset();
   *starting = false;
   if (*reached)
     if (auto* board = self.get()) board->OnBoostersComplete();

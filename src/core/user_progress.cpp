@@ -57,6 +57,21 @@ void UserProgress::OnItemPurchased(const std::string& item) {
   Changed();
 }
 
+void UserProgress::AddItemsPurchased(const std::string& item, int count) {
+  if (count <= 0) return;
+  rec_.purchasedItems.insert(rec_.purchasedItems.end(), static_cast<size_t>(count), item);
+  Changed();
+}
+
+void UserProgress::SetItemsPurchasedCount(const std::string& item, int count) {
+  auto& items = rec_.purchasedItems;
+  const auto had = std::count(items.begin(), items.end(), item);
+  if (had == std::max(count, 0)) return;
+  items.erase(std::remove(items.begin(), items.end(), item), items.end());
+  if (count > 0) items.insert(items.end(), static_cast<size_t>(count), item);
+  Changed();
+}
+
 int UserProgress::GetItemsPurchasedCount(const std::string& item) const {
   return static_cast<int>(std::count(rec_.purchasedItems.begin(), rec_.purchasedItems.end(), item));
 }

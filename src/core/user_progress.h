@@ -135,6 +135,10 @@ class UserProgress {
   // Owned items: one entry per unit owned, duplicates allowed.
   bool IsItemPurchased(const std::string& item) const;
   void OnItemPurchased(const std::string& item);
+  // `count` more units at once, one save.
+  void AddItemsPurchased(const std::string& item, int count);
+  // Exactly `count` units of the item from now on, one save.
+  void SetItemsPurchasedCount(const std::string& item, int count);
   int GetItemsPurchasedCount(const std::string& item) const;
   void RemoveItemPurchase(const std::string& item);
   void RemoveAllItemPurchase(const std::string& item);

@@ -7,6 +7,7 @@
 #include "core/data.h"
 #include "core/game_data.h"
 #include "core/game_manager.h"
+#include "core/pending_claim.h"
 #include "core/play_manager.h"
 #include "core/sound_list.h"
 #include "core/sound_manager.h"
@@ -142,6 +143,9 @@ void CtrResult::Start() {
   }
 
   bonusCoins = stars;
+  // the bonus is the player's from here on: a game that stops before the claim pays it at the
+  // next start
+  if (bonusCoins > 0) PendingClaim::Open({PendingClaim::kResult, bonusCoins, stars});
   if (textBonusCoin) textBonusCoin->text = Num(bonusCoins);
   if (textBonusCoin_Claim) textBonusCoin_Claim->text = Num(bonusCoins);
   if (textBonusCoin_Ads_Ratio) textBonusCoin_Ads_Ratio->text = "x" + std::to_string(BonusCoin_Ads_Ratio);
@@ -299,6 +303,8 @@ void CtrResult::PayBonus(int amount) {
 
 void CtrResult::UpdateGetCoins(int amount) {
   if (amount <= 0) return;
+  // paid and the open claim closed in one commit
+  if (PendingClaim::Settle(amount)) return;
   UserProgress& progress = UserProgress::Current();
   progress.SetCoins(progress.Coins() + amount);
 }

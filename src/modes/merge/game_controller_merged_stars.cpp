@@ -7,6 +7,7 @@
 
 #include "core/game_data.h"
 #include "core/game_manager.h"
+#include "core/pending_claim.h"
 #include "core/play_manager.h"
 #include "core/services_rewards.h"
 #include "core/sound_list.h"
@@ -347,12 +348,17 @@ eng::Task GameController_Merged::_DeferLevelComplete_Classic() {
 
   const int level = progress.Stage_Level();
   Event_GameAnalytics_Progress_Complete();
-  // the clear and the raised stage are kept together
+  // the clear, the raised stage and the claim it earned are kept together: a game that stops
+  // while the popup is up finds the claim open at its next start
   P::BeginBatch();
   AddToKey(PlayTypeSetup::ClearStageLevelKey(level), 1);
   const StageClear next = PlayTypeSetup::LevelCompleteClassic(level, progress.Stage_Exp(), max_Stage_Exp);
   progress.SetStage_Level(next.stageLevel);
   progress.SetStage_Exp(next.stageExp);
+  PendingClaim::Open({PendingClaim::kClassic, PendingClaim::LevelCoins(PendingClaim::kClassic, next.stageLevel),
+                      progress.Stars_ThisStage()});
+  // the new stage counts its own stars
+  progress.SetStars_ThisStage(0);
   if (!P::CommitBatch()) eng::Debug::LogWarning("[GameController_Merged] The stage clear could not be written");
   P::Save();
   // going home from the new stage gives back only what was earned on it
@@ -380,7 +386,10 @@ eng::Task GameController_Merged::_DeferLevelComplete_DailyChallenge() {
 
   GameManager* app = App();
   const eng::DateTime date = app ? app->date_DailyChallenge : eng::DateTime::Today();
+  P::BeginBatch();
   P::SetInt(PlayTypeSetup::DailyChallengeKey(CalendarDate{date.Year(), date.Month(), date.Day()}), 2);
+  PendingClaim::Open({PendingClaim::kDailyChallenge, PendingClaim::LevelCoins(PendingClaim::kDailyChallenge, 0), 0});
+  if (!P::CommitBatch()) eng::Debug::LogWarning("[GameController_Merged] The daily win could not be written");
   P::Save();
 
   ShowPopup_Game_Complete();
