@@ -5,7 +5,7 @@
 // through a mode's own class, so every board mode gets them; a board with nothing to do in a
 // hook does nothing.
 //
-// BaseGameControllerT<TGameState> adds the mode's saved state, the undo snapshot and the
+// BaseGameControllerT<TGameState, TBase> adds the mode's saved state, the undo snapshot and the
 // booster dispatch. A booster is charged (the board saved, one taken from the player's stock)
 // the moment it has acted on the board, and only when it had something to act on; its
 // completion then runs the follow-ups once its animations are over.
@@ -19,6 +19,7 @@
 #include "board/boosters_helper.h"
 #include "board/brick.h"
 #include "board/figure_controller.h"
+#include "board/game_state.h"
 #include "board/last_chance.h"
 #include "board/numbered_brick.h"
 #include "board/piece_pointer.h"
@@ -67,6 +68,10 @@ class BaseGameController : public eng::Component {
 
   int HighlightSortingOrder() const { return highlightSortingOrder_; }
   void SetHighlightSortingOrder(int order) { highlightSortingOrder_ = order; }
+
+  // The board's saved record seen as the base record (the mode's own fields stay in it), or
+  // null before the board has one.
+  virtual GameState* BoardState() const { return nullptr; }
 
   // ---- what the modes supply or change, in slot order ----
   virtual void StartGame() = 0;
@@ -161,10 +166,19 @@ class BaseGameController : public eng::Component {
   int highlightSortingOrder_ = 10;
 };
 
-template <class TGameState>
-class BaseGameControllerT : public BaseGameController {
+// TBase is BaseGameController, or a layer built on it (ProgressionGameController for the boards
+// with play types).
+template <class TGameState, class TBase = BaseGameController>
+class BaseGameControllerT : public TBase {
  public:
+  using BaseGameController::field;
+  using BaseGameController::bricksCount;
+  using BaseGameController::isBoosterSelected;
+  using BaseGameController::boosterType;
+
   std::shared_ptr<TGameState> gameState;
+
+  GameState* BoardState() const override { return gameState.get(); }
 
   void SaveGameState() override {
     if (gameState) gameState->SaveGameState();
@@ -177,7 +191,7 @@ class BaseGameControllerT : public BaseGameController {
   // becomes the current game id.
   void LoadOrCreateGameState() {
     UserProgress& progress = UserProgress::Current();
-    const std::string id = gameObject()->name;
+    const std::string id = this->gameObject()->name;
     gameState = progress.GetGameState<TGameState>(id);
     if (!gameState) {
       gameState = std::make_shared<TGameState>();
@@ -198,15 +212,15 @@ class BaseGameControllerT : public BaseGameController {
   BoosterTarget BoosterCellsFor(BoosterType type, eng::Component* target) const;
 };
 
-template <class TGameState>
-typename BaseGameControllerT<TGameState>::BoosterTarget BaseGameControllerT<TGameState>::BoosterCellsFor(
+template <class TGameState, class TBase>
+typename BaseGameControllerT<TGameState, TBase>::BoosterTarget BaseGameControllerT<TGameState, TBase>::BoosterCellsFor(
     BoosterType type, eng::Component* target) const {
   BoosterTarget t;
   auto* brick = dynamic_cast<Brick*>(target);
   auto* numbered = dynamic_cast<NumberedBrick*>(target);
   const bool needsNumbered = type == BoosterType::ClearBrick || type == BoosterType::ClearNumber;
   if (needsNumbered ? !numbered : !brick) return t;
-  t.cell = GetCoords(brick);
+  t.cell = this->GetCoords(brick);
   const Vector2Int size = field.Size();
   switch (type) {
     case BoosterType::ClearBrick:
@@ -222,7 +236,7 @@ typename BaseGameControllerT<TGameState>::BoosterTarget BaseGameControllerT<TGam
     case BoosterType::Explosion:
       if (field.Contains(t.cell)) {
         t.cells.push_back(t.cell);
-        for (const Vector2Int& n : GetAdjacentAreaCoords(t.cell)) t.cells.push_back(n);
+        for (const Vector2Int& n : this->GetAdjacentAreaCoords(t.cell)) t.cells.push_back(n);
       }
       break;
     case BoosterType::ClearHorizontalLine:
@@ -238,8 +252,8 @@ typename BaseGameControllerT<TGameState>::BoosterTarget BaseGameControllerT<TGam
   return t;
 }
 
-template <class TGameState>
-void BaseGameControllerT<TGameState>::BoosterExecute(eng::Component* target) {
+template <class TGameState, class TBase>
+void BaseGameControllerT<TGameState, TBase>::BoosterExecute(eng::Component* target) {
   const BoosterType type = boosterType;
   // one tap, one use, whoever deselects the booster afterwards
   isBoosterSelected = false;
@@ -248,7 +262,7 @@ void BaseGameControllerT<TGameState>::BoosterExecute(eng::Component* target) {
 
   if (type == BoosterType::Undo) {
     UndoBooster::ClearGame(field);
-    OnClearGame();
+    this->OnClearGame();
     bool undone = false;
     eng::PrefsBatch batch("the booster use");
     if (gameState)
@@ -268,8 +282,8 @@ void BaseGameControllerT<TGameState>::BoosterExecute(eng::Component* target) {
     eng::PrefsBatch batch("the booster use");
     SaveGameState();
     RemoveFigure::Execute(figure);
-    OnFigureRemoved(figure);
-    ChargeBooster(type);
+    this->OnFigureRemoved(figure);
+    this->ChargeBooster(type);
     boosters.OnBoosterProceeded(true);
     return;
   }
@@ -299,12 +313,12 @@ void BaseGameControllerT<TGameState>::BoosterExecute(eng::Component* target) {
   switch (type) {
     case BoosterType::ClearBrick: ClearBrick::Execute(field, t.cell, done); break;
     case BoosterType::ClearNumber: ClearNumber::Execute(field, t.number, done); break;
-    case BoosterType::Explosion: AnimateDestroy(t.cell, done); break;
+    case BoosterType::Explosion: this->AnimateDestroy(t.cell, done); break;
     case BoosterType::ClearHorizontalLine: ClearHorizontalLines::Execute(field, t.cell.y, 1, done); break;
     case BoosterType::ClearVerticalLine: ClearVerticalLines::Execute(field, t.cell.x, 1, done); break;
     default: break;
   }
-  ChargeBooster(type);
+  this->ChargeBooster(type);
   boosters.OnBoosterProceeded(true);
   batch.reset();
   *starting = false;

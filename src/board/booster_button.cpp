@@ -5,6 +5,7 @@
 #include "board/launch_services.h"
 #include "board/sorting_order_applier.h"
 #include "core/game_manager.h"
+#include "core/shown_counts.h"
 #include "engine/ui_builder.h"
 
 void BoosterButton::Awake() {
@@ -19,6 +20,10 @@ void BoosterButton::Awake() {
   updatedToken_ = controller.BoosterUpdated.Subscribe([self](const PresetPtr& p) {
     if (self) self->Refresh(p, false);
   });
+  // a granted stock shows when its flight has landed
+  shownToken_ = ShownCounts::Changed().Subscribe([self](ShownCounts::Item) {
+    if (self) self->UpdateButton();
+  });
 }
 
 void BoosterButton::OnDestroy() {
@@ -26,7 +31,20 @@ void BoosterButton::OnDestroy() {
   controller.BoosterProceeded.Unsubscribe(proceededToken_);
   controller.BoosterPurchased.Unsubscribe(purchasedToken_);
   controller.BoosterUpdated.Unsubscribe(updatedToken_);
+  ShownCounts::Changed().Unsubscribe(shownToken_);
 }
+
+namespace {
+// The badge's number: the stock less what a booster flight has not yet brought.
+int ShownStock(BoosterType type, int stock) {
+  switch (type) {
+    case BoosterType::Explosion: return ShownCounts::Shown(ShownCounts::Item::Booster_1, stock);
+    case BoosterType::ClearBrick: return ShownCounts::Shown(ShownCounts::Item::Booster_2, stock);
+    case BoosterType::ClearNumber: return ShownCounts::Shown(ShownCounts::Item::Booster_3, stock);
+    default: return stock;
+  }
+}
+}  // namespace
 
 void BoosterButton::Refresh(const PresetPtr& changed, bool any) {
   if (!preset) return;
@@ -60,7 +78,7 @@ void BoosterButton::UpdateButton() {
   if (stock > 0) {
     show(counter, true);
     show(counterEmpty, false);
-    if (countText) countText->text = std::to_string(stock);
+    if (countText) countText->text = std::to_string(ShownStock(preset->Type, stock));
     if (button) button->SetInteractable(true);
   } else if (canBuy) {
     // the count and the interactable state stay as they were, so a tap reaches the store

@@ -52,7 +52,7 @@ class BoosterButton : public eng::Component {
 
  private:
   void Refresh(const PresetPtr& changed, bool any);
-  EventToken proceededToken_ = 0, purchasedToken_ = 0, updatedToken_ = 0;
+  EventToken proceededToken_ = 0, purchasedToken_ = 0, updatedToken_ = 0, shownToken_ = 0;
   int clickListener_ = 0;
   bool raycast_ = true;
 };

@@ -24,6 +24,11 @@ eng::GameObject* Build(const std::string& name, eng::Transform* parent, bool tak
   eng::Image* background = UB::AddImage("Tile", go->transform(), UB::Stretch(4, 4, 4, 4), eng::Sprite::Get("rounded_tile"));
   background->raycastTarget = takesTouches;
 
+  eng::Image* star = UB::AddImage("StarEmblem", go->transform(), UB::Stretch(6, 6, 6, 10), eng::Sprite::Get("star_gold"));
+  star->raycastTarget = false;
+  star->preserveAspect = true;
+  star->gameObject()->SetActive(false);
+
   eng::Text* label = UB::AddText("Label", go->transform(), UB::Stretch(10, 10, 10, 10), "", 56, eng::Color::white());
   label->fontStyle = eng::FontStyle::Bold;
   label->resizeTextForBestFit = true;
@@ -43,6 +48,7 @@ eng::GameObject* Build(const std::string& name, eng::Transform* parent, bool tak
   brick->sprite = background;
   brick->label = label;
   brick->labelImage = labelImage;
+  brick->starEmblem = star;
   brick->animator = animator;
   brick->itemImage_Coin = Mark(go->transform(), "Coin", "coin", {0.82f, 0.82f});
   brick->itemImage_Star = Mark(go->transform(), "Star", "star_gold", {0.82f, 0.82f});

@@ -27,6 +27,17 @@ void SetObjectActive(eng::Component* c, bool on) {
 void NumberedBrick::SetNumber(int value) {
   number = value;
   if (eng::Text* t = label.get()) t->text = std::to_string(value);
+  UpdateStarEmblem(labelImage && labelImage->gameObject()->activeSelf());
+}
+
+bool NumberedBrick::IsStarBrick() const {
+  const BaseGameController* board = BaseGameController::Current();
+  return board && !isFixed && number >= board->NumberForStars() && number <= 1000;
+}
+
+void NumberedBrick::UpdateStarEmblem(bool spriteLabelShown) {
+  // a sprite label draws the star numbers itself
+  if (eng::Image* emblem = starEmblem.get()) SetObjectActive(emblem, !spriteLabelShown && IsStarBrick());
 }
 
 void NumberedBrick::SetColorIndex(int value) {
@@ -47,6 +58,7 @@ void NumberedBrick::SetIsItemStar(bool value) {
 void NumberedBrick::SetIsFixed(bool value) {
   isFixed = value;
   SetImageEnabled(itemImage_Fixed.get(), value);
+  UpdateStarEmblem(labelImage && labelImage->gameObject()->activeSelf());
 }
 
 void NumberedBrick::DoLocalMove(eng::Vector2 position, Completion completion) {
@@ -101,6 +113,11 @@ void NumberedBrick::DoDestroyAnimation(Completion completion) {
 void NumberedBrick::DisableNumber() { SetObjectActive(label.get(), false); }
 
 void NumberedBrick::UpdateColors(const ThemePreset& theme) {
+  ApplyThemeColors(theme);
+  UpdateStarEmblem(labelImage && labelImage->gameObject()->activeSelf());
+}
+
+void NumberedBrick::ApplyThemeColors(const ThemePreset& theme) {
   const bool textLabel = theme.label.labelType == LabelType::Text;
   const bool spriteLabel = theme.label.labelType == LabelType::Sprite;
   eng::Text* text = label.get();

@@ -26,6 +26,9 @@ class NumberedBrick : public Brick {
   int colorIndex = 0;
   bool isDestroyed = false;
   eng::Ref<eng::Image> itemImage_Coin, itemImage_Star, itemImage_Crown, itemImage_Fixed;
+  // Drawn behind the number of a star brick (a number the board pays stars for), whatever the
+  // theme's colour for that number.
+  eng::Ref<eng::Image> starEmblem;
   bool isItemCoin = false, isItemStar = false, isFixed = false;
   float delayTime = kMinDelayTime;
   // Effect objects of the template; no logic reads them.
@@ -60,6 +63,8 @@ class NumberedBrick : public Brick {
   // The completion 0.25 s later, then the brick's object is destroyed.
   void DoDestroyAnimation(Completion completion = {});
   void DisableNumber();
+  // The board of the scene pays stars for this brick's number.
+  bool IsStarBrick() const;
 
   virtual void UpdateColors(const ThemePreset& theme);
 
@@ -69,8 +74,10 @@ class NumberedBrick : public Brick {
 
  protected:
   void Trigger(const std::string& name);
+  void UpdateStarEmblem(bool spriteLabelShown);
 
  private:
+  void ApplyThemeColors(const ThemePreset& theme);
   EventToken themeToken_ = 0;
   bool subscribed_ = false;
 };

@@ -21,6 +21,7 @@
 
 #if MERGEBOARD_DEVELOPER
 #include "core/installation_date.h"
+#include "core/pref_keys.h"
 #endif
 
 namespace {
@@ -200,7 +201,7 @@ void GameManager::DailyChallenge_Data_Remove_all() {
   for (int y = 2021; y <= lastYear; ++y)
     for (int m = 1; m <= 12; ++m)
       for (int d = 1; d <= 31; ++d) {
-        const std::string key = "DailyChallenge_" + eng::Format::Pad(y, 4) + eng::Format::Pad(m, 2) + eng::Format::Pad(d, 2);
+        const std::string key = PrefKeys::DailyChallenge(y, m, d);
         if (P::HasKey(key)) P::SetInt(key, 0);
       }
   P::CommitBatch();
@@ -216,7 +217,9 @@ void GameManager::Check_Journey_Levels() {
   P::Save();
 }
 
-void GameManager::CheckUnlockDailyChallengeMenu() { switch_Unlock_DailyChallenge = GameData::BestStageLevel() > 4; }
+void GameManager::CheckUnlockDailyChallengeMenu() {
+  switch_Unlock_DailyChallenge = GameData::BestStageLevel() >= kDailyChallengeUnlockLevel;
+}
 
 void GameManager::CheckInternetConnection() {
   InternetConnection = Utility::CheckInternet();

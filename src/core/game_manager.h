@@ -104,6 +104,8 @@ class GameManager : public Singleton<GameManager> {
   int cooldownTimes_Ads_Reward_Ad_Coins = 180;
   float cooldownTimes_Ads = 0;
   int ab_CooldownTime_Ads = 180;
+  // The daily challenge opens at this best Classic stage level, whichever way the player comes in.
+  static constexpr int kDailyChallengeUnlockLevel = 5;
   bool switch_Unlock_DailyChallenge = false;
   int tutorialType = 0;
   int indexReward_Granted = 0;

@@ -1,21 +1,33 @@
 #include "core/game_scenes.h"
 
+#include "board/board_analytics.h"
 #include "core/data.h"
+#include "core/game_manager.h"
 #include "core/splash_scene.h"
 #include "core/title_scene.h"
 #include "engine/effect_library.h"
+#include "engine/log.h"
 #include "engine/scene_manager.h"
 #include "home/home_scene.h"
 #include "modes/merge/merge_board_prefab.h"
 #include "modes/pathmerge/path_merge_prefabs.h"
 #include "play/play_scene.h"
 #include "result/result_scene.h"
+#include "rewards/flights/collect_flights.h"
 #include "ui/common_ui.h"
 #include "ui/popup_exit_template.h"
 
 void RegisterGameScenes() {
-  // The overlay the scene loader makes on its first use.
-  RegisterCommonUIPrefab();
+  // The boards report spent boosters without knowing the app state; it sends them on.
+  BoardAnalytics::SetBoostersSpentSink([](const std::string& currency, float amount, const std::string& itemType,
+                                          const std::string& itemId) {
+    if (GameManager* gm = GameManager::Instance())
+      gm->Event_GameAnalytics_Boosters_Spent(currency, amount, itemType, itemId);
+    else
+      eng::Debug::LogWarning("[BoardAnalytics] No game manager; booster spend " + itemId + " not sent");
+  });
+  // The overlay the scene loader makes on its first use, with the collect flights in it.
+  RegisterCommonUIWithFlights();
   RegisterPopupExitPrefab();
   // Effects first, so a board that finds them registered does not add its own.
   eng::EffectLibrary::RegisterStandardEffects();

@@ -1,4 +1,6 @@
 #include "core/game_data.h"
+#include "core/play_manager.h"
+#include "core/user_progress.h"
 #include "core/services_home.h"
 #include "core/services_rewards.h"
 #include "core/services_store.h"
@@ -19,4 +21,26 @@ StoreServices& StoreServices::Current() { return InstalledOrIdle<StoreServices>(
 void RewardsServices::GetCoin(int value, eng::Vector3 firstPos) {
   (void)firstPos;
   GameData::SetCoin(GameData::Coin() + value);
+}
+
+void RewardsServices::GetGem(int value, eng::Vector3 firstPos) {
+  (void)firstPos;
+  GameData::SetGem(GameData::Gem() + value);
+}
+
+void RewardsServices::FlyCoins(int value, eng::Vector3 firstPos) {
+  PlayManager* pm = PlayManager::Instance();
+  const SceneType scene = pm ? pm->sceneType : SceneType::None;
+  if (scene == SceneType::Home)
+    GetCoin(value, firstPos);
+  else if (scene == SceneType::Play)
+    GetItemCoins_Game(value, firstPos);
+}
+
+void RewardsServices::UserProgress_Current_Booster_Add(int booster, int amount, float timedelay) {
+  (void)timedelay;
+  UserProgress& progress = UserProgress::Current();
+  if (booster == 1) progress.SetBooster_1(progress.Booster_1() + amount);
+  if (booster == 2) progress.SetBooster_2(progress.Booster_2() + amount);
+  if (booster == 3) progress.SetBooster_3(progress.Booster_3() + amount);
 }

@@ -4,6 +4,7 @@
 
 #include "board/game_state.h"
 #include "core/record_salvage.h"
+#include "core/shown_counts.h"
 #include "engine/date_time.h"
 
 namespace {
@@ -30,7 +31,11 @@ UserProgress& UserProgress::Current() {
   return *slot;
 }
 
-void UserProgress::ResetCurrent() { CurrentSlot().reset(); }
+// What flights held off the counters belonged to the record that is dropped.
+void UserProgress::ResetCurrent() {
+  CurrentSlot().reset();
+  ShownCounts::Reset();
+}
 
 void UserProgress::Load() {
   const std::string text = eng::PlayerPrefs::GetString(kKey, "{}");

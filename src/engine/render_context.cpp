@@ -118,6 +118,8 @@ void RenderContext::FillQuad(const Vector2 corners[4], Color c) {
     return;
   }
   SDL_Color s = ToSdl(c);
+  // untextured geometry takes the draw blend mode, which an opaque fill may have left off
+  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i) v[i] = {{corners[i].x, corners[i].y}, s, {0, 0}};
   int idx[6] = {0, 1, 2, 0, 2, 3};
@@ -178,6 +180,8 @@ void RenderContext::DrawGeometry(Texture* tex, const std::vector<DrawVertex>& ve
   if (t) {
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
+  } else {
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
   }
   SDL_RenderGeometry(r_, t, v.data(), static_cast<int>(v.size()), indices.data(), static_cast<int>(indices.size()));
   if (surface_) SDL_RenderFlush(r_);

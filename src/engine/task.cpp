@@ -11,19 +11,32 @@ namespace eng {
 
 std::coroutine_handle<> Task::FinalAwaiter::await_suspend(Handle h) noexcept {
   auto& p = h.promise();
-  if (p.continuation) return p.continuation;
+  // A failed child must not hand its parent a result it never produced.
+  if (p.continuation && !p.failed) return p.continuation;
   if (p.root) p.root->finished = true;
   return std::noop_coroutine();
 }
 
+static TaskFailureHandler& FailureHandler() {
+  static TaskFailureHandler handler;
+  return handler;
+}
+
+TaskFailureHandler SetTaskFailureHandler(TaskFailureHandler handler) {
+  return std::exchange(FailureHandler(), std::move(handler));
+}
+
 void Task::promise_type::unhandled_exception() {
+  failed = true;
+  std::string message = "[Task] Unhandled exception in a task";
   try {
     throw;
   } catch (const std::exception& e) {
-    Debug::LogError(std::string("[Task] Unhandled exception in a task: ") + e.what());
+    message += std::string(": ") + e.what();
   } catch (...) {
-    Debug::LogError("[Task] Unhandled exception in a task");
   }
+  Debug::LogError(message);
+  if (FailureHandler()) FailureHandler()(message);
 }
 
 uint64_t Task::Forget(Task&& t) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,7 @@ class Task {
   struct promise_type {
     std::coroutine_handle<> continuation;
     TaskRoot* root = nullptr;
+    bool failed = false;
     Task get_return_object() { return Task(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     FinalAwaiter final_suspend() noexcept { return {}; }
@@ -99,6 +101,12 @@ struct TaskRoot {
   bool stopOnDisable = false;
   bool finished = false;
 };
+
+// Called with the message when an exception leaves a task; the default only logs it. Tests install
+// one that fails the running test, so a task that dies mid-way cannot pass unnoticed.
+using TaskFailureHandler = std::function<void(const std::string& message)>;
+// Returns the handler it replaces. A task that throws ends there: its awaiting parents do not resume.
+TaskFailureHandler SetTaskFailureHandler(TaskFailureHandler handler);
 
 // Registers the current coroutine as waiting on `cond`.
 void SuspendOn(TaskRoot* root, std::coroutine_handle<> h, WaitCondition cond);

@@ -10,6 +10,7 @@
 #include "core/sound_list.h"
 #include "core/sound_manager.h"
 #include "core/user_progress.h"
+#include "engine/format.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/prefab_registry.h"
@@ -347,6 +348,15 @@ std::string CtrHome::DailyChallengeButtonText(const std::vector<eng::DateTime>& 
   for (const eng::DateTime& d : selected)
     text += "\n" + platform::Localization::GetText("Daily_Month_" + d.ToString("MMMM") + "_ID") + d.ToString(" d");
   return text;
+}
+
+std::string CtrHome::DailyChallengeLockLabel() {
+  return "Lv. " + std::to_string(GameManager::kDailyChallengeUnlockLevel);
+}
+
+std::string CtrHome::DailyChallengeLockedText() {
+  return eng::Format::Csharp(platform::Localization::GetText("Home_Daily_Locked_ID"),
+                             GameManager::kDailyChallengeUnlockLevel);
 }
 
 void CtrHome::RefreshDailyChallengeButton() {

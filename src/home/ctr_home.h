@@ -50,6 +50,9 @@ class CtrHome : public CtrBase, public HomeServices {
   // Play buttons.
   eng::Ref<eng::GameObject> SubPanel_Unlock_DailyChallenge;
   eng::Ref<eng::GameObject> Button_Play_DailyChallenge_Home;
+  // The calendar page's play button and the lock that takes its place, under the same rule.
+  eng::Ref<eng::GameObject> SubPanel_Unlock_DailyChallenge_Calendar;
+  eng::Ref<eng::GameObject> Button_Play_DailyChallenge_Calendar;
   eng::Ref<eng::Image> imageAdsPlayDailyChallenge;
   eng::Ref<eng::Text> textPlayDailyChallenge;
   eng::Ref<eng::Text> textPlayDailyChallenge_Home;
@@ -147,6 +150,9 @@ class CtrHome : public CtrBase, public HomeServices {
   static int NextJourneyLevel();
   // The daily play button's text for the selected days: "PLAY", then a line per day.
   static std::string DailyChallengeButtonText(const std::vector<eng::DateTime>& selected);
+  // The lock's caption ("Lv. 5") and the toast of a tap on a locked way in.
+  static std::string DailyChallengeLockLabel();
+  static std::string DailyChallengeLockedText();
 
  private:
   void Play_GameMode(int gameMode);

@@ -14,6 +14,7 @@
 #include "home/ctr_home.h"
 #include "platform/localization.h"
 #include "platform/rewarded_ads.h"
+#include "core/pref_keys.h"
 
 namespace {
 using P = eng::PlayerPrefs;
@@ -120,6 +121,15 @@ void CtrHome::Click_DailyChallenge() {
     Haptic();
     return;
   }
+  // Every way in (the card, the calendar page, the swipe menu, the play-type flow) meets the
+  // lock the cards show.
+  gm->CheckUnlockDailyChallengeMenu();
+  if (!gm->switch_Unlock_DailyChallenge) {
+    CheckUnlockDailyChallengeMenu_Home();
+    ShowToast(DailyChallengeLockedText());
+    Haptic();
+    return;
+  }
   if (switch_Timer_Daily_Challenge) {
     // Every playable day is won: the button shows its countdown instead.
   } else if (imageAdsPlayDailyChallenge && imageAdsPlayDailyChallenge->gameObject()->activeSelf()) {
@@ -201,7 +211,8 @@ void CtrHome::RewardClosed_DailyChallenge_NoCooldownTimes_Ads(bool completed) {
   if (!gm) return;
   gm->Record_GameAnalytics_ad_rewarded_shown(kPlacementDailyPrevious);
   if (completed && switchRewardAds_DailyChallenge_PreviousDays) {
-    P::SetInt("DailyChallenge_" + gm->date_DailyChallenge.ToString("yyyyMMdd"), 1);
+    const eng::DateTime& day = gm->date_DailyChallenge;
+    P::SetInt(PrefKeys::DailyChallenge(day.Year(), day.Month(), day.Day()), 1);
     P::Save();
     gm->LogEvent_FirebaseAnalytics_EventPlayDailyChallenge_Ads();
     gm->Record_GameAnalytics_ad_rewarded_earned(kPlacementDailyPrevious);
@@ -240,8 +251,11 @@ void CtrHome::CheckUnlockDailyChallengeMenu_Home() {
 void CtrHome::SwitchFunction_UnlockDailyChallengeMenu(bool switchUnlock) {
   if (SubPanel_Unlock_DailyChallenge) SubPanel_Unlock_DailyChallenge->SetActive(!switchUnlock);
   if (Button_Play_DailyChallenge_Home) Button_Play_DailyChallenge_Home->SetActive(switchUnlock);
+  if (SubPanel_Unlock_DailyChallenge_Calendar) SubPanel_Unlock_DailyChallenge_Calendar->SetActive(!switchUnlock);
+  if (Button_Play_DailyChallenge_Calendar) Button_Play_DailyChallenge_Calendar->SetActive(switchUnlock);
   if (!switchUnlock) return;
-  if (P::GetInt("setToast_UnlockedDailyChallenge", 0) <= 1 && GameData::BestStageLevel() >= 5) {
+  if (P::GetInt("setToast_UnlockedDailyChallenge", 0) <= 1 &&
+      GameData::BestStageLevel() >= GameManager::kDailyChallengeUnlockLevel) {
     P::SetInt("setToast_UnlockedDailyChallenge", 2);
     P::Save();
     ShowToast(platform::Localization::GetText("InternalNotification_Unlock_DailyChallenge_ID"));

@@ -175,6 +175,22 @@ eng::Text* SmallCardPlay(eng::Transform* card, const std::string& name, Color in
   return text;
 }
 
+// While the daily challenge is locked a dimmed pill with the lock and the level that opens it
+// takes the play button's place; a tap on it says what opens it.
+eng::GameObject* DailyLock(const std::string& name, eng::Transform* parent, const UB::Layout& at,
+                           const eng::Ref<CtrHome>& ref) {
+  eng::Button* lock = UB::AddButton(name, parent, at, eng::Sprite::Get("button"), Rgb(0x4a3b6e, 0.28f), "", [ref] {
+    if (ref) ref->Click_DailyChallenge();
+  });
+  if (auto* img = lock->GetComponent<eng::Image>()) img->type = eng::Image::Type::Sliced;
+  lock->transition = eng::Selectable::Transition::None;
+  Picture("Lock", lock->transform(), UB::Anchored({0.5f, 0.5f}, {-70, 4}, {70, 70}), "lock");
+  UiStyle::AddLabel("Text", lock->transform(), UB::Anchored({0.5f, 0.5f}, {40, 2}, {150, 90}),
+                    CtrHome::DailyChallengeLockLabel(), 52, Color::white())
+      ->font = Title();
+  return lock->gameObject();
+}
+
 void BuildDailyAndJourneyCards(Scene& s, eng::Transform* page) {
   CtrHome* ctr = s.ctr;
   eng::Ref<CtrHome> ref(ctr);
@@ -186,14 +202,8 @@ void BuildDailyAndJourneyCards(Scene& s, eng::Transform* page) {
   }, &dailyHolder);
   ctr->Button_Play_DailyChallenge_Home = dailyHolder;
   ctr->Panel_DailyChallenge = daily->gameObject();
-  // While locked a dimmed pill with the lock takes the button's place.
-  eng::Image* lock = Sliced("Lock_DailyChallenge", daily, UB::Anchored({0.5f, 0}, {0, 104}, {390, 150}), "button",
-                            Rgb(0x4a3b6e, 0.28f));
-  // It opens at stage level 5.
-  Picture("Lock", lock->transform(), UB::Anchored({0.5f, 0.5f}, {-70, 4}, {70, 70}), "lock");
-  UiStyle::AddLabel("Text", lock->transform(), UB::Anchored({0.5f, 0.5f}, {40, 2}, {150, 90}), "Lv. 5", 52, Color::white())
-      ->font = Title();
-  ctr->SubPanel_Unlock_DailyChallenge = lock->gameObject();
+  ctr->SubPanel_Unlock_DailyChallenge =
+      DailyLock("Lock_DailyChallenge", daily, UB::Anchored({0.5f, 0}, {0, 104}, {390, 150}), ref);
 
   eng::Transform* journey = SmallCard(page, "Card_Journey", 780, kJourney, "map_pin", "Home_Journey_ID", 0.18f);
   eng::GameObject* journeyHolder = nullptr;
@@ -209,10 +219,12 @@ void BuildChestWidget(Scene& s, eng::Transform* page) {
   eng::Transform* card = holder->transform();
   UiStyle::AddPanel("Panel", card, UB::Stretch(), UiStyle::PanelFill(), 14)->raycastTarget = false;
   Picture("Chest", card, UB::Anchored({0, 0.5f}, {110, 8}, {150, 150}), "chest_closed");
-  Label("Title", card, UB::Anchored({0, 0.5f}, {210, 40}, {520, 60}, {0, 0.5f}), "Home_Journey_Chest_ID", 38,
+  // Left to right: the chest, the title over the bar and its count, the claim button. The count
+  // sits beside the bar so the button, when it shows, never covers it.
+  Label("Title", card, UB::Anchored({0, 0.5f}, {210, 40}, {470, 60}, {0, 0.5f}), "Home_Journey_Chest_ID", 38,
         BrandArt::Ink(), eng::TextAnchor::MiddleLeft);
 
-  eng::GameObject* bar = UB::CreateObject("Slider_Chest_Journey", card, UB::Anchored({0, 0.5f}, {210, -34}, {460, 46}, {0, 0.5f}));
+  eng::GameObject* bar = UB::CreateObject("Slider_Chest_Journey", card, UB::Anchored({0, 0.5f}, {210, -34}, {300, 46}, {0, 0.5f}));
   Sliced("Background", bar->transform(), UB::Stretch(), "bar_bg", Rgb(0x4a3b6e, 0.14f));
   eng::GameObject* fillArea = UB::CreateObject("Fill Area", bar->transform(), UB::Stretch());
   eng::Image* fill = Sliced("Fill", fillArea->transform(), UB::Stretch(), "bar_fill", kClassic);
@@ -222,10 +234,11 @@ void BuildChestWidget(Scene& s, eng::Transform* page) {
   slider->transition = eng::Selectable::Transition::None;
   ctr->sliderProgress_Chest_Journey = slider;
   ctr->textProgress_Chest_Journey =
-      Label("Progress", card, UB::Anchored({1, 0.5f}, {-150, -34}, {200, 60}), "", 42, BrandArt::Ink());
+      Label("Progress", card, UB::Anchored({0, 0.5f}, {528, -34}, {160, 60}, {0, 0.5f}), "", 42, BrandArt::Ink(),
+            eng::TextAnchor::MiddleLeft);
 
   eng::Ref<CtrHome> ref(ctr);
-  eng::Button* open = UiStyle::AddPillButton("Btn_Chest_Journey", card, UB::Anchored({1, 0.5f}, {-150, 0}, {250, 110}),
+  eng::Button* open = UiStyle::AddPillButton("Btn_Chest_Journey", card, UB::Anchored({1, 0.5f}, {-140, 0}, {230, 110}),
                                              kBadge, "Home_Open_ID", true, [ref] {
                                                if (ref) ref->Show_Reward_Progress_Chest_Journey();
                                              }, 36);
@@ -335,6 +348,11 @@ void BuildCalendarPage(Scene& s, eng::Transform* page) {
   eng::Button* btn = Pill("Btn_Play_Daily_Calendar", page, UB::FromTopLeft(540, 1545, 620, 170), kDaily, [ref] {
     if (ref) ref->Click_DailyChallenge();
   });
+  ctr->Button_Play_DailyChallenge_Calendar = btn->gameObject();
+  eng::GameObject* lock = DailyLock("Lock_DailyChallenge_Calendar", page, UB::FromTopLeft(540, 1545, 620, 170), ref);
+  lock->GetComponent<eng::Image>()->color = Rgb(0x4a3b6e, 0.45f);
+  lock->SetActive(false);
+  ctr->SubPanel_Unlock_DailyChallenge_Calendar = lock;
   eng::Image* video = Picture("Ads", btn->transform(), UB::Anchored({0, 0.5f}, {80, 4}, {90, 90}), "video");
   video->gameObject()->SetActive(false);
   ctr->imageAdsPlayDailyChallenge = video;

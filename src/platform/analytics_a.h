@@ -1,7 +1,7 @@
 #pragma once
 // The first analytics service: named events with parameters. It must pass a dependency check
-// before it takes events; the check answers later, from another thread, and the answer is
-// handed to the game on the frame loop. Until then (and after a negative answer) events are
+// before it takes events; the check answers later, on the frame loop, after a delay of the
+// loop's real time (stepped with the frames in a headless run, so every run hears it on the same frame). Until then (and after a negative answer) events are
 // dropped, as the game expects. Lines go to "analytics_a.jsonl" in the data folder.
 //   analytics.ready (true)        the check's answer
 //   analytics.ready_delay (0.5)   seconds of real time before the answer reaches the game
@@ -43,8 +43,6 @@ class AnalyticsA {
   static void LogEvent(const std::string& name, const std::vector<AnalyticsParam>& params);
   static void LogEvent(const std::string& name, const AnalyticsParam& param);
 
-  // Tests: blocks until the worker thread has answered (the game still hears it on the frame loop).
-  static void WaitForDependencyCheckThread();
   static void Reset();
 };
 

@@ -2,7 +2,7 @@
 
 #include "board/base_game_controller.h"
 #include "board/game_state.h"
-#include "modes/merge/progress_bar.h"
+#include "ui/progress_bar.h"
 #include "core/data.h"
 #include "core/game_data.h"
 #include "core/game_manager.h"
@@ -90,7 +90,7 @@ void CtrUI::Awake() {
   CtrBase::Awake();
   cached = this;
   LaunchServices::Slot::Install(gameObject(), &launchServices_);
-  MergeScreens::Slot::Install(gameObject(), &mergeScreens_);
+  BoardScreens::Slot::Install(gameObject(), &boardScreens_);
   if (_ComboEffectText) _ComboEffectText->UIReset();
   SetCameraSize();
   HidePopups();
@@ -98,7 +98,7 @@ void CtrUI::Awake() {
 
 void CtrUI::OnDestroy() {
   LaunchServices::Slot::Uninstall(&launchServices_);
-  MergeScreens::Slot::Uninstall(&mergeScreens_);
+  BoardScreens::Slot::Uninstall(&boardScreens_);
 }
 
 void CtrUI::SetCameraSize() {
@@ -478,9 +478,9 @@ void CtrUI::ClosePopup_Game_Complete(int amount) {
   PlayManager* pm = PlayManager::Instance();
   const SceneType scene = pm ? pm->sceneType : SceneType::None;
   if (scene == SceneType::Play)
-    RewardsServices::Current().GetItemCoins_Game(amount, {0, 0, 0});
+    RewardsServices::Current().GetItemCoins_Game(amount, RewardsServices::Origin());
   else if (scene == SceneType::Home)
-    RewardsServices::Current().GetCoin(amount, {0, 0, 0});
+    RewardsServices::Current().GetCoin(amount, RewardsServices::Origin());
   RunTask(CoinBarLater(1.f));
 }
 

@@ -205,5 +205,5 @@ class CtrUI : public CtrBase {
 
   uint64_t escapeClickTask_ = 0;
   HudLaunchServices launchServices_{this};
-  HudMergeScreens mergeScreens_{this};
+  HudBoardScreens boardScreens_{this};
 };

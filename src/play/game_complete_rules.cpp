@@ -7,6 +7,7 @@
 #include "core/user_progress.h"
 #include "engine/format.h"
 #include "engine/prefs.h"
+#include "core/pref_keys.h"
 
 namespace ContinueRules {
 
@@ -115,7 +116,7 @@ bool SameMonth(const eng::DateTime& a, const eng::DateTime& b) { return a.Year()
 }  // namespace
 
 std::string DayKey(int year, int month, int day) {
-  return "DailyChallenge_" + eng::Format::Pad(year, 4) + eng::Format::Pad(month, 2) + eng::Format::Pad(day, 2);
+  return PrefKeys::DailyChallenge(year, month, day);
 }
 
 std::string TrophyKey(Trophy kind, int year, int month) {

@@ -6,7 +6,7 @@
 #include "core/game_manager.h"
 #include "core/user_progress.h"
 #include "engine/ui_builder.h"
-#include "modes/merge/play_type_setup.h"
+#include "board/classic_stages.h"
 #include "ui/ui_style.h"
 
 namespace Kvo {
@@ -58,7 +58,7 @@ GameStartPopup* GameStartPopup::Build(eng::Transform* parent) {
                                     eng::Color::FromRGBA8(0xff, 0xb8, 0x4d));
     tile->raycastTarget = false;
     UiStyle::AddLabel("Number", tile->transform(), UB::Stretch(),
-                      std::to_string(PlayTypeSetup::NumberForStarsForStage(i + 1)), 170, eng::Color::white())
+                      std::to_string(ClassicStages::NumberForStarsForStage(i + 1)), 170, eng::Color::white())
         ->raycastTarget = false;
     pic->SetActive(false);
     popup->NewBlock_Level.push_back(pic);

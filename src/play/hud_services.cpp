@@ -37,15 +37,15 @@ void HudLaunchServices::ShowBoosterHint(BoosterType type, bool shown) {
   if (hint) hint->SetActive(shown);
 }
 
-void HudMergeScreens::Open_ScreenTapToPlay() {
+void HudBoardScreens::Open_ScreenTapToPlay() {
   if (CtrUI* ui = ui_.get()) ui->Open_ScreenTapToPlay();
 }
 
-void HudMergeScreens::Close_ScreenTapToPlay() {
+void HudBoardScreens::Close_ScreenTapToPlay() {
   if (CtrUI* ui = ui_.get()) ui->Close_ScreenTapToPlay();
 }
 
-eng::GameObject* HudMergeScreens::PanelObject(Panel panel) const {
+eng::GameObject* HudBoardScreens::PanelObject(Panel panel) const {
   CtrUI* ui = ui_.get();
   if (!ui) return nullptr;
   switch (panel) {
@@ -61,7 +61,7 @@ eng::GameObject* HudMergeScreens::PanelObject(Panel panel) const {
   return nullptr;
 }
 
-eng::Text* HudMergeScreens::CaptionText(Caption caption) const {
+eng::Text* HudBoardScreens::CaptionText(Caption caption) const {
   CtrUI* ui = ui_.get();
   if (!ui) return nullptr;
   switch (caption) {
@@ -72,32 +72,32 @@ eng::Text* HudMergeScreens::CaptionText(Caption caption) const {
   return nullptr;
 }
 
-void HudMergeScreens::SetPanelActive(Panel panel, bool active) {
+void HudBoardScreens::SetPanelActive(Panel panel, bool active) {
   if (eng::GameObject* go = PanelObject(panel)) go->SetActive(active);
 }
 
-void HudMergeScreens::SetCaptionActive(Caption caption, bool active) {
+void HudBoardScreens::SetCaptionActive(Caption caption, bool active) {
   if (eng::Text* text = CaptionText(caption)) text->gameObject()->SetActive(active);
 }
 
-void HudMergeScreens::SetCaptionText(Caption caption, const std::string& text) {
+void HudBoardScreens::SetCaptionText(Caption caption, const std::string& text) {
   if (eng::Text* t = CaptionText(caption)) t->text = text;
 }
 
-void HudMergeScreens::UpdateBoosters() {
+void HudBoardScreens::UpdateBoosters() {
   if (CtrUI* ui = ui_.get())
     if (GameStarter* starter = ui->gameStarter.get()) starter->UpdateBoosters();
 }
 
-void HudMergeScreens::GameContinue_LastChanceComplete() {
+void HudBoardScreens::GameContinue_LastChanceComplete() {
   if (CtrUI* ui = ui_.get()) ui->GameContinue_LastChanceComplete();
 }
 
-void HudMergeScreens::ShowScoreComment(int stars) {
+void HudBoardScreens::ShowScoreComment(int stars) {
   if (CtrUI* ui = ui_.get()) ui->ShowScoreComment(stars);
 }
 
-bool HudMergeScreens::ShowPopup_Game_Complete() {
+bool HudBoardScreens::ShowPopup_Game_Complete() {
   CtrUI* ui = ui_.get();
   eng::GameObject* popup = ui ? ui->Popup_Game_Complete.get() : nullptr;
   if (!popup) return false;
@@ -105,11 +105,11 @@ bool HudMergeScreens::ShowPopup_Game_Complete() {
   return true;
 }
 
-void HudMergeScreens::ShowCoinGem() { HudOverlay::ShowCoinBar(); }
+void HudBoardScreens::ShowCoinGem() { HudOverlay::ShowCoinBar(); }
 
-void HudMergeScreens::ShowPopup(const std::string& id) {
+void HudBoardScreens::ShowPopup(const std::string& id) {
   if (Kvo::PopupManager* m = Kvo::PopupManager::Current())
     m->Show(id);
   else
-    MergeScreens::ShowPopup(id);
+    BoardScreens::ShowPopup(id);
 }

@@ -6,7 +6,7 @@
 #include "board/launch_services.h"
 #include "engine/object.h"
 #include "engine/text.h"
-#include "modes/merge/merge_screens.h"
+#include "board/board_screens.h"
 
 class CtrUI;
 
@@ -23,9 +23,9 @@ class HudLaunchServices : public LaunchServices {
   eng::Ref<CtrUI> ui_;
 };
 
-class HudMergeScreens : public MergeScreens {
+class HudBoardScreens : public BoardScreens {
  public:
-  explicit HudMergeScreens(CtrUI* ui) : ui_(ui) {}
+  explicit HudBoardScreens(CtrUI* ui) : ui_(ui) {}
 
   void Open_ScreenTapToPlay() override;
   void Close_ScreenTapToPlay() override;

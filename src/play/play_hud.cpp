@@ -15,7 +15,7 @@
 #include "engine/sprite.h"
 #include "engine/text.h"
 #include "engine/ui_builder.h"
-#include "modes/merge/progress_bar.h"
+#include "ui/progress_bar.h"
 #include "platform/localized_string.h"
 #include "play/play_scene.h"
 #include "play/combo_effect.h"

@@ -377,6 +377,8 @@ void PopupGameComplete::Click_Start_Game_After_Tutorial() {
 // ---- pay-out -----------------------------------------------------------------------------------
 
 void PopupGameComplete::PayOut(int amount) {
+  // the flight shows what was paid, doubled or not, so the counter counts it all up
+  coinsPaid_ = std::max(amount, 0);
   // Booked now, so leaving the scene during the flight loses nothing; the level's open claim is
   // closed in the same commit, so it is never paid again at the next start.
   if (!PendingClaim::Settle(std::max(amount, 0)) && amount > 0) {
@@ -414,7 +416,7 @@ void PopupGameComplete::Close_Popup_Classic() {
   if (!InPlayScene()) return;
   BaseGameController* board = Board();
   if (board) board->SetPopupCovered(false);
-  if (CtrUI* ui = CtrUI::instance()) ui->ClosePopup_Game_Complete(amountCoins);
+  if (CtrUI* ui = CtrUI::instance()) ui->ClosePopup_Game_Complete(coinsPaid_);
   if (board && board->IsLevelComplete()) board->OnLevelCompletePopupHidden();
 }
 
@@ -427,8 +429,8 @@ void PopupGameComplete::Close_Popup_Journey() {
 }
 
 void PopupGameComplete::FlyCoinsAndClearClaims() {
-  if (amountCoins > 0) {
-    RewardsServices::Current().GetItemCoins_Game(amountCoins, {0, 0, 0});
+  if (coinsPaid_ > 0) {
+    RewardsServices::Current().GetItemCoins_Game(coinsPaid_, RewardsServices::Origin());
     RunTask(_Defer_CoinBar(1.f));
   }
   BaseGameController* board = Board();
@@ -570,11 +572,11 @@ void PopupGameComplete::Show_Trophy_Bronze() { StartCoroutine(_Update_Show_Troph
 eng::Task PopupGameComplete::_Update_Show_Trophy(int kind) {
   RewardsServices& rewards = RewardsServices::Current();
   if (kind == 3)
-    rewards.GetItemTrophy_Gold(1, {0, 0, 0});
+    rewards.GetItemTrophy_Gold(1, RewardsServices::Origin());
   else if (kind == 2)
-    rewards.GetItemTrophy_Silver(1, {0, 0, 0});
+    rewards.GetItemTrophy_Silver(1, RewardsServices::Origin());
   else
-    rewards.GetItemTrophy_Bronze(1, {0, 0, 0});
+    rewards.GetItemTrophy_Bronze(1, RewardsServices::Origin());
   co_await eng::Delay(kTrophyFlightTime);
   const eng::Ref<eng::GameObject>& image = kind == 3 ? ImageTrophy_Gold : kind == 2 ? ImageTrophy_Silver : ImageTrophy_Bronze;
   if (image) {

@@ -145,7 +145,8 @@ class PopupGameComplete : public eng::Component {
   void CompleteMethod(bool completed);
   // Books `amount` coins at once and starts the pay-out display and the way home.
   void PayOut(int amount);
-  // Daily challenge and Journey: the coin flight of the base amount; the claims leave.
+  int coinsPaid_ = 0;
+  // Daily challenge and Journey: the coin flight of what was paid; the claims leave.
   void FlyCoinsAndClearClaims();
   void StopTweens();
   std::string ItemId() const;

@@ -185,7 +185,7 @@ void CtrResult::OnDestroy() {
 
 // ---- the show ---------------------------------------------------------------------------
 
-eng::Task CtrResult::CountTo(eng::Text* text, int from, int to, const std::string& prefix) {
+eng::Task CtrResult::CountTo(eng::Text* text, int from, int to, std::string prefix) {
   eng::Ref<eng::Text> t(text);
   eng::Tween::To(this, [from] { return static_cast<float>(from); }, [t, prefix](float v) {
     if (t) t->text = prefix + Num(static_cast<long long>(v));

@@ -74,7 +74,8 @@ class CtrResult : public CtrBase {
   eng::Task ShowSequence();
   eng::Task ShowButtomHomeRestart();
   eng::Task ExpRoutine(float amount);
-  eng::Task CountTo(eng::Text* text, int from, int to, const std::string& prefix);
+  // `prefix` by value: the coroutine reads it after its caller's temporaries are gone.
+  eng::Task CountTo(eng::Text* text, int from, int to, std::string prefix);
   void PayBonus(int amount);
   void ShowLevelUp(int level);
   void StopAnimations();

@@ -1,9 +1,10 @@
 #include "ui/coin_gem.h"
 
+#include <algorithm>
 #include <cmath>
-#include <memory>
 
 #include "core/game_data.h"
+#include "core/shown_counts.h"
 #include "core/user_progress.h"
 #include "core/utility.h"
 #include "engine/canvas.h"
@@ -14,14 +15,6 @@
 
 namespace {
 constexpr float kCountSeconds = 0.5f;
-
-eng::Tween CountTween(const eng::Object* owner, std::shared_ptr<int> count, int to) {
-  return eng::Tween::To(
-             owner, std::function<float()>([count] { return static_cast<float>(*count); }),
-             std::function<void(float)>([count](float v) { *count = static_cast<int>(std::nearbyint(v)); }),
-             static_cast<float>(to), kCountSeconds)
-      .SetEase(eng::Ease::Linear);
-}
 }  // namespace
 
 void CoinGem::Show() {
@@ -38,38 +31,73 @@ eng::Task CoinGem::_DeferHide() {
   Hide();
 }
 
+// A count cut short by hiding the bar ends where it stood; the next refresh shows the balance.
+void CoinGem::OnDisable() {
+  coin_.running = gem_.running = false;
+  isCoinAnim = isGemAnim = false;
+}
+
+int CoinGem::Target(bool coins) const {
+  return coins ? ShownCounts::Shown(ShownCounts::Item::Coins, UserProgress::Current().Coins())
+               : ShownCounts::Shown(ShownCounts::Item::Gems, GameData::Gem());
+}
+
+void CoinGem::Write(Count& c, bool coins, int value) {
+  c.shown = value;
+  if (eng::Text* text = (coins ? textCoin : textGem).get()) text->text = Utility::ChangeThousandsSeparator(value);
+}
+
 void CoinGem::SetCoin() {
-  if (textCoin) textCoin->text = Utility::ChangeThousandsSeparator(UserProgress::Current().Coins());
+  if (coin_.running)
+    coin_.to = Target(true);
+  else
+    Write(coin_, true, Target(true));
 }
 
 void CoinGem::SetGem() {
-  if (textGem) textGem->text = Utility::ChangeThousandsSeparator(GameData::Gem());
+  if (gem_.running)
+    gem_.to = Target(false);
+  else
+    Write(gem_, false, Target(false));
 }
 
 void CoinGem::SetCoin(int value) {
-  const int coins = UserProgress::Current().Coins();
-  auto count = std::make_shared<int>(coins > 0 ? coins : 1);
-  CountTween(this, count, coins + value);
-  StartCoroutine(CountUp(count, true));
+  ShownCounts::Release(ShownCounts::Item::Coins, value);
+  Land(coin_, true, Target(true));
 }
 
 void CoinGem::SetGem(int value) {
-  const int gems = GameData::Gem();
-  auto count = std::make_shared<int>(gems - value);
-  CountTween(this, count, gems);
-  StartCoroutine(CountUp(count, false));
+  ShownCounts::Release(ShownCounts::Item::Gems, value);
+  Land(gem_, false, Target(false));
 }
 
-eng::Task CoinGem::CountUp(std::shared_ptr<int> count, bool coins) {
-  eng::Ref<eng::Text> text = coins ? textCoin : textGem;
-  for (float left = kCountSeconds; left > 0; left -= eng::Time::deltaTime()) {
-    if (text) text->text = Utility::ChangeThousandsSeparator(*count);
-    co_await eng::NextFrame();
+// One count per counter: a landing during a count starts again from the number on screen.
+void CoinGem::Land(Count& c, bool coins, int target) {
+  c.from = c.shown;
+  c.to = target;
+  c.elapsed = 0;
+  (coins ? isCoinAnim : isGemAnim) = true;
+  if (!gameObject()->activeInHierarchy()) {
+    Write(c, coins, target);
+    return;
   }
-  if (coins)
-    SetCoin();
-  else
-    SetGem();
+  if (!c.running) {
+    c.running = true;
+    c.routine = StartCoroutine(CountUp(coins));
+  }
+}
+
+eng::Task CoinGem::CountUp(bool coins) {
+  Count& c = coins ? coin_ : gem_;
+  while (c.running && c.elapsed < kCountSeconds) {
+    const float t = std::clamp(c.elapsed / kCountSeconds, 0.f, 1.f);
+    Write(c, coins, static_cast<int>(std::nearbyint(c.from + (c.to - c.from) * t)));
+    co_await eng::NextFrame();
+    c.elapsed += eng::Time::deltaTime();
+  }
+  c.running = false;
+  (coins ? isCoinAnim : isGemAnim) = false;
+  Write(c, coins, Target(coins));
 }
 
 void CoinGem::SetSmallSize() {

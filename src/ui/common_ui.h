@@ -18,6 +18,7 @@ class GetItem;
 class GetStars;
 class GetLatch;
 class GetCoins_Game;
+class GetCoins_PiggyBank;
 class GetStars_Game;
 class GetCrowns_Game;
 class GetTrophy_Game;
@@ -28,7 +29,7 @@ class GetBooster_1_Game;
 class GetBooster_2_Game;
 class GetBooster_3_Game;
 class GetTutorialHand;
-class GetLighting;
+class GetLightning;
 
 class CommonUI : public SceneOverlay {
  public:
@@ -45,6 +46,7 @@ class CommonUI : public SceneOverlay {
   eng::Ref<GetStars> _GetStars;
   eng::Ref<GetLatch> _GetLatch;
   eng::Ref<GetCoins_Game> _GetCoins_Game;
+  eng::Ref<GetCoins_PiggyBank> _GetCoins_PiggyBank;
   eng::Ref<GetStars_Game> _GetStars_Game;
   eng::Ref<GetCrowns_Game> _GetCrowns_Game;
   eng::Ref<GetTrophy_Game> _GetTrophy_Game;
@@ -55,7 +57,7 @@ class CommonUI : public SceneOverlay {
   eng::Ref<GetBooster_2_Game> _GetBooster_2_Game;
   eng::Ref<GetBooster_3_Game> _GetBooster_3_Game;
   eng::Ref<GetTutorialHand> _GetTutorialHand;
-  eng::Ref<GetLighting> _GetLighting;
+  eng::Ref<GetLightning> _GetLighting;
   eng::Ref<eng::Image> fade;
   uint64_t toastRoutine = 0;
   eng::Ref<eng::CanvasGroup> canvasGroupLoading;

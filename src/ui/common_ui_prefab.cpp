@@ -17,7 +17,7 @@ using UB = eng::UIBuilder;
 using eng::Color;
 
 constexpr const char* kEffectHolders[] = {
-    "_GetItem",          "_GetStars",         "_GetLatch",         "_GetCoins_Game",  "_GetStars_Game",
+    "_GetItem",          "_GetStars",         "_GetLatch",         "_GetCoins_Game",  "_GetCoins_PiggyBank", "_GetStars_Game",
     "_GetCrowns_Game",   "_GetTrophy_Game",   "_GetBooster_1",     "_GetBooster_2",   "_GetBooster_3",
     "_GetBooster_1_Game", "_GetBooster_2_Game", "_GetBooster_3_Game", "_GetTutorialHand", "_GetLighting"};
 

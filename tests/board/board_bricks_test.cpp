@@ -93,6 +93,31 @@ TEST_F(Bricks, ASpriteThemeShowsSpritesFromTwoBelowTheStarNumberAndColouredTextB
   EXPECT_EQ(b->sprite->color, SpriteTheme()->spriteColors[4]);
 }
 
+// A star brick wears the star in a text theme, whatever colour the theme gives its number:
+// from the board's star number up, never when fixed, never on a board without stars.
+TEST_F(Bricks, AStarBrickShowsTheStarAtAnyStarNumber) {
+  TestBoard* board = MakeBoard();
+  NumberedBrick* b = Make();
+  Frame();
+  struct Case {
+    int numberForStars, number;
+    bool fixed, star;
+  } cases[] = {
+      {5, 4, false, false}, {5, 5, false, true}, {5, 6, false, true},  {7, 6, false, false},
+      {7, 7, false, true},  {7, 9, false, true}, {7, 8, true, false},  {10, 9, false, false},
+      {10, 12, false, true}, {7, 1001, false, false},
+  };
+  for (const Case& c : cases) {
+    board->numberForStars = c.numberForStars;
+    b->SetIsFixed(c.fixed);
+    b->SetNumber(c.number);
+    b->SetColorIndex(c.number - 1);
+    EXPECT_EQ(b->starEmblem->gameObject()->activeSelf(), c.star) << c.numberForStars << " " << c.number;
+    EXPECT_EQ(b->IsStarBrick(), c.star) << c.numberForStars << " " << c.number;
+    EXPECT_TRUE(b->label->gameObject()->activeSelf());  // the number stays on the star
+  }
+}
+
 TEST_F(Bricks, AThemeChangeRecoloursStartedBricksAndADestroyedBrickStopsFollowing) {
   NumberedBrick* b = Make();
   b->SetColorIndex(1);

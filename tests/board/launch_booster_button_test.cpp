@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "board/sorting_order_applier.h"
+#include "core/shown_counts.h"
 #include "launch_fixture.h"
 
 namespace {
@@ -129,6 +130,22 @@ TEST_F(BoosterButtons, AFrozenButtonLetsTapsThrough) {
   b->SetRaycast(true);
   TapButton();
   EXPECT_EQ(selected.size(), 1u);
+}
+
+// A granted stock is saved at once; the badge counts it when its flight lets it show.
+TEST_F(BoosterButtons, TheBadgeShowsAGrantedStockWhenItsFlightLands) {
+  auto hammer = TestBooster("Hammer", BoosterType::ClearBrick);
+  UserProgress& progress = UserProgress::Current();
+  progress.SetBooster_2(2);
+  BoosterButton* b = Make(hammer);
+  progress.SetBooster_2(7);
+  ShownCounts::Hold(ShownCounts::Item::Booster_2, 5);
+  EXPECT_EQ(b->countText->text, "2");
+  ShownCounts::Hold(ShownCounts::Item::Booster_1, 3);  // another booster's flight
+  EXPECT_EQ(b->countText->text, "2");
+  ShownCounts::Release(ShownCounts::Item::Booster_2, 5);
+  EXPECT_EQ(b->countText->text, "7");
+  ShownCounts::Reset();
 }
 
 TEST_F(BoosterButtons, TheBadgeFollowsTheBookkeeping) {

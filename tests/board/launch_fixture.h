@@ -110,7 +110,6 @@ class LaunchTest : public BoardEngineTest {
     LaunchServices::Slot::Uninstall(&screens);
     BoardEngineTest::TearDown();
     platform::ResetAll();
-    platform::AnalyticsA::WaitForDependencyCheckThread();
     eng::Resources::SetRoot("");
     eng::Paths::Reset();
   }

@@ -45,7 +45,6 @@ class AppStateTest : public ::testing::Test {
   void TearDown() override {
     platform::ResetAll();
     engine.reset();
-    platform::AnalyticsA::WaitForDependencyCheckThread();
     UserProgress::ResetCurrent();
     eng::PlayerPrefs::Close();
     eng::Clock::UseSystem();
@@ -61,7 +60,6 @@ class AppStateTest : public ::testing::Test {
   void Restart() {
     platform::ResetAll();
     engine.reset();
-    platform::AnalyticsA::WaitForDependencyCheckThread();
     UserProgress::ResetCurrent();
     engine = std::make_unique<eng::Engine>();
   }
@@ -77,7 +75,6 @@ class AppStateTest : public ::testing::Test {
   // Steps frames until the first analytics service has answered its readiness check.
   void UntilAnalyticsReady(GameManager* gm) {
     for (int i = 0; i < 600 && !gm->firebaseInitialized; ++i) {
-      platform::AnalyticsA::WaitForDependencyCheckThread();
       engine->StepFrames(1);
     }
     ASSERT_TRUE(gm->firebaseInitialized);

@@ -28,7 +28,6 @@ TEST_F(AnalyticsEventsTest, ANegativeReadinessAnswerKeepsEveryEventOut) {
   Restart();
   gm = StartedManager();
   for (int i = 0; i < 120; ++i) {
-    platform::AnalyticsA::WaitForDependencyCheckThread();
     engine->StepFrames(1);
   }
   EXPECT_FALSE(gm->firebaseInitialized);

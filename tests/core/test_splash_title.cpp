@@ -75,10 +75,8 @@ TEST_F(SplashTitleTest, FirstRunAsksForConsentAndWaitsForAnAnswer) {
 
 TEST_F(SplashTitleTest, AgreeingGrantsTheGiftShowsTheLogoAndMovesOnToTheTitle) {
   Launch();
-  // the analytics service's readiness comes from a worker thread the start-up starts; it is
-  // heard on a later frame, however busy the machine
+  // the analytics service's readiness, asked for at start-up, is heard half a second later
   engine->StepSeconds(1.f);
-  platform::AnalyticsA::WaitForDependencyCheckThread();
   engine->StepFrames(2);
   Press("Button_Start_Playing");
   EXPECT_FALSE(Consent()->activeSelf());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -286,6 +287,29 @@ TEST_F(Lifecycle, WaitUntilChecksEachFrame) {
   flag = true;
   engine.StepFrames(1);
   EXPECT_EQ(n, 1);
+}
+
+TEST_F(Lifecycle, ThrowingTaskIsReportedAndEndsItsWholeChain) {
+  std::vector<std::string> reports;
+  auto previous = SetTaskFailureHandler([&](const std::string& m) { reports.push_back(m); });
+  int parentAfter = 0, other = 0;
+  auto thrower = []() -> Task {
+    co_await NextFrame();
+    throw std::runtime_error("boom");
+  };
+  auto parent = [](decltype(thrower) child, int* after) -> Task {
+    co_await child();
+    ++*after;
+  };
+  Task::Forget(parent(thrower, &parentAfter));
+  Task::Forget(Parent(&other));
+  engine.StepSeconds(0.3f);
+  SetTaskFailureHandler(std::move(previous));
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("boom"), std::string::npos);
+  EXPECT_EQ(parentAfter, 0);  // the parent never resumes past a child that threw
+  EXPECT_EQ(other, 11);       // and the scheduler carries on with everything else
+  EXPECT_EQ(engine.scheduler().Count(), 0u);
 }
 
 }  // namespace

@@ -101,6 +101,24 @@ TEST_F(RenderProbe, BitmapSpritesAreTintedAndFilled) {
   EXPECT_TRUE(Near(At(750, 750), kBack));
 }
 
+// A plain (sprite-less) translucent image blends over what lies under it however it is turned;
+// a turn must not make it an opaque block.
+TEST_F(RenderProbe, TranslucentPlainImagesBlendAtAnyTurn) {
+  const float turns[] = {0.f, 90.f, -90.f, 180.f, 30.f};
+  for (float turn : turns) {
+    SCOPED_TRACE(turn);
+    Image* img = ImageAt("half", 540, 960, 300, 200, Color(1, 0, 0, 0.5f));
+    img->transform()->SetLocalRotation(turn);
+    Image* faint = ImageAt("faint", 540, 400, 300, 200, Color(1, 1, 1, 0.01f));
+    faint->transform()->SetLocalRotation(turn);
+    Draw();
+    EXPECT_TRUE(Near(At(540, 960), Color::Lerp(kBack, Color(1, 0, 0), 0.5f), 4 / 255.f));
+    EXPECT_TRUE(Near(At(540, 400), kBack, 4 / 255.f));
+    Object::DestroyImmediate(img->gameObject());
+    Object::DestroyImmediate(faint->gameObject());
+  }
+}
+
 TEST_F(RenderProbe, SlicedImageKeepsItsBordersAtAnySize) {
   // 16 px sprite: a 4 px red frame around white; drawn 400 x 200 the frame stays 4 px.
   Bitmap b;

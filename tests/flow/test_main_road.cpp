@@ -9,9 +9,11 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "board/booster_button.h"
 #include "board/random_source.h"
 #include "core/data.h"
 #include "core/game_data.h"
@@ -35,6 +37,8 @@
 #include "modes/merge/game_controller_merged.h"
 #include "modes/merge/merge_rules.h"
 #include "platform/analytics_a.h"
+#include "platform/analytics_b.h"
+#include "platform/data_folder.h"
 #include "platform/platform.h"
 #include "play/game_complete_rules.h"
 #include "support/temp_dir.h"
@@ -94,7 +98,6 @@ class MainRoad : public ::testing::Test {
     if (!engine) return;
     platform::ResetAll();
     engine.reset();
-    platform::AnalyticsA::WaitForDependencyCheckThread();
     UserProgress::ResetCurrent();
     eng::PrefabRegistry::Clear();
   }
@@ -136,7 +139,7 @@ class MainRoad : public ::testing::Test {
 
   // The board takes a piece: not animating, no popup or blocker in the way.
   static bool Ready(const GameController_Merged* b) {
-    return b && !b->IsPlayingBack() && !b->isTapToPlay && !b->isLevelComplete && !b->isUsingBooster &&
+    return b && !b->IsPlayingBack() && !b->isTapToPlay && !b->isPopup && !b->isLevelComplete && !b->isUsingBooster &&
            !b->Board().nextBricks.empty();
   }
 
@@ -295,9 +298,9 @@ class MainRoad : public ::testing::Test {
     for (;;) {
       drops += PlayUntil(won, 1000);
       if (won() || continues == maxContinues) break;
-      // a full tutorial board starts over behind the tap-to-play screen; other games offer the continue
-      if (!Until([&] { return Shown("ButtonNoThanks") || (Board() && Board()->isTapToPlay); }, 5.f)) break;
-      if (Board() && Board()->isTapToPlay) {
+      // a full tutorial board starts over behind its intro; other games offer the continue
+      if (!Until([&] { return Shown("ButtonNoThanks") || Shown("ScreenBlocker_Tutorial"); }, 5.f)) break;
+      if (Shown("ScreenBlocker_Tutorial")) {
         ++continues;
         TapAt({540, 1040});
         continue;
@@ -454,6 +457,58 @@ TEST_F(MainRoad, AJourneyLevelWonPaysOutAndReturnsHome) {
   ASSERT_TRUE(Until([&] { return Scene() == Data::scene_home; }, 6.f)) << Scene();
   EXPECT_GE(eng::PlayerPrefs::GetInt("LevelMap_levelForYou", 0), 1);
   EXPECT_TRUE(Saved("Merged_Journey").isGameOver);  // the won board is never resumed
+}
+
+// A booster used in a running Classic game is charged and its spend reaches the second
+// analytics service, through the hand-off the game itself connects at start-up.
+TEST_F(MainRoad, ABoosterUsedInPlayReachesTheSecondAnalyticsService) {
+  eng::PlayerPrefs::SetInt("consentVerified", 1);
+  eng::PlayerPrefs::SetInt("complete_the_tutorial", 1);
+  UserProgress::Current().SetBooster_2(2);
+  Launch();
+  ASSERT_TRUE(Until([&] { return Scene() == Data::scene_home && Shown("Btn_Play_Classic"); }, 20.f)) << Scene();
+  Tap("Btn_Play_Classic");
+  ASSERT_TRUE(Until([&] { return Board() && Board()->gameObject()->name == "Merged_Classic"; }, 6.f)) << Scene();
+  ASSERT_TRUE(Until([&] {
+    if (Ready(Board())) return true;
+    TapAt({540, 1040});
+    return Ready(Board());
+  }, 10.f)) << Flags();
+  // a fresh board is empty: one drop gives the booster a brick to clear
+  ASSERT_EQ(PlayUntil([] { return false; }, 1), 1);
+  ASSERT_TRUE(Until([&] { return Ready(Board()); }, 5.f)) << Flags();
+  engine->StepSeconds(0.5f, kDt);
+
+  BoosterButton* clearBrick = nullptr;
+  for (BoosterButton* b : eng::Object::FindObjectsOfType<BoosterButton>())
+    if (b->Preset() && b->Preset()->Type == BoosterType::ClearBrick) clearBrick = b;
+  ASSERT_NE(clearBrick, nullptr);
+  eng::Vector2 corners[4];
+  clearBrick->rectTransform()->GetWorldCorners(corners);
+  TapAt(eng::Input::ScreenToCanvas((corners[0] + corners[2]) * 0.5f));
+  ASSERT_TRUE(Board()->isBoosterSelected) << Flags();
+
+  Vector2Int brick{-1, -1};
+  const Grid<int>& field = Board()->Board().field;
+  for (int x = 0; x < field.width && brick.x < 0; ++x)
+    for (int y = 0; y < field.height && brick.x < 0; ++y)
+      if (field[{x, y}] != 0) brick = {x, y};
+  ASSERT_GE(brick.x, 0);
+  TapAt(CellCentre(*Board(), brick));
+  EXPECT_EQ(UserProgress::Current().Booster_2(), 1);
+  engine->StepSeconds(1.5f, kDt);
+
+  int sent = 0;
+  for (const std::string& line : platform::DataFolder::ReadLines(platform::AnalyticsB::kLogFile)) {
+    const nlohmann::json j = nlohmann::json::parse(line);
+    if (j.value("type", "") != "resource" || j.value("currency", "") != "SecondBooster") continue;
+    ++sent;
+    EXPECT_EQ(j["flow"], "sink");
+    EXPECT_EQ(j["amount"], 1.0);
+    EXPECT_EQ(j["item_type"], "GamePlay");
+    EXPECT_EQ(j["item_id"], "SecondBooster0001");
+  }
+  EXPECT_EQ(sent, 1);
 }
 
 }  // namespace

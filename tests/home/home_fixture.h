@@ -60,7 +60,6 @@ class HomeTest : public ::testing::Test {
   void TearDown() override {
     platform::ResetAll();
     engine.reset();
-    platform::AnalyticsA::WaitForDependencyCheckThread();
     UserProgress::ResetCurrent();
     eng::PrefabRegistry::Clear();
     eng::PlayerPrefs::Close();
@@ -94,7 +93,6 @@ class HomeTest : public ::testing::Test {
   CtrHome* RestartHome() {
     platform::ResetAll();
     engine.reset();
-    platform::AnalyticsA::WaitForDependencyCheckThread();
     UserProgress::ResetCurrent();
     engine = std::make_unique<eng::Engine>();
     RegisterScenes();

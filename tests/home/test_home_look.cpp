@@ -1,5 +1,6 @@
 // What the player sees of the home screen, probed on headless frames.
 #include "home_fixture.h"
+#include "support/covered_texts.h"
 
 #include <cmath>
 
@@ -52,5 +53,23 @@ TEST_F(HomeLookTest, ThePlayCardsShowTheirPlayButtons) {
     button->rectTransform()->GetWorldCorners(corners);
     const eng::Vector2 left = eng::Input::ScreenToCanvas({corners[0].x + 30, (corners[0].y + corners[1].y) / 2});
     EXPECT_TRUE(Near(Pixel(static_cast<int>(left.x), static_cast<int>(left.y)), kWhite, 0.12f)) << name;
+  }
+}
+
+TEST_F(HomeLookTest, NothingOnTheHomePageCoversTheJourneyChestCount) {
+  eng::PlayerPrefs::SetInt("complete_the_tutorial", 1);
+  const struct {
+    int progress;
+    bool claimable;
+  } cases[] = {{3, false}, {10, true}, {17, true}};
+  for (const auto& c : cases) {
+    eng::PlayerPrefs::SetInt("progress_Chest_Journey", c.progress);
+    CtrHome* home = RestartHome();
+    UntilHomeSettled();
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(Shown(home->Button_Progress_Chest_Journey_Reward), c.claimable) << c.progress;
+    EXPECT_EQ(home->textProgress_Chest_Journey->text, std::to_string(c.progress) + "/10");
+    const auto covered = covered_texts::Find(eng::GameObject::Find("Page_Home"));
+    EXPECT_TRUE(covered.empty()) << c.progress << ": " << (covered.empty() ? "" : covered.front());
   }
 }

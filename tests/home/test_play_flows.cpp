@@ -84,6 +84,42 @@ TEST_F(PlayFlowsTest, EachButtonStartsTheTutorialFirst) {
   }
 }
 
+// One lock for the daily challenge, whichever way the player comes in: what the cards show
+// ("Lv. 5") is what opens it.
+TEST_F(PlayFlowsTest, EveryWayIntoTheDailyChallengeMeetsTheLockTheCardsShow) {
+  enum Way { kCard, kCalendar, kSwipeMenu, kPlayTypeFlow };
+  for (const int best : {2, 4, 5}) {
+    for (const Way way : {kCard, kCalendar, kSwipeMenu, kPlayTypeFlow}) {
+      SCOPED_TRACE("best stage level " + std::to_string(best) + ", way " + std::to_string(way));
+      const bool open = best >= 5;
+      P::DeleteAll();
+      Tutorial(1);
+      GameData::SetBestStageLevel(best);
+      CtrHome* home = RestartHome();
+      UntilHomeSettled();
+      EXPECT_EQ(Shown("Btn_Play_Daily"), open);
+      EXPECT_EQ(Shown("Lock_DailyChallenge"), !open);
+      EXPECT_EQ(home->SubPanel_Unlock_DailyChallenge->transform()->Find("Text")->gameObject()->GetComponent<eng::Text>()->text,
+                "Lv. 5");
+      switch (way) {
+        case kCard: Tap(open ? "Btn_Play_Daily" : "Lock_DailyChallenge"); break;
+        case kCalendar:
+          home->SetBottomPanelIndex(CtrHome::kPageCalendar);
+          engine->StepSeconds(1.f);
+          EXPECT_EQ(Shown("Btn_Play_Daily_Calendar"), open);
+          EXPECT_EQ(Shown("Lock_DailyChallenge_Calendar"), !open);
+          Tap(open ? "Btn_Play_Daily_Calendar" : "Lock_DailyChallenge_Calendar");
+          break;
+        case kSwipeMenu: home->Click_DailyChallenge_SwipyMenu(); break;
+        case kPlayTypeFlow: home->Click_Play_GameMode(1); break;
+      }
+      if (!open) EXPECT_EQ(ToastText(), "Reach Lv. 5 in Classic to open the daily challenge");
+      UntilLoaded();
+      EXPECT_EQ(Scene(), open ? "3_Play" : "2_Home");
+    }
+  }
+}
+
 TEST_F(PlayFlowsTest, TheGameModeFlowAndTheJourneyChallengesSkipTheTutorialCheck) {
   CtrHome* home = StartHome();
   home->Click_Play_GameMode(0);
@@ -281,7 +317,6 @@ TEST_F(ReplayTest, ThePlayButtonsReportWhatTheyStart) {
   P::SetInt("complete_JourneyLevel_2", 1);
   auto untilAnalyticsReady = [this] {
     for (int i = 0; i < 600 && !gm()->firebaseInitialized; ++i) {
-      platform::AnalyticsA::WaitForDependencyCheckThread();
       engine->StepFrames(1);
     }
   };

@@ -5,6 +5,8 @@
 #include <optional>
 #include <thread>
 
+#include "engine/engine.h"
+#include "engine/settings.h"
 #include "platform/analytics_a.h"
 #include "platform/analytics_b.h"
 #include "platform/data_folder.h"
@@ -28,7 +30,6 @@ class AnalyticsTest : public PlatformTest {
   std::optional<DependencyStatus> MakeAReady() {
     std::optional<DependencyStatus> answer;
     AnalyticsA::CheckAndFixDependenciesAsync([&](DependencyStatus s) { answer = s; });
-    AnalyticsA::WaitForDependencyCheckThread();
     Seconds(0.6f);
     return answer;
   }
@@ -44,8 +45,7 @@ TEST_F(AnalyticsTest, ReadinessArrivesLateOnTheMainThread) {
     answeredOn = std::this_thread::get_id();
   });
   AnalyticsA::LogEvent("consent_begin");  // before the answer: lost
-  AnalyticsA::WaitForDependencyCheckThread();
-  EXPECT_FALSE(answer.has_value());  // the worker has answered, the game has not heard yet
+  EXPECT_FALSE(answer.has_value());
   Seconds(0.3f);
   EXPECT_FALSE(answer.has_value());
   EXPECT_FALSE(AnalyticsA::IsReady());
@@ -63,11 +63,39 @@ TEST_F(AnalyticsTest, ReadinessArrivesLateOnTheMainThread) {
   EXPECT_EQ(lines[0]["utc"].get<std::string>().substr(0, 20), "2026-03-16T09:00:00.");
 }
 
+// The answer lands on the first frame whose real time reaches the delay, whatever the machine's
+// speed: a headless run hears it on the same frame every time.
+class ReadinessFrame : public AnalyticsTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(ReadinessFrame, AnswerLandsOnTheFrameTheDelayEnds) {
+  const float delay = GetParam();
+  eng::Settings::Override("analytics.ready_delay", std::to_string(delay));
+  eng::Engine* e = eng::Engine::Instance();
+  const double start = e->unscaledTime;
+  const uint64_t firstFrame = e->frameCount;
+  std::optional<double> heardAt;
+  std::optional<uint64_t> heardOnFrame;
+  AnalyticsA::CheckAndFixDependenciesAsync([&](DependencyStatus) {
+    heardAt = e->unscaledTime - start;
+    heardOnFrame = e->frameCount;
+  });
+  for (int i = 0; i < 200 && !heardAt; ++i) Frames(1);
+  ASSERT_TRUE(heardAt.has_value());
+  if (delay == 0) {
+    EXPECT_EQ(*heardOnFrame, firstFrame + 1);  // the next frame, never inside the call
+  } else {
+    EXPECT_GE(*heardAt + 1e-6, delay);
+    EXPECT_LT(*heardAt - 1.0 / 60.0, delay);  // and not a frame later
+  }
+  EXPECT_TRUE(AnalyticsA::IsReady());
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, ReadinessFrame, ::testing::Values(0.f, 0.5f, 1.25f));
+
 TEST_F(AnalyticsTest, ASecondCheckJoinsTheFirstAndAReadyServiceAnswersAtOnce) {
   int answers = 0;
   AnalyticsA::CheckAndFixDependenciesAsync([&](DependencyStatus) { ++answers; });
   AnalyticsA::CheckAndFixDependenciesAsync([&](DependencyStatus) { ++answers; });
-  AnalyticsA::WaitForDependencyCheckThread();
   Seconds(0.6f);
   EXPECT_EQ(answers, 2);
   AnalyticsA::CheckAndFixDependenciesAsync([&](DependencyStatus s) {

@@ -34,7 +34,6 @@ class PopupPlayTest : public ::testing::Test {
   void TearDown() override {
     platform::ResetAll();
     engine.reset();
-    platform::AnalyticsA::WaitForDependencyCheckThread();
     UserProgress::ResetCurrent();
     eng::PlayerPrefs::Close();
     eng::Clock::UseSystem();

@@ -3,7 +3,7 @@
 #include "core/sound_list.h"
 #include "engine/audio.h"
 #include "board/launch_services.h"
-#include "modes/merge/progress_bar.h"
+#include "ui/progress_bar.h"
 #include "platform/game_services.h"
 #include "play/ctr_game.h"
 #include "play/hud_fixture.h"

@@ -61,6 +61,42 @@ TEST_F(MergeGameHud, TutorialHidesThePauseButtonAndTheBoosters) {
   EXPECT_FALSE(hud->Boosters_Panel->activeSelf());
 }
 
+// The tutorial opens on its intro, not on tap to play; the intro's tap opens the board to the
+// player's fingers: a drag of the first piece lands on the board.
+TEST_F(MergeGameHud, TheTutorialIntroIsShownAndItsTapStartsTheBoard) {
+  CtrUI* hud = Open(3);
+  auto* board = dynamic_cast<GameController_Merged*>(Board());
+  ASSERT_NE(board, nullptr);
+  EXPECT_TRUE(hud->ScreenBlocker_Tutorial->activeSelf());
+  EXPECT_FALSE(hud->ScreenTapToPlay->activeSelf());
+  EXPECT_TRUE(board->isPopup);
+  EXPECT_FALSE(board->isTapToPlay);
+
+  Tap({540, 400});
+  EXPECT_FALSE(hud->ScreenBlocker_Tutorial->activeSelf());
+  EXPECT_FALSE(hud->ScreenBlocker->activeSelf());
+  EXPECT_FALSE(board->isPopup);
+  Seconds(0.5f);
+
+  const std::vector<int> before = board->Board().field.cells;
+  eng::Vector2 corners[4];
+  board->fieldTransform->GetWorldCorners(corners);
+  const eng::Vector2 cell = board->GetWorldBrickSize();
+  // the middle of the board's lowest row, with the piece riding above the finger
+  eng::Vector2 target = eng::Input::ScreenToCanvas({(corners[0].x + corners[2].x) * 0.5f, corners[0].y + cell.y * 0.5f});
+  target.y += board->nextBrickController->verticalOffset;
+  const eng::Vector2 home = eng::Input::ScreenToCanvas(board->nextBrickController->transform()->position());
+  eng::Input::InjectPointerDown(home);
+  Frame();
+  eng::Input::InjectPointerMove({home.x + 30, home.y - 30});
+  Frame();
+  eng::Input::InjectPointerMove(target);
+  Seconds(0.3f);
+  eng::Input::InjectPointerUp(target);
+  Frame();
+  EXPECT_NE(board->Board().field.cells, before);
+}
+
 TEST_F(MergeGameHud, MergeGameScreenShot) {
   UserProgress::Current().SetCoins(1250);
   UserProgress::Current().SetBooster_1(3);

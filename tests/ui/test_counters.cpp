@@ -5,6 +5,7 @@
 #include "board/game_state.h"
 #include "core/game_data.h"
 #include "core/game_manager.h"
+#include "core/shown_counts.h"
 #include "engine/canvas.h"
 #include "ui/coin_gem.h"
 #include "ui/coins_counter.h"
@@ -54,37 +55,69 @@ class CounterTest : public UiTest {
   }
 };
 
-TEST_F(CounterTest, CoinCountUpStartsAtOneFromNothingAndEndsOnTheBalance) {
-  CoinGem* bar = Bar();
-  bar->Show();
-  EXPECT_EQ(bar->textCoin->text, "0");
-  bar->SetCoin(50);
-  EXPECT_EQ(bar->textCoin->text, "1");
-  CountsUpWithin(bar->textCoin.get(), 0.25f, 1, 50);
-  EXPECT_GT(Shown(bar->textCoin.get()), 15);
-  EXPECT_LT(Shown(bar->textCoin.get()), 35);
-  UserProgress::Current().SetCoins(50);  // the flight's caller books the coins meanwhile
-  Seconds(0.3f);
-  EXPECT_EQ(bar->textCoin->text, "50");
+// A flight holds its saved coins off the bar until it lands; the landing counts from the old
+// balance up to the new one and never past it.
+TEST_F(CounterTest, CoinLandingCountsFromTheOldBalanceUpToTheSavedOne) {
+  struct Case {
+    int before, grant;
+    std::string oldText, newText;
+  } cases[] = {{0, 50, "0", "50"}, {1000, 500, "1,000", "1,500"}, {999, 1, "999", "1,000"}, {0, 150, "0", "150"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    ShownCounts::Reset();
+    UserProgress::Current().SetCoins(c.before);
+    CoinGem* bar = Bar();
+    bar->Show();
+    UserProgress::Current().SetCoins(c.before + c.grant);  // the grant is saved when decided
+    ShownCounts::Hold(ShownCounts::Item::Coins, c.grant);  // its flight starts
+    bar->SetCoin();
+    EXPECT_EQ(bar->textCoin->text, c.oldText);
+    bar->SetCoin(c.grant);
+    EXPECT_EQ(bar->textCoin->text, c.oldText);
+    CountsUpWithin(bar->textCoin.get(), 0.45f, c.before, c.before + c.grant);
+    Seconds(0.1f);
+    EXPECT_EQ(bar->textCoin->text, c.newText);
+    EXPECT_EQ(ShownCounts::Held(ShownCounts::Item::Coins), 0);
+    Seconds(0.5f);
+    EXPECT_EQ(bar->textCoin->text, c.newText);
+    eng::Object::Destroy(bar->gameObject());
+    Frame();
+  }
 }
 
-TEST_F(CounterTest, CoinCountUpWhoseCoinsWereNeverBookedEndsOnTheOldBalance) {
+TEST_F(CounterTest, ALandingOfCoinsNobodySavedShowsNoCoins) {
   UserProgress::Current().SetCoins(1000);
   CoinGem* bar = Bar();
   bar->Show();
   bar->SetCoin(500);
-  CountsUpWithin(bar->textCoin.get(), 0.45f, 1000, 1500);
-  EXPECT_GT(Shown(bar->textCoin.get()), 1300);
-  Seconds(0.3f);
+  CountsUpWithin(bar->textCoin.get(), 0.6f, 1000, 1000);
   EXPECT_EQ(bar->textCoin->text, "1,000");
 }
 
-TEST_F(CounterTest, GemCountUpRunsUpToTheStoredGems) {
-  GameData::SetGem(1030);
+TEST_F(CounterTest, TwoLandingsInOneCountRiseWithoutAStepBack) {
+  UserProgress::Current().SetCoins(100);
   CoinGem* bar = Bar();
   bar->Show();
-  bar->SetGem(30);
+  UserProgress::Current().SetCoins(200);
+  ShownCounts::Hold(ShownCounts::Item::Coins, 50);
+  ShownCounts::Hold(ShownCounts::Item::Coins, 50);
+  bar->SetCoin();
+  EXPECT_EQ(bar->textCoin->text, "100");
+  bar->SetCoin(50);
+  CountsUpWithin(bar->textCoin.get(), 0.2f, 100, 150);
+  bar->SetCoin(50);
+  CountsUpWithin(bar->textCoin.get(), 0.6f, 100, 200);
+  EXPECT_EQ(bar->textCoin->text, "200");
+}
+
+TEST_F(CounterTest, GemLandingCountsUpToTheStoredGems) {
+  GameData::SetGem(1030);
+  ShownCounts::Hold(ShownCounts::Item::Gems, 30);
+  CoinGem* bar = Bar();
+  bar->Show();
+  bar->SetGem();
   EXPECT_EQ(bar->textGem->text, "1,000");
+  bar->SetGem(30);
   CountsUpWithin(bar->textGem.get(), 0.45f, 1000, 1030);
   Seconds(0.3f);
   EXPECT_EQ(bar->textGem->text, "1,030");
@@ -94,8 +127,9 @@ TEST_F(CounterTest, HidingDuringACountUpStopsItAndTheNextShowShowsTheBalance) {
   UserProgress::Current().SetCoins(100);
   CoinGem* bar = Bar();
   bar->Show();
-  bar->SetCoin(100);
   UserProgress::Current().SetCoins(200);
+  ShownCounts::Hold(ShownCounts::Item::Coins, 100);
+  bar->SetCoin(100);
   Seconds(0.25f);
   const std::string reached = bar->textCoin->text;
   EXPECT_GT(Shown(bar->textCoin.get()), 120);

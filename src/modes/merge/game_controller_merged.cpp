@@ -18,8 +18,7 @@
 #include "engine/prefs.h"
 #include "engine/time.h"
 #include "engine/tween_shortcuts.h"
-#include "modes/merge/high_score_records.h"
-#include "modes/merge/merge_screens.h"
+#include "board/board_screens.h"
 
 namespace {
 void SetActive(const eng::Ref<eng::GameObject>& go, bool active) {
@@ -64,15 +63,9 @@ std::string GameController_Merged::GameId() const { return gameObject()->name; }
 // ---- board set-up -------------------------------------------------------------------------
 
 void GameController_Merged::Start() {
-  MergeScreens::Current().Open_ScreenTapToPlay();
+  BoardScreens::Current().Open_ScreenTapToPlay();
   GameManager* app = App();
-  gameMode = app ? app->game_mode : 0;
-  if (gameMode < 0 || gameMode > static_cast<int>(PlayType::Tutorial)) {
-    // the launcher made the Classic board for it, so the board plays Classic too
-    eng::Debug::LogWarning("[GameController_Merged] Unknown play type " + std::to_string(gameMode) +
-                           "; Classic is played");
-    gameMode = static_cast<int>(PlayType::Classic);
-  }
+  ReadPlayType();
 
   MergeRulesConfig config;
   config.bricksCount = bricksCount;
@@ -108,7 +101,7 @@ void GameController_Merged::Start() {
 
   StartGame();
 
-  MergeScreens::Current().ShowCoinGem();
+  BoardScreens::Current().ShowCoinGem();
   if (app) app->LogEvent_FirebaseAnalytics_Event_level_play_type(gameMode);
 }
 
@@ -150,7 +143,7 @@ void GameController_Merged::StartGame() {
   UserProgress& progress = UserProgress::Current();
   progress.SetStars(0);
 
-  MergeScreens& screens = MergeScreens::Current();
+  BoardScreens& screens = BoardScreens::Current();
   switch (static_cast<PlayType>(gameMode)) {
     case PlayType::Classic:
       if (app) app->continue_no = 0;
@@ -171,8 +164,8 @@ void GameController_Merged::StartGame() {
     case PlayType::Tutorial:
       SpawnStartingBricks_Tutorial();
       eng::Debug::Log(" SpawnStartingBricks_Tutorial() ");
-      screens.SetPanelActive(MergeScreens::Panel::ButtonPause, false);
-      screens.SetPanelActive(MergeScreens::Panel::Boosters_Panel, false);
+      screens.SetPanelActive(BoardScreens::Panel::ButtonPause, false);
+      screens.SetPanelActive(BoardScreens::Panel::Boosters_Panel, false);
       break;
   }
 
@@ -392,10 +385,7 @@ void GameController_Merged::CheckGameOver() {
     if (PlayManager* play = PlayManager::Instance()) play->LoadScene(Data::scene_play);
     return;
   }
-  MergeScreens& screens = MergeScreens::Current();
-  screens.Close_ScreenTapToPlay();
-  screens.SetPanelActive(MergeScreens::Panel::ScreenBlocker, true);
-  screens.ShowPopup("game_continue");
+  OpenContinueOffer();
 }
 
 // ---- continue -----------------------------------------------------------------------------
@@ -431,16 +421,16 @@ void GameController_Merged::ContinueGame() {
   OnGameContinue();
 
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect(SoundList::sound_play_sfx_allclearbonus0);
-  MergeScreens& screens = MergeScreens::Current();
+  BoardScreens& screens = BoardScreens::Current();
   screens.ShowCoinGem();
   screens.UpdateBoosters();
   screens.GameContinue_LastChanceComplete();
-  screens.SetPanelActive(MergeScreens::Panel::ScreenBlocker, false);
+  screens.SetPanelActive(BoardScreens::Panel::ScreenBlocker, false);
 }
 
 void GameController_Merged::LastChance(const ::LastChance& lastChance) {
   FinishPlayback();
-  BaseGameControllerT<GameState>::LastChance(lastChance);
+  BaseGameControllerT::LastChance(lastChance);
 }
 
 void GameController_Merged::OnLastChanceCompleted() {
@@ -498,7 +488,7 @@ void GameController_Merged::BoosterExecute(eng::Component* target) {
     boosters.OnBoosterProceeded(undone);
     return;
   }
-  BaseGameControllerT<GameState>::BoosterExecute(target);
+  BaseGameControllerT::BoosterExecute(target);
 }
 
 void GameController_Merged::RestoreAfterUndo() {
@@ -518,41 +508,4 @@ void GameController_Merged::OnFigureRemoved(FigureController*) { SpawnNextBricks
 void GameController_Merged::OnClearGame() {
   DestroyNextBricks();
   if (NextBrickController* holder = nextBrickController.get()) holder->ResetBricksRotation();
-}
-
-void GameController_Merged::CheckNoUsingBooster() {
-  MergeScreens::Current().SetPanelActive(MergeScreens::Panel::ScreenBlocker, false);
-  isUsingBooster = false;
-}
-
-void GameController_Merged::OnLevelCompletePopupHidden() {
-  Reset_AfterStageLevelUp();
-}
-
-void GameController_Merged::OnApplicationPause(bool) {
-  if (!gameState) return;
-  MergeScreens& screens = MergeScreens::Current();
-  if (gameState->isGameOver)
-    screens.Close_ScreenTapToPlay();
-  else
-    screens.Open_ScreenTapToPlay();
-}
-
-// ---- stars and records --------------------------------------------------------------------
-
-void GameController_Merged::UpdateMyHighScores(int addStars) {
-  const eng::DateTime today = eng::DateTime::Today();
-  const CalendarDate date{today.Year(), today.Month(), today.Day()};
-  const auto writes = HighScoreRecords::UpdateMyHighScores(
-      date, addStars, [](const std::string& key) { return eng::PlayerPrefs::GetInt(key, 0); });
-  // the five records move together or not at all
-  eng::PlayerPrefs::BeginBatch();
-  for (const HighScoreRecords::Write& w : writes) eng::PlayerPrefs::SetInt(w.key, w.value);
-  if (!eng::PlayerPrefs::CommitBatch())
-    eng::Debug::LogWarning("[GameController_Merged] The high-score records could not be written");
-  eng::PlayerPrefs::Save();
-}
-
-int GameController_Merged::GetWeekNumber(int year, int month, int day, DayOfWeek firstDayOfWeek) {
-  return HighScoreRecords::GetWeekNumber(year, month, day, firstDayOfWeek);
 }

@@ -2,38 +2,6 @@
 
 #include <algorithm>
 
-int PlayTypeSetup::ClassicStageLevel(int bestStageLevel, int stageLevelMax) {
-  int level = bestStageLevel;
-  if (level <= 0) level = 1;
-  // no maximum yet (the level grid sets it) must not turn the stage into 0
-  if (stageLevelMax >= 1 && level >= stageLevelMax) level = stageLevelMax;
-  return level;
-}
-
-int PlayTypeSetup::NumberForStarsForStage(int stageLevel) {
-  if (stageLevel <= 1) return 6;
-  if (stageLevel <= 10) return 7;
-  return std::min(stageLevel / 10 + 7, 10);
-}
-
-int PlayTypeSetup::MaxStageExpForStage(int stageLevel) {
-  if (stageLevel <= 1) return 4;
-  return std::clamp(4 + (stageLevel - 1) / 2, 4, 20);
-}
-
-StageRules PlayTypeSetup::CheckExpMax(int stageLevel, int stageExp) {
-  StageRules rules;
-  rules.stageExp = stageExp >= 1000 ? stageExp % 1000 : stageExp;
-  rules.stageLevel = stageLevel <= 0 ? 1 : stageLevel;
-  rules.numberForStars = NumberForStarsForStage(rules.stageLevel);
-  rules.max_Stage_Exp = MaxStageExpForStage(rules.stageLevel);
-  return rules;
-}
-
-StageClear PlayTypeSetup::LevelCompleteClassic(int stageLevel, int stageExp, int maxStageExp) {
-  return {stageLevel + 1, std::clamp(stageExp - maxStageExp, 0, 100)};
-}
-
 std::vector<Vector2Int> PlayTypeSetup::RaiseBricksAfterStageLevelUp(Grid<int>& field, int numberForStars) {
   std::vector<Vector2Int> raised;
   for (int x = 0; x < field.width; ++x)

@@ -175,7 +175,7 @@ TEST_F(MergeBoardPlay, TheLastFreeCellEndsTheGameAndOffersTheContinue) {
   Settle();
   EXPECT_EQ(gameOvers, 1);
   EXPECT_EQ(screens.popups, (std::vector<std::string>{"game_continue"}));
-  EXPECT_TRUE(screens.panels[MergeScreens::Panel::ScreenBlocker]);
+  EXPECT_TRUE(screens.panels[BoardScreens::Panel::ScreenBlocker]);
   EXPECT_TRUE(FieldBlocked());  // the launcher covers the board
   EXPECT_GE(screens.tapToPlayClosed, 1);
   EXPECT_EQ(PieceOnScreen(), (std::vector<int>{2}));
@@ -212,7 +212,7 @@ TEST_F(MergeBoardPlay, AContinueClearsTheSecondRowFromTheTopARandomRowAndAColumn
   EXPECT_EQ(Played("sound_play_sfx_allclearbonus0"), 1);
   EXPECT_EQ(screens.lastChanceCompleted, 1);
   EXPECT_EQ(screens.boostersUpdated, 1);
-  EXPECT_FALSE(screens.panels[MergeScreens::Panel::ScreenBlocker]);
+  EXPECT_FALSE(screens.panels[BoardScreens::Panel::ScreenBlocker]);
   EXPECT_FALSE(FieldBlocked());  // and gives it back
   Seconds(0.5f);
   EXPECT_EQ(ViewRows(), cleared);

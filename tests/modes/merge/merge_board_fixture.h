@@ -38,7 +38,7 @@
 #include "engine/ui_builder.h"
 #include "modes/merge/game_controller_merged.h"
 #include "modes/merge/merge_board_prefab.h"
-#include "modes/merge/merge_screens.h"
+#include "board/board_screens.h"
 #include "play/ctr_ui.h"
 #include "play/play_scene.h"
 #include "platform/analytics_a.h"
@@ -50,7 +50,7 @@
 #include "support/temp_dir.h"
 
 // What the board asked of the HUD, the popups and the overlay.
-class RecordingScreens : public MergeScreens {
+class RecordingScreens : public BoardScreens {
  public:
   int tapToPlayOpened = 0, tapToPlayClosed = 0, boostersUpdated = 0, lastChanceCompleted = 0, coinGemShown = 0;
   std::map<Panel, bool> panels;
@@ -68,7 +68,7 @@ class RecordingScreens : public MergeScreens {
   void SetCaptionText(Caption c, const std::string& text) override { captions[c] = text; }
   void UpdateBoosters() override {
     ++boostersUpdated;
-    MergeScreens::UpdateBoosters();
+    BoardScreens::UpdateBoosters();
   }
   void GameContinue_LastChanceComplete() override { ++lastChanceCompleted; }
   void ShowCoinGem() override { ++coinGemShown; }
@@ -121,17 +121,15 @@ class MergeBoardTest : public ::testing::Test {
     engine->StepFrames(1, kDt);
     engine->StepSeconds(0.25f, kDt);
     for (int i = 0; i < 600 && !app->firebaseInitialized; ++i) {
-      platform::AnalyticsA::WaitForDependencyCheckThread();
       engine->StepFrames(1, kDt);
     }
     ASSERT_TRUE(app->firebaseInitialized);
   }
 
   void TearDown() override {
-    MergeScreens::Slot::Uninstall(&screens);
+    BoardScreens::Slot::Uninstall(&screens);
     platform::ResetAll();
     engine.reset();
-    platform::AnalyticsA::WaitForDependencyCheckThread();
     UserProgress::ResetCurrent();
     eng::PrefabRegistry::Clear();
     eng::PlayerPrefs::Close();
@@ -150,7 +148,7 @@ class MergeBoardTest : public ::testing::Test {
     eng::GameObject* popup = eng::GameObject::CreateUI("Popup_Game_Complete", hud->transform());
     popup->SetActive(false);
     screens.popupGameComplete = popup;
-    MergeScreens::Slot::Install(hud, &screens);
+    BoardScreens::Slot::Install(hud, &screens);
   }
 
   // The app state a board set-up reads.
@@ -172,7 +170,7 @@ class MergeBoardTest : public ::testing::Test {
     BuildPlayScene();
     // These tests watch the board alone: the HUD and its screens stay out of the way.
     if (auto* ui = eng::Object::FindObjectOfType<CtrUI>()) ui->gameObject()->SetActive(false);
-    MergeScreens::Slot::Install(hud, &screens);
+    BoardScreens::Slot::Install(hud, &screens);
     Frame();  // the launcher makes the board
     board = dynamic_cast<GameController_Merged*>(BaseGameController::Current());
     EXPECT_NE(board, nullptr);

@@ -13,7 +13,7 @@ class MergeCompletePopup : public MergeBoardTest {
   void OpenClassic() {
     RegisterCommonUIPrefab();
     eng::SceneManager::Register("2_Home", [] {});
-    MergeScreens::Slot::Uninstall(&screens);
+    BoardScreens::Slot::Uninstall(&screens);
     RegisterPlayScene();
     App()->game_mode = 0;
     PlayManager::Instance();

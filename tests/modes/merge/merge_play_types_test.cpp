@@ -43,9 +43,9 @@ TEST_F(MergePlayTypes, ClassicPlaysAtTheBestStageWithItsStarNumberGoalAndBadge) 
     EXPECT_EQ(board->textStarNumberBlock->text, std::to_string(c.numberForStars - 1));
     EXPECT_EQ(board->imageStarNumberBlock->color, eng::Color(1, 0, 0, 1));
     const std::string caption = "Lv." + std::to_string(c.stage);
-    EXPECT_EQ(screens.captions[MergeScreens::Caption::textCurrentLevel], caption);
-    EXPECT_TRUE(screens.captionsShown[MergeScreens::Caption::textCurrentLevel]);
-    EXPECT_FALSE(screens.captionsShown[MergeScreens::Caption::textCurrentLevel_Daily]);
+    EXPECT_EQ(screens.captions[BoardScreens::Caption::textCurrentLevel], caption);
+    EXPECT_TRUE(screens.captionsShown[BoardScreens::Caption::textCurrentLevel]);
+    EXPECT_FALSE(screens.captionsShown[BoardScreens::Caption::textCurrentLevel_Daily]);
     EXPECT_EQ(board->textCurrentLevel->text, caption);
     EXPECT_TRUE(Active(board->GiftBox[0]));
     EXPECT_TRUE(Active(board->imageGoalCurrentLevel_Lock));
@@ -103,10 +103,10 @@ TEST_F(MergePlayTypes, TheDayOfTheMonthDecidesTheDailyChallenge) {
     EXPECT_EQ(IconShown(), c.icon);
     EXPECT_EQ(std::count_if(board->Goal_Latch_Image.begin(), board->Goal_Latch_Image.end(), Active), 1);
     EXPECT_EQ(board->textStarNumberBlock->text, std::to_string(c.numberForStars - 1));
-    EXPECT_EQ(screens.captions[MergeScreens::Caption::textCurrentLevel_Daily],
+    EXPECT_EQ(screens.captions[BoardScreens::Caption::textCurrentLevel_Daily],
               "DAILY CHALLENGE\nMarch " + std::to_string(c.day) + ", 2026");
-    EXPECT_TRUE(screens.captionsShown[MergeScreens::Caption::textCurrentLevel_Daily]);
-    EXPECT_TRUE(screens.panels[MergeScreens::Panel::Panel_dayMMMMd]);
+    EXPECT_TRUE(screens.captionsShown[BoardScreens::Caption::textCurrentLevel_Daily]);
+    EXPECT_TRUE(screens.panels[BoardScreens::Panel::Panel_dayMMMMd]);
     EXPECT_EQ(BoardRows(), Rows(std::vector<int>(25, 0)));  // the board starts empty
     EXPECT_EQ(Progressions().back(), "start:GameMode01:Level" + CalendarDate::Pad(c.day, 4));
     Seconds(0.5f);
@@ -117,7 +117,7 @@ TEST_F(MergePlayTypes, TheDayOfTheMonthDecidesTheDailyChallenge) {
   App()->date_DailyChallenge = eng::DateTime(2026, 12, 3);
   platform::Localization::SetCurrentLanguage(platform::Language::German);
   NewGame(1, "Merged_DailyChallenge");
-  EXPECT_EQ(screens.captions[MergeScreens::Caption::textCurrentLevel_Daily],
+  EXPECT_EQ(screens.captions[BoardScreens::Caption::textCurrentLevel_Daily],
             platform::Localization::GetText("Panel_DAILY_CHALLENGE_ID") + "\n" +
                 platform::Localization::GetText("Daily_Month_December_ID") + " 3, 2026");
   EXPECT_NE(platform::Localization::GetText("Daily_Month_December_ID"), "December");
@@ -144,7 +144,7 @@ TEST_F(MergePlayTypes, JourneyGoalsFollowTheLevelKeptWithinTheLevelMap) {
     EXPECT_EQ(board->numberForStars, 7);
     EXPECT_EQ(board->txtGoal_Star->text, "0/" + std::to_string(c.goal));
     EXPECT_TRUE(Active(board->Goal_Star));
-    EXPECT_EQ(screens.captions[MergeScreens::Caption::textCurrentLevel_Journey],
+    EXPECT_EQ(screens.captions[BoardScreens::Caption::textCurrentLevel_Journey],
               "CHALLENGE Lv." + std::to_string(c.played));
     EXPECT_EQ(Progressions().back(), "start:GameMode02:Level" + CalendarDate::Pad(c.played, 4));
     EXPECT_EQ(random.Ranges().front(), (std::pair<int, int>{0, PlayTypeSetup::JourneyDensity(c.played)}));
@@ -175,8 +175,8 @@ TEST_F(MergePlayTypes, TheFirstTutorialPlaysInLightColoursWithMusicAndLaterOnesD
   EXPECT_TRUE(board->isPopup);
   EXPECT_TRUE(GameData::DarkModeOff());
   EXPECT_EQ(Played("pizz_menu_basic_loop"), 1);
-  EXPECT_FALSE(screens.panels[MergeScreens::Panel::ButtonPause]);
-  EXPECT_FALSE(screens.panels[MergeScreens::Panel::Boosters_Panel]);
+  EXPECT_FALSE(screens.panels[BoardScreens::Panel::ButtonPause]);
+  EXPECT_FALSE(screens.panels[BoardScreens::Panel::Boosters_Panel]);
   EXPECT_EQ(App()->gameStatus(), GameManager::GameState::Play_SpawnBlocks);
   std::vector<std::string> events = FirebaseEvents();
   EXPECT_EQ(std::count(events.begin(), events.end(), "tutorial_begin"), 1);
@@ -187,8 +187,8 @@ TEST_F(MergePlayTypes, TheFirstTutorialPlaysInLightColoursWithMusicAndLaterOnesD
 
   board->Click_ScreenBlocker_Tutorial();
   EXPECT_FALSE(board->isPopup);
-  EXPECT_TRUE(screens.panels[MergeScreens::Panel::ScreenBlocker]);
-  EXPECT_FALSE(screens.panels[MergeScreens::Panel::ScreenBlocker_Tutorial]);
+  EXPECT_FALSE(screens.panels[BoardScreens::Panel::ScreenBlocker]);
+  EXPECT_FALSE(screens.panels[BoardScreens::Panel::ScreenBlocker_Tutorial]);
 
   Reload();
   eng::PlayerPrefs::SetInt("complete_the_tutorial", 1);
@@ -235,7 +235,7 @@ TEST_F(MergePlayTypes, AStageLevelUpRaisesTheTopNumbersOnTheSameBoardOnce) {
     EXPECT_FALSE(board->isLevelComplete);
     EXPECT_FALSE(board->isLevelComplete_Popup);
     EXPECT_FALSE(board->isPopup);
-    EXPECT_FALSE(screens.panels[MergeScreens::Panel::ScreenBlocker]);
+    EXPECT_FALSE(screens.panels[BoardScreens::Panel::ScreenBlocker]);
     EXPECT_EQ(Progressions().back(), "start:GameMode00:Level" + CalendarDate::Pad(c.to, 4));
     // a second popup closing on the same stage changes nothing
     board->OnLevelCompletePopupHidden();

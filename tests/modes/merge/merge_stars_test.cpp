@@ -10,7 +10,7 @@
 namespace {
 
 using P = eng::PlayerPrefs;
-using Panel = MergeScreens::Panel;
+using Panel = BoardScreens::Panel;
 
 class RecordingRewards : public RewardsServices {
  public:
@@ -258,7 +258,7 @@ TEST_F(MergeStars, AJourneyGoalOfTwelveStrikesTheRegularBricksAndSparklesBeforeT
   ASSERT_EQ(rewards.bolts.size(), 3u);
   const eng::Vector3 top = board->field[{2, 3}]->transform()->position();
   EXPECT_NEAR(rewards.bolts[1].to.x, top.x, 1e-3f);
-  EXPECT_NEAR(rewards.bolts[1].end.x, top.x - 0.4f, 1e-3f);  // column 2
+  EXPECT_NEAR(rewards.bolts[1].end.x, top.x - 0.4f * RewardsServices::kUnit, 1e-3f);  // column 2
   EXPECT_NEAR(rewards.bolts[1].end.y, top.y, 1e-3f);
   EXPECT_EQ(Played("voxel_explosion_lightning"), 1);
   EXPECT_EQ(StarSparkles(), 0);
@@ -285,7 +285,8 @@ TEST_F(MergeStars, TheTutorialCompletesAtTwoStarsAndReportsItOnlyTheFirstTime) {
     const float t0 = DropChainStar(3);
     At(t0, 3.36f);  // the stars land at 2.41 s, the popup 1.01 s later
     EXPECT_FALSE(PopupShown());
-    EXPECT_EQ(board->txtGoal_Star->text, "3/2");
+    EXPECT_EQ(board->count_Star, 3);
+    EXPECT_EQ(board->txtGoal_Star->text, "2/2");  // a met goal reads full
     At(t0, 3.48f);
     EXPECT_TRUE(PopupShown());
     EXPECT_TRUE(board->isLevelComplete);
@@ -338,7 +339,7 @@ TEST_F(MergeStars, WithoutALevelCompletePopupInTheSceneTheFlowLogsOnceAndGoesOn)
   Seconds(4.f);
   const auto logged = eng::Debug::EndCapture();
   const auto missing = std::count_if(logged.begin(), logged.end(), [](const auto& line) {
-    return line.second.find("[GameController_Merged] The play scene has no level-complete popup") != std::string::npos;
+    return line.second.find("[Merged_Classic] The play scene has no level-complete popup") != std::string::npos;
   });
   EXPECT_EQ(missing, 1);
   EXPECT_EQ(UserProgress::Current().Stage_Level(), 3);
@@ -379,7 +380,7 @@ TEST_F(MergeStars, JourneyBlockGoalsCountTheirKindsAndCompleteWhenEveryUsedKindI
 }
 
 TEST_F(MergeStars, InThePlaySceneTheStageClearActivatesTheHudsPopupHolder) {
-  MergeScreens::Slot::Uninstall(&screens);  // the real HUD serves the board
+  BoardScreens::Slot::Uninstall(&screens);  // the real HUD serves the board
   P::SetInt("BestStageLevel", 2);
   App()->game_mode = 0;
   BuildPlayScene();

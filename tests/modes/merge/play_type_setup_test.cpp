@@ -7,51 +7,6 @@
 
 namespace {
 
-TEST(PlayTypeSetup, StageLevelsSetTheStarNumberAndTheStarsNeeded) {
-  struct Case {
-    int level, numberForStars, maxExp;
-  } cases[] = {
-      {1, 6, 4},  {2, 7, 4},  {3, 7, 5},   {4, 7, 5},   {5, 7, 6},   {10, 7, 8},  {11, 8, 9},
-      {12, 8, 9}, {19, 8, 13}, {20, 9, 13}, {29, 9, 18}, {30, 10, 18}, {33, 10, 20}, {40, 10, 20},
-      {99, 10, 20},
-  };
-  for (const Case& c : cases) {
-    const StageRules r = PlayTypeSetup::CheckExpMax(c.level, 3);
-    EXPECT_EQ(r.numberForStars, c.numberForStars) << "stage " << c.level;
-    EXPECT_EQ(r.max_Stage_Exp, c.maxExp) << "stage " << c.level;
-    EXPECT_EQ(r.stageExp, 3);
-  }
-}
-
-TEST(PlayTypeSetup, CheckExpMaxMendsLevelAndExperience) {
-  const StageRules r = PlayTypeSetup::CheckExpMax(0, 1007);
-  EXPECT_EQ(r.stageLevel, 1);
-  EXPECT_EQ(r.stageExp, 7);
-  EXPECT_EQ(r.numberForStars, 6);
-  EXPECT_EQ(PlayTypeSetup::CheckExpMax(-5, 999).stageExp, 999);
-}
-
-TEST(PlayTypeSetup, ClassicPlaysAtTheBestStageWithinBounds) {
-  EXPECT_EQ(PlayTypeSetup::ClassicStageLevel(12, 50), 12);
-  EXPECT_EQ(PlayTypeSetup::ClassicStageLevel(0, 50), 1);
-  EXPECT_EQ(PlayTypeSetup::ClassicStageLevel(-3, 50), 1);
-  EXPECT_EQ(PlayTypeSetup::ClassicStageLevel(70, 50), 50);
-  // before the level grid has set a maximum, the best stage stands
-  EXPECT_EQ(PlayTypeSetup::ClassicStageLevel(12, 0), 12);
-  EXPECT_EQ(PlayTypeSetup::ClassicStageLevel(0, 0), 1);
-}
-
-TEST(PlayTypeSetup, AStageClearKeepsTheSurplusUpToAHundred) {
-  struct Case {
-    int exp, max, level, left;
-  } cases[] = {{9, 9, 13, 0}, {12, 9, 13, 3}, {150, 9, 13, 100}, {4, 9, 13, 0}};
-  for (const Case& c : cases) {
-    const StageClear r = PlayTypeSetup::LevelCompleteClassic(12, c.exp, c.max);
-    EXPECT_EQ(r.stageLevel, c.level);
-    EXPECT_EQ(r.stageExp, c.left) << c.exp;
-  }
-}
-
 TEST(PlayTypeSetup, StageLevelUpRaisesTheTopTwoNumbers) {
   // stage 4 -> 5, star number 7 both: 6s become star bricks, 5s the top regular number
   Grid<int> same = BoardFromRows({"6 5 4", "7 . 1"});
@@ -85,7 +40,6 @@ TEST(PlayTypeSetup, DailyChallengeRulesFollowTheDayOfTheMonth) {
     EXPECT_EQ(d.title, c.title) << c.day;
     EXPECT_EQ(d.iconIndex, c.icon) << c.day;
   }
-  EXPECT_EQ(PlayTypeSetup::DailyChallengeKey({2026, 3, 5}), "DailyChallenge_20260305");
 }
 
 TEST(PlayTypeSetup, JourneyGoalsRiseToLevel105AndFallBackBy200) {
@@ -114,11 +68,6 @@ TEST(PlayTypeSetup, JourneyStartingBricksComeFromOneDrawPerCellColumnByColumn) {
   EXPECT_EQ(BoardToRows(field), "5 1\n. .\n");
   EXPECT_EQ(random.Ranges().front(), (std::pair<int, int>{0, 48}));
   EXPECT_TRUE(random.Errors().empty());
-}
-
-TEST(PlayTypeSetup, KeysAreBuiltFromPlainDigits) {
-  EXPECT_EQ(PlayTypeSetup::ClearStageLevelKey(12), "ClearStageLevel_12");
-  EXPECT_EQ(PlayTypeSetup::GetStarsMultipleKey(3), "getstars_multiple_3");
 }
 
 }  // namespace

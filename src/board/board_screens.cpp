@@ -1,4 +1,4 @@
-#include "modes/merge/merge_screens.h"
+#include "board/board_screens.h"
 
 #include "board/game_starter.h"
 #include "core/play_manager.h"
@@ -7,7 +7,7 @@
 #include "ui/common_ui.h"
 #include "ui/popup_manager.h"
 
-void MergeScreens::ShowPopup(const std::string& id) {
+void BoardScreens::ShowPopup(const std::string& id) {
   if (Kvo::PopupManager* popups = Kvo::PopupManager::Current()) {
     popups->Show(id);
     return;
@@ -16,19 +16,19 @@ void MergeScreens::ShowPopup(const std::string& id) {
   eng::Debug::LogError("[PopupController] Popup with id " + id + " does not exist");
 }
 
-void MergeScreens::ShowCoinGem() {
+void BoardScreens::ShowCoinGem() {
   PlayManager* play = PlayManager::Instance();
   CommonUI* overlay = play ? play->GetCommonUI<CommonUI>() : nullptr;
   if (CoinGem* coins = overlay ? overlay->_CoinGem.get() : nullptr) coins->Show();
 }
 
-void MergeScreens::UpdateBoosters() {
+void BoardScreens::UpdateBoosters() {
   // the HUD holds the scene's launcher; without a HUD the launcher is found in the scene
   if (GameStarter* starter = eng::Object::FindObjectOfType<GameStarter>()) starter->UpdateBoosters();
 }
 
-MergeScreens& MergeScreens::Current() {
-  static MergeScreens none;
-  MergeScreens* installed = Slot::Installed();
+BoardScreens& BoardScreens::Current() {
+  static BoardScreens none;
+  BoardScreens* installed = Slot::Installed();
   return installed ? *installed : none;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Small null-safe setters for the merge board's goal panels, shared by the files of the
-// controller. Any panel object may be missing from a layout.
+// Small null-safe setters for a board's goal panels. Any panel object may be missing from a
+// layout.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -9,7 +9,7 @@
 #include "engine/object.h"
 #include "engine/text.h"
 
-namespace merge_panels {
+namespace board_panels {
 
 inline void SetActive(const eng::Ref<eng::GameObject>& go, bool active) {
   if (eng::GameObject* g = go.get())
@@ -25,9 +25,13 @@ T* At(const std::vector<eng::Ref<T>>& list, std::size_t i) {
   return i < list.size() ? list[i].get() : nullptr;
 }
 
-// "count/goal" as the panels show it.
-inline std::string Count(int count, int goal) { return std::to_string(count) + "/" + std::to_string(goal); }
+// "count/goal" as the panels show it; a goal that is met reads full, however far one payment
+// went past it (a star merge pays at least 3 toward the tutorial's 2).
+inline std::string Count(int count, int goal) {
+  if (goal > 0 && count > goal) count = goal;
+  return std::to_string(count) + "/" + std::to_string(goal);
+}
 
 inline GameManager* App() { return GameManager::Instance(); }
 
-}  // namespace merge_panels
+}  // namespace board_panels

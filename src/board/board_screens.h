@@ -1,5 +1,5 @@
 #pragma once
-// What the merge board asks of the screens around it: the HUD's tap-to-play screen, blockers,
+// What a board asks of the screens around it: the HUD's tap-to-play screen, blockers,
 // panels and captions, the launcher's booster buttons, the popup registry and the shared
 // overlay's counters. The play screen installs its implementation with the object it lives on;
 // until one is installed the HUD calls do nothing, a popup is asked of the scene's registry and
@@ -8,7 +8,7 @@
 
 #include "core/service_slot.h"
 
-class MergeScreens {
+class BoardScreens {
  public:
   enum class Panel {
     ScreenBlocker,
@@ -22,7 +22,7 @@ class MergeScreens {
   };
   enum class Caption { textCurrentLevel, textCurrentLevel_Daily, textCurrentLevel_Journey };
 
-  virtual ~MergeScreens() = default;
+  virtual ~BoardScreens() = default;
 
   virtual void Open_ScreenTapToPlay() {}
   virtual void Close_ScreenTapToPlay() {}
@@ -43,6 +43,6 @@ class MergeScreens {
   virtual void ShowPopup(const std::string& id);
 
   // The installed screens, or ones that show nothing.
-  static MergeScreens& Current();
-  using Slot = ServiceSlot<MergeScreens>;
+  static BoardScreens& Current();
+  using Slot = ServiceSlot<BoardScreens>;
 };

@@ -1,4 +1,4 @@
-#include "modes/merge/high_score_records.h"
+#include "board/high_score_records.h"
 
 #include <climits>
 

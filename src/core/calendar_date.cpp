@@ -1,4 +1,4 @@
-#include "modes/merge/calendar_date.h"
+#include "core/calendar_date.h"
 
 #include <charconv>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "modes/merge/calendar_date.h"
+#include "core/calendar_date.h"
 
 class HighScoreRecords {
  public:

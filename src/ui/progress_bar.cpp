@@ -1,4 +1,4 @@
-#include "modes/merge/progress_bar.h"
+#include "ui/progress_bar.h"
 
 #include "engine/math.h"
 

@@ -1,0 +1,351 @@
+// The progression layer: play types, Classic stages, the goal panels, the bars and the
+// progression events.
+#include "board/progression_game_controller.h"
+
+#include <algorithm>
+
+#include "board/board_screens.h"
+#include "board/panel_setters.h"
+#include "core/game_data.h"
+#include "core/game_manager.h"
+#include "core/play_manager.h"
+#include "core/user_progress.h"
+#include "engine/date_time.h"
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "board/high_score_records.h"
+
+namespace {
+using Panel = BoardScreens::Panel;
+using Caption = BoardScreens::Caption;
+
+using board_panels::App;
+using board_panels::At;
+using board_panels::Count;
+using board_panels::SetActive;
+using board_panels::SetText;
+}  // namespace
+
+void ProgressionGameController::SetInitialStateGameMode() {
+  UserProgress& progress = UserProgress::Current();
+  if (IsClassic()) {
+    // replaced by the best stage reached right after, with no experience
+    progress.SetStage_Level(1);
+    progress.SetStage_Exp(0);
+    return;
+  }
+  Set_Temp_GetStars_Multiple();
+}
+
+void ProgressionGameController::Set_Temp_GetStars_Multiple() { tempGetStars_Multiple.fill(0); }
+
+void ProgressionGameController::SetStateGameMode() {
+  BoardScreens& screens = BoardScreens::Current();
+  for (Panel p : {Panel::Panel_Star, Panel::Panel_dayMMMMd, Panel::Panel_Rank, Panel::Panel_Best})
+    screens.SetPanelActive(p, false);
+  for (Caption c : {Caption::textCurrentLevel, Caption::textCurrentLevel_Daily, Caption::textCurrentLevel_Journey})
+    screens.SetCaptionActive(c, false);
+
+  switch (static_cast<PlayType>(gameMode)) {
+    case PlayType::Classic: {
+      if (ProgressBar* bar = Gauge_HorizontalBar.get()) bar->gameObject()->SetActive(true);
+      screens.SetCaptionActive(Caption::textCurrentLevel, true);
+      UserProgress& progress = UserProgress::Current();
+      GameManager* app = App();
+      progress.SetStage_Level(ClassicStages::ClassicStageLevel(GameData::BestStageLevel(), app ? app->Stage_Level_Max : 0));
+      stage_Exp = progress.Stage_Exp();
+      CheckExpMax();
+      SetDiceImages_Goal(progress.Stage_Level());
+      RunTask(ProgressBar_Gauge_HorizontalBar_SetText(kStageBarDelay));
+      const float value = max_Stage_Exp > 0 ? static_cast<float>(progress.Stage_Exp()) / static_cast<float>(max_Stage_Exp) : 0.f;
+      RunTask(ProgressBar_Gauge_HorizontalBar_Delay(value, kStageBarDelay));
+      break;
+    }
+    case PlayType::DailyChallenge:
+      screens.SetCaptionActive(Caption::textCurrentLevel_Daily, true);
+      screens.SetPanelActive(Panel::Panel_dayMMMMd, true);
+      break;
+    case PlayType::Journey:
+      screens.SetCaptionActive(Caption::textCurrentLevel_Journey, true);
+      break;
+    case PlayType::Tutorial:
+      numberForStars = TutorialNumberForStars();
+      break;
+  }
+}
+
+void ProgressionGameController::CheckExpMax() {
+  UserProgress& progress = UserProgress::Current();
+  const StageRules rules = StageRulesFor(progress.Stage_Level(), progress.Stage_Exp());
+  if (rules.stageExp != progress.Stage_Exp()) progress.SetStage_Exp(rules.stageExp);
+  if (rules.stageLevel != progress.Stage_Level()) progress.SetStage_Level(rules.stageLevel);
+  numberForStars = rules.numberForStars;
+  max_Stage_Exp = rules.max_Stage_Exp;
+  ShowStarNumberBadge();
+  if (!isLevelComplete)
+    BoardScreens::Current().SetCaptionText(Caption::textCurrentLevel, "Lv." + std::to_string(rules.stageLevel));
+}
+
+void ProgressionGameController::ShowStarNumberBadge() {
+  if (eng::Image* badge = imageStarNumberBlock.get()) {
+    badge->color = eng::Color(1.f, 0.f, 0.f, 1.f);
+    badge->gameObject()->SetActive(true);
+    // the panel it sits on shows with it
+    if (eng::Transform* panel = badge->transform()->parent()) panel->gameObject()->SetActive(true);
+  }
+  SetText(textStarNumberBlock, std::to_string(numberForStars - 1));
+}
+
+void ProgressionGameController::SetDiceImages_Goal(int stageLevel) {
+  if (!IsClassic()) return;
+  SetText(textCurrentLevel, "Lv." + std::to_string(stageLevel));
+  for (const eng::Ref<eng::GameObject>& box : GiftBox) SetActive(box, false);
+  if (!GiftBox.empty()) SetActive(GiftBox[0], true);
+  SetActive(imageGoalCurrentLevel_Lock, true);
+}
+
+void ProgressionGameController::Reset_AfterStageLevelUp() {
+  // only after the level-complete flow has raised the stage, and once per raise (the popup's
+  // pay-out and a closing popup may both ask)
+  if (!IsClassic() || !isLevelComplete_Popup) return;
+  SettleBoard();
+  UserProgress& progress = UserProgress::Current();
+  CheckExpMax();
+  SetDiceImages_Goal(progress.Stage_Level());
+  RunTask(ProgressBar_Gauge_HorizontalBar_SetText(0.f));
+  ProgressBar_Gauge_HorizontalBar(max_Stage_Exp > 0 ? static_cast<float>(progress.Stage_Exp()) / max_Stage_Exp : 0.f);
+  Event_GameAnalytics_Progress_Start();
+  progress.SetStars_ThisStage(0);
+
+  RaiseBricksAfterStageLevelUp();
+
+  isLevelComplete = false;
+  isUsingBooster = false;
+  BoardScreens::Current().SetPanelActive(Panel::ScreenBlocker, false);
+  isLevelComplete_Popup = false;
+  isPopup = false;
+
+  // experience carried over that covers the new stage too clears it at once
+  if (progress.Stage_Exp() >= max_Stage_Exp) {
+    isLevelComplete = true;
+    LevelComplete_Classic();
+  }
+  SaveGame();
+}
+
+void ProgressionGameController::Click_ScreenBlocker_Tutorial() {
+  isPopup = false;
+  // the board is open from here: nothing in the tutorial would take a blocker down again
+  BoardScreens& screens = BoardScreens::Current();
+  screens.SetPanelActive(Panel::ScreenBlocker, false);
+  screens.SetPanelActive(Panel::ScreenBlocker_Tutorial, false);
+}
+
+// ---- goal panels ----------------------------------------------------------------------------
+
+void ProgressionGameController::Update_Goal_DailyChallenge() {
+  SetActive(Goal_Latch, true);
+  SetText(txtGoal_Latch, Count(count_Latch, goal_Latch));
+}
+
+void ProgressionGameController::Update_Goal_Journey() {
+  GameManager* app = App();
+  const int kind = app ? app->goal_Journery : kDefaultJourneyGoalKind;
+  switch (kind) {
+    case 0:
+    case 2:
+      if (ProgressBar* bar = Goal_Score_Gauge_HorizontalBar.get()) bar->gameObject()->SetActive(true);
+      SetText(txtGoal_Score, std::to_string(goal_Score));
+      RunTask(ProgressBar_Goal_Score_Gauge_HorizontalBar_Delay(0.01f));
+      break;
+    case 1:
+    case 3:
+      SetActive(Goal_Star, true);
+      count_Star = UserProgress::Current().Stars_Journey();
+      SetText(txtGoal_Star, Count(count_Star, goal_Star));
+      break;
+    case 4:
+    case 5:
+      SetActive(Goal_Block, true);
+      for (std::size_t i = 0; i < 7; ++i) {
+        eng::GameObject* sub = At(Goal_Block_Sub, i);
+        if (goal_Block_Sub[i] < 1) {
+          if (sub) sub->SetActive(false);
+          continue;
+        }
+        if (sub) sub->SetActive(true);
+        if (eng::Text* t = At(txtGoal_Block_Sub, i)) t->text = Count(count_Block_Sub[i], goal_Block_Sub[i]);
+        if (eng::GameObject* checker = At(imageGoal_Block_Sub_Checker, i)) checker->SetActive(false);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void ProgressionGameController::Update_Goal_Tutorial() {
+  SetActive(Goal_Star, true);
+  if (GameState* state = BoardState()) {
+    state->stars = UserProgress::Current().Stars();
+    count_Star = state->stars;
+  }
+  SetText(txtGoal_Star, Count(count_Star, goal_Star));
+}
+
+// ---- the stage bar and the journey score bar ------------------------------------------------
+
+void ProgressionGameController::ProgressBar_Gauge_HorizontalBar(float value) {
+  if (!IsClassic()) return;
+  UserProgress& progress = UserProgress::Current();
+  if (ProgressBar* bar = Gauge_HorizontalBar.get()) bar->SetValue(value, progress.Stage_Exp(), max_Stage_Exp);
+  if (progress.Stage_Level() >= 1 && GiftBox.size() > 1) SetActive(GiftBox[1], value >= 0.8f);
+}
+
+eng::Task ProgressionGameController::ProgressBar_Gauge_HorizontalBar_SetText(float delay) {
+  if (!IsClassic()) co_return;
+  if (delay > 0.f) co_await eng::Delay(delay);
+  if (ProgressBar* bar = Gauge_HorizontalBar.get()) bar->SetText(UserProgress::Current().Stage_Exp(), max_Stage_Exp);
+  co_await eng::Delay(0.01f);
+}
+
+eng::Task ProgressionGameController::ProgressBar_Gauge_HorizontalBar_Delay(float value, float delay) {
+  co_await eng::Delay(delay);
+  ProgressBar_Gauge_HorizontalBar(value);
+  co_await eng::Delay(0.01f);
+}
+
+void ProgressionGameController::ProgressBar_Goal_Score_Gauge_HorizontalBar(float value) {
+  if (!IsPlayType(PlayType::Journey)) return;
+  const int score = Score();
+  if (ProgressBar* bar = Goal_Score_Gauge_HorizontalBar.get()) bar->SetValue(value, score, goal_Score);
+}
+
+eng::Task ProgressionGameController::ProgressBar_Goal_Score_Gauge_HorizontalBar_Delay(float delay) {
+  const int score = Score();
+  const float value = goal_Score > 0 ? static_cast<float>(score) / static_cast<float>(goal_Score) : 0.f;
+  co_await eng::Delay(delay);
+  ProgressBar_Goal_Score_Gauge_HorizontalBar(value);
+  co_await eng::Delay(0.01f);
+}
+
+// ---- progression events ---------------------------------------------------------------------
+
+namespace {
+// The level a progression event names: the stage, the challenge's day, the journey level.
+bool ProgressionLevel(int gameMode, int& level) {
+  GameManager* app = App();
+  switch (static_cast<PlayType>(gameMode)) {
+    case PlayType::Classic: level = UserProgress::Current().Stage_Level(); return true;
+    case PlayType::DailyChallenge: level = app ? app->date_DailyChallenge.Day() : 0; return true;
+    case PlayType::Journey: level = app ? app->level_Journery : 0; return true;
+    default: return false;
+  }
+}
+
+int PlayScore() {
+  PlayManager* play = PlayManager::Instance();
+  return play ? play->score : 0;
+}
+}  // namespace
+
+void ProgressionGameController::Event_GameAnalytics_Progress_Start() {
+  int level = 0;
+  if (GameManager* app = App(); app && ProgressionLevel(gameMode, level))
+    app->Event_GameAnalytics_NewProgressionEvent_Start(gameMode, level, PlayScore());
+}
+
+void ProgressionGameController::Event_GameAnalytics_Progress_Complete() {
+  int level = 0;
+  if (GameManager* app = App(); app && ProgressionLevel(gameMode, level))
+    app->Event_GameAnalytics_NewProgressionEvent_Complete(gameMode, level, PlayScore());
+}
+
+void ProgressionGameController::Event_GameAnalytics_Progress_Fail() {
+  int level = 0;
+  if (GameManager* app = App(); app && ProgressionLevel(gameMode, level))
+    app->Event_GameAnalytics_NewProgressionEvent_Fail(gameMode, level, PlayScore());
+}
+
+// ---- start, pause, game over ----------------------------------------------------------------
+
+void ProgressionGameController::ReadPlayType() {
+  GameManager* app = App();
+  gameMode = app ? app->game_mode : 0;
+  if (gameMode < 0 || gameMode > static_cast<int>(PlayType::Tutorial)) {
+    // the launcher made the Classic board for it, so the board plays Classic too
+    eng::Debug::LogWarning("[" + gameObject()->name + "] Unknown play type " + std::to_string(gameMode) +
+                           "; Classic is played");
+    gameMode = static_cast<int>(PlayType::Classic);
+  }
+}
+
+void ProgressionGameController::OnApplicationPause(bool) {
+  const GameState* state = BoardState();
+  if (!state) return;
+  BoardScreens& screens = BoardScreens::Current();
+  if (state->isGameOver)
+    screens.Close_ScreenTapToPlay();
+  else
+    screens.Open_ScreenTapToPlay();
+}
+
+void ProgressionGameController::OpenContinueOffer() {
+  BoardScreens& screens = BoardScreens::Current();
+  screens.Close_ScreenTapToPlay();
+  screens.SetPanelActive(Panel::ScreenBlocker, true);
+  screens.ShowPopup("game_continue");
+}
+
+int ProgressionGameController::Score() const {
+  const GameState* state = BoardState();
+  return state ? state->score : 0;
+}
+
+void ProgressionGameController::CheckNoUsingBooster() {
+  BoardScreens::Current().SetPanelActive(Panel::ScreenBlocker, false);
+  isUsingBooster = false;
+}
+
+// ---- high-score records ---------------------------------------------------------------------
+
+void ProgressionGameController::UpdateMyHighScores(int addStars) {
+  const eng::DateTime today = eng::DateTime::Today();
+  const CalendarDate date{today.Year(), today.Month(), today.Day()};
+  const auto writes = HighScoreRecords::UpdateMyHighScores(
+      date, addStars, [](const std::string& key) { return eng::PlayerPrefs::GetInt(key, 0); });
+  // the five records move together or not at all
+  eng::PlayerPrefs::BeginBatch();
+  for (const HighScoreRecords::Write& w : writes) eng::PlayerPrefs::SetInt(w.key, w.value);
+  if (!eng::PlayerPrefs::CommitBatch()) eng::Debug::LogWarning("[Progression] The high-score records could not be written");
+  eng::PlayerPrefs::Save();
+}
+
+int ProgressionGameController::GetWeekNumber(int year, int month, int day, DayOfWeek firstDayOfWeek) {
+  return HighScoreRecords::GetWeekNumber(year, month, day, firstDayOfWeek);
+}
+
+// ---- positions ------------------------------------------------------------------------------
+
+eng::Vector3 ProgressionGameController::CellWorldPosition(Vector2Int cell) const {
+  eng::RectTransform* f = fieldTransform.get();
+  if (!f) return {};
+  eng::Vector2 corners[4];
+  f->GetWorldCorners(corners);
+  const eng::Vector2 size = GetWorldBrickSize();
+  return {corners[0].x + size.x * (static_cast<float>(cell.x) + 0.5f),
+          corners[0].y + size.y * (static_cast<float>(cell.y) + 0.5f), 0.f};
+}
+
+std::vector<ProgressionGameController::BrickAt> ProgressionGameController::NumberedBricks() const {
+  std::vector<BrickAt> bricks;
+  for (int x = 0; x < field.width; ++x)
+    for (int y = 0; y < field.height; ++y)
+      if (const NumberedBrick* brick = field[{x, y}].get())
+        bricks.push_back({{x, y}, brick->Number(), brick->transform()->position()});
+  return bricks;
+}
+
+eng::Vector3 ProgressionGameController::JourneyLightningSource() const {
+  if (const ProgressBar* bar = Gauge_HorizontalBar.get()) return bar->transform()->position();
+  return CellWorldPosition({bricksCount.x / 2, bricksCount.y});
+}
