@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <array>
 #include <cctype>
 #include <cstdlib>
@@ -43,7 +44,6 @@
 #include "engine/settings.h"
 #include "engine/time.h"
 #include "modes/merge/game_controller_merged.h"
-#include "platform/analytics_a.h"
 #include "platform/platform.h"
 #include "play/game_complete_rules.h"
 #include "play/play_scene.h"
@@ -72,7 +72,6 @@ class Player {
   ~Player() {
     platform::ResetAll();
     engine_.reset();
-    platform::AnalyticsA::WaitForDependencyCheckThread();
     UserProgress::ResetCurrent();
     eng::PrefabRegistry::Clear();
   }
@@ -140,15 +139,23 @@ class Player {
   }
   // From the home screen into a Classic game that takes pieces.
   bool PlayClassic() {
-    if (!Until([] { return Scene() == Data::scene_home && Shown("Btn_Play_Classic"); }, 25.f)) return false;
+    if (!Until([] { return Scene() == Data::scene_home && Shown("Btn_Play_Classic"); }, 25.f))
+      return Failed("no Classic button at home, scene " + Scene());
     Seconds(1.f);
     Tap("Btn_Play_Classic");
-    if (!Until([] { return Board() && Board()->gameObject()->name == "Merged_Classic"; }, 8.f)) return false;
-    return Until([&] {
+    if (!Until([] { return Board() && Board()->gameObject()->name == "Merged_Classic"; }, 8.f))
+      return Failed("no Classic board, scene " + Scene());
+    const bool ready = Until([&] {
       if (Ready()) return true;
       TapAt({540, 1040});  // the tap-to-play screen
       return Ready();
     }, 10.f);
+    return ready || Failed("the Classic board takes no piece");
+  }
+  // What a failed flow was waiting for, for the test's output.
+  static bool Failed(const std::string& why) {
+    std::fprintf(stderr, "flow: %s\n", why.c_str());
+    return false;
   }
 
  private:
@@ -290,7 +297,9 @@ class KillAtEachCommit : public ::testing::TestWithParam<int> {
     ASSERT_TRUE(P::Open(Store().string()));
     if (flow.seed) flow.seed();
     P::Close();
-    if (flow.setup) ASSERT_EQ(InChild(0, flow.setup), 0) << flow.name << ": the setup did not finish";
+    if (flow.setup) {
+      ASSERT_EQ(InChild(0, flow.setup), 0) << flow.name << ": the setup did not finish";
+    }
     const fs::path base = dir / "base.db";
     Copy(Store(), base);
     const Saved before = ReadStore(base, flow.intKeys);
@@ -322,17 +331,27 @@ class KillAtEachCommit : public ::testing::TestWithParam<int> {
       ASSERT_TRUE(now.opened) << now.log;
       EXPECT_EQ(now.log.find("corrupt"), std::string::npos) << now.log;
       EXPECT_EQ(now.log.find("does not read"), std::string::npos) << now.log;
-      if (now.classic) EXPECT_EQ(HalfMerged(*now.classic, 5, 5), "");
+      if (now.classic) {
+        EXPECT_EQ(HalfMerged(*now.classic, 5, 5), "");
+      }
       EXPECT_EQ(flow.check(before, end, now, Slurp(notes)), "");
 
       // the game starts on what is left, and pays an open claim once
+      // (a first run that never answered the consent question is asked it again)
       const int started = InChild(0, [](Player& p) {
-        return p.Until([] { return Player::Scene() == Data::scene_home || Player::Scene() == Data::scene_play; }, 30.f);
+        const bool started = p.Until([] {
+          return Player::Scene() == Data::scene_home || Player::Scene() == Data::scene_play ||
+                 Player::Shown("Button_Start_Playing");
+        }, 30.f);
+        p.Seconds(1.f);  // the start-up steps have run
+        return started;
       });
       EXPECT_EQ(started, 0) << "the game did not start";
       const Saved after = ReadStore(Store(), flow.intKeys);
       EXPECT_FALSE(after.claim.has_value()) << "a claim is still open after the start";
-      if (flow.afterStart) EXPECT_EQ(flow.afterStart(before, end, now, after), "");
+      if (flow.afterStart) {
+        EXPECT_EQ(flow.afterStart(before, end, now, after), "");
+      }
     }
     EXPECT_EQ(killed, total);
   }
@@ -387,7 +406,12 @@ const Flow kFlows[] = {
        r.stage_level = 1;
        SeedReturningPlayer(r);
      },
-     [](Player& p) { return p.PlayClassic(); },
+     // a new game (its own booster counts set) with one piece on it
+     [](Player& p) {
+       if (!p.PlayClassic()) return false;
+       p.DropOn({2, 2});
+       return p.Until([] { return Player::Ready(); }, 10.f) || Player::Failed("the first drop did not settle");
+     },
      [](Player& p, const auto& note) {
        if (!p.PlayClassic()) return false;
        // the hammer on the first brick of the board
@@ -399,7 +423,7 @@ const Flow kFlows[] = {
              target = {x, y};
              break;
            }
-       if (target.x < 0) return false;
+       if (target.x < 0) return Player::Failed("no brick on the board");
        note(std::to_string(target.x * 5 + target.y));
        p.TapAt({540.f, PlayScene::kBoostersRowY});
        p.Seconds(0.3f);
@@ -439,7 +463,7 @@ const Flow kFlows[] = {
      [](Player& p, const auto&) {
        if (!p.PlayClassic()) return false;
        p.DropOn({0, 0});
-       if (!p.Until([] { return Player::Shown("ButtonContinue_Coins"); }, 10.f)) return false;
+       if (!p.Until([] { return Player::Shown("ButtonContinue_Coins"); }, 10.f)) return Player::Failed("no continue offer");
        p.Seconds(1.f);
        p.Tap("ButtonContinue_Coins");
        return p.Until([] { return Player::Ready(); }, 10.f);
@@ -474,7 +498,7 @@ const Flow kFlows[] = {
      [](Player& p, const auto&) {
        if (!p.PlayClassic()) return false;
        p.DropOn({0, 0});
-       if (!p.Until([] { return Player::Shown("buttonClaimCoins"); }, 15.f)) return false;
+       if (!p.Until([] { return Player::Shown("buttonClaimCoins"); }, 15.f)) return Player::Failed("no claim button");
        p.Seconds(1.f);
        p.Tap("buttonClaimCoins");
        return p.Until([] { return Player::Scene() == Data::scene_home; }, 10.f);
