@@ -16,6 +16,7 @@
 #include "engine/effects.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "engine/saturating.h"
 #include "engine/time.h"
 #include "engine/tween_shortcuts.h"
 #include "board/panel_setters.h"
@@ -40,7 +41,7 @@ void PlayEffect(const std::string& clip) {
 
 void Haptic() { platform::Haptics::PlayEmphasis(1, 0); }
 
-void AddToKey(const std::string& key, int amount) { P::SetInt(key, P::GetInt(key, 0) + amount); }
+void AddToKey(const std::string& key, int amount) { P::SetInt(key, eng::SatAdd(P::GetInt(key, 0), amount)); }
 
 // Seconds from now until `at` (game time), never below zero.
 float Until(float at) { return std::max(0.f, at - eng::Time::time()); }
@@ -59,13 +60,13 @@ void ProgressionGameController::UpdateGetStars(int stars, float landDelay) {
     isLevelComplete = true;
     BoardScreens::Current().SetPanelActive(Panel::ScreenBlocker, true);
   }
-  progress.SetStars(progress.Stars() + stars);
+  progress.SetStars(eng::SatAdd(progress.Stars(), stars));
   gameState->stars = progress.Stars();
   if (IsClassic()) {
-    progress.SetStage_Exp(progress.Stage_Exp() + stars);
-    progress.SetStars_ThisStage(progress.Stars_ThisStage() + stars);
+    progress.SetStage_Exp(eng::SatAdd(progress.Stage_Exp(), stars));
+    progress.SetStars_ThisStage(eng::SatAdd(progress.Stars_ThisStage(), stars));
   } else if (IsPlayType(PlayType::Journey)) {
-    progress.SetStars_Journey(progress.Stars_Journey() + stars);
+    progress.SetStars_Journey(eng::SatAdd(progress.Stars_Journey(), stars));
   }
   if (PlayManager* play = PlayManager::Instance()) play->score = gameState->score;
   RunTask(_DeferUpdateGetStars(eng::Time::time() + landDelay));

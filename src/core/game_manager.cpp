@@ -13,6 +13,7 @@
 #include "engine/format.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "engine/saturating.h"
 #include "engine/time.h"
 #include "platform/analytics_b.h"
 #include "platform/notifications.h"
@@ -119,10 +120,10 @@ void GameManager::Get_Previous_Version() {
     P::SetInt("currentBooster2", 0);
     P::SetInt("currentBooster3", 0);
     UserProgress& progress = UserProgress::Current();
-    progress.SetCoins(progress.Coins() + coins);
-    progress.SetBooster_1(progress.Booster_1() + b1);
-    progress.SetBooster_2(progress.Booster_2() + b2);
-    progress.SetBooster_3(progress.Booster_3() + b3);
+    progress.SetCoins(eng::SatAdd(progress.Coins(), coins));
+    progress.SetBooster_1(eng::SatAdd(progress.Booster_1(), b1));
+    progress.SetBooster_2(eng::SatAdd(progress.Booster_2(), b2));
+    progress.SetBooster_3(eng::SatAdd(progress.Booster_3(), b3));
   });
   if (!moved) return;  // still in the old keys; the next start tries again
 

@@ -16,6 +16,7 @@
 #include "engine/effects.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "engine/saturating.h"
 #include "engine/tween.h"
 #include "engine/tween_shortcuts.h"
 #include "engine/ui_builder.h"
@@ -383,7 +384,7 @@ void PopupGameComplete::PayOut(int amount) {
   // closed in the same commit, so it is never paid again at the next start.
   if (!PendingClaim::Settle(std::max(amount, 0)) && amount > 0) {
     UserProgress& progress = UserProgress::Current();
-    progress.SetCoins(progress.Coins() + amount);
+    progress.SetCoins(eng::SatAdd(progress.Coins(), amount));
   }
   RunTask(_Defer_UpdateGetCoins(amount));
 }

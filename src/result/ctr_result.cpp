@@ -17,6 +17,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "engine/saturating.h"
 #include "engine/time.h"
 #include "engine/tween.h"
 #include "engine/tween_shortcuts.h"
@@ -306,7 +307,7 @@ void CtrResult::UpdateGetCoins(int amount) {
   // paid and the open claim closed in one commit
   if (PendingClaim::Settle(amount)) return;
   UserProgress& progress = UserProgress::Current();
-  progress.SetCoins(progress.Coins() + amount);
+  progress.SetCoins(eng::SatAdd(progress.Coins(), amount));
 }
 
 void CtrResult::Claim_bonusCoins() {

@@ -2,6 +2,9 @@
 
 #include "engine/app.h"
 #include "engine/log.h"
+#include "engine/saturating.h"
+
+#include <climits>
 
 using namespace eng;
 
@@ -94,6 +97,20 @@ TEST(Log, BytesThatAreNotUtf8BecomeReplacementCharacters) {
   const auto lines = eng::Debug::EndCapture();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].second, "name " + r);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SatAdd, StopsAtTheEndsOfInt) {
+  struct Case {
+    int a;
+    long long b;
+    int sum;
+  } cases[] = {{1, 2, 3}, {INT_MAX, 1, INT_MAX}, {INT_MAX - 5, 50, INT_MAX}, {INT_MIN, -1, INT_MIN},
+               {0, 4294967296LL, INT_MAX}, {-3, 3, 0}};
+  for (const auto& c : cases) EXPECT_EQ(eng::SatAdd(c.a, c.b), c.sum) << c.a << " + " << c.b;
 }
 
 }  // namespace
