@@ -18,6 +18,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <system_error>
 
 #include "engine/date_time.h"
@@ -590,10 +591,23 @@ std::string PlayerPrefs::FilePath() {
   return g_store.path;
 }
 
+namespace {
+const char* TypeName(int type) { return type == kInt ? "an int" : type == kFloat ? "a float" : "a string"; }
+
+// A key read as another type than it is kept as reads as the default: said once per key and run,
+// since a record read so is about to be written over.
+void NoteMismatch(const std::string& key, int kept, int asked) {
+  static std::set<std::string> told;
+  if (!told.insert(key).second) return;
+  Debug::LogWarning("[PlayerPrefs] '" + key + "' is kept as " + TypeName(kept) + " and was read as " +
+                    TypeName(asked) + "; the default is used");
+}
+}  // namespace
+
 int PlayerPrefs::GetInt(const std::string& key, int def) {
   int out = def;
   Read(key, [&](int type, const SQLite::Column& c) {
-    if (type != kInt) return;
+    if (type != kInt) return NoteMismatch(key, type, kInt);
     const int64_t v = c.getInt64();
     if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
       Debug::LogWarning("[PlayerPrefs] '" + key + "' holds " + std::to_string(v) + ", beyond a 32-bit int");
@@ -607,7 +621,8 @@ int PlayerPrefs::GetInt(const std::string& key, int def) {
 float PlayerPrefs::GetFloat(const std::string& key, float def) {
   float out = def;
   Read(key, [&](int type, const SQLite::Column& c) {
-    if (type == kFloat) out = static_cast<float>(c.getDouble());
+    if (type != kFloat) return NoteMismatch(key, type, kFloat);
+    out = static_cast<float>(c.getDouble());
   });
   return out;
 }
@@ -615,7 +630,8 @@ float PlayerPrefs::GetFloat(const std::string& key, float def) {
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& def) {
   std::string out = def;
   Read(key, [&](int type, const SQLite::Column& c) {
-    if (type == kString) out = c.getString();
+    if (type != kString) return NoteMismatch(key, type, kString);
+    out = c.getString();
   });
   return out;
 }

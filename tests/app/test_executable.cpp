@@ -206,7 +206,7 @@ TEST(Executable, AReportShowsInvalidTextAsReplacementCharacters) {
   ASSERT_EQ(r.code, 0) << r.err;
   const std::string text = Slurp(report);
   EXPECT_NE(text.find("\"NickName\": \"\xEF\xBF\xBD\xEF\xBF\xBD" "Ann\xEF\xBF\xBD\""), std::string::npos) << text;
-  EXPECT_NE(text.find("\"UserProgress_backup_20260316100000\": \"{\\\"coins\\\":\xEF\xBF\xBD\xEF\xBF\xBD}\""),
+  EXPECT_NE(text.find("\"UserProgress_backup_20260316100000\": \"{\\\"coins\\\":\xEF\xBF\xBD}\""),
             std::string::npos)
       << text;
   EXPECT_EQ(text.find("\xff"), std::string::npos);

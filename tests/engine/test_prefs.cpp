@@ -115,6 +115,22 @@ TEST_F(PrefsTest, KeyOfAnotherTypeReadsAsDefault) {
   EXPECT_EQ(PlayerPrefs::GetString("Missing", "d"), "d");
 }
 
+// A key read as another type is about to be written over: that is said, once per key.
+TEST_F(PrefsTest, AReadOfAnotherTypeIsLoggedOnce) {
+  ASSERT_TRUE(PlayerPrefs::Open(file_));
+  PlayerPrefs::SetString("typed_s", "x");
+  PlayerPrefs::SetInt("typed_i", 1);
+  Debug::BeginCapture();
+  EXPECT_EQ(PlayerPrefs::GetInt("typed_s", 9), 9);
+  EXPECT_EQ(PlayerPrefs::GetInt("typed_s", 9), 9);
+  EXPECT_EQ(PlayerPrefs::GetString("typed_i", "d"), "d");
+  EXPECT_EQ(PlayerPrefs::GetInt("typed_i", 9), 1);
+  const auto lines = Debug::EndCapture();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].second, "[PlayerPrefs] 'typed_s' is kept as a string and was read as an int; the default is used");
+  EXPECT_EQ(lines[1].second, "[PlayerPrefs] 'typed_i' is kept as an int and was read as a string; the default is used");
+}
+
 TEST_F(PrefsTest, HasDeleteAndSortedListing) {
   ASSERT_TRUE(PlayerPrefs::Open(file_));
   PlayerPrefs::SetString("b", "two");
