@@ -1,6 +1,7 @@
 #include "board/base_game_controller.h"
 
 #include "board/board_analytics.h"
+#include "board/booster_kinds.h"
 #include "board/destroy_vfx.h"
 #include "board/move_helper.h"
 #include "board/sorting_order_applier.h"
@@ -204,24 +205,11 @@ void BaseGameController::ChargeBooster(BoosterType type) {
   SaveGame();
   UserProgress& progress = UserProgress::Current();
   if (progress.GamePhase() == 0) {
-    const char* name = nullptr;
-    switch (type) {
-      case BoosterType::Explosion:
-        progress.SetBooster_1(progress.Booster_1() - 1);
-        name = "FirstBooster";
-        break;
-      case BoosterType::ClearBrick:
-        progress.SetBooster_2(progress.Booster_2() - 1);
-        name = "SecondBooster";
-        break;
-      case BoosterType::ClearNumber:
-        progress.SetBooster_3(progress.Booster_3() - 1);
-        name = "ThirdBooster";
-        break;
-      default: break;
+    if (const BoosterKind* kind = BoosterKinds::Find(type)) {
+      BoosterKinds::SetStock(progress, kind->stock, BoosterKinds::Stock(progress, type) - 1);
+      BoardAnalytics::Event_GameAnalytics_Boosters_Spent(kind->analyticsName, 1.f, "GamePlay",
+                                                         kind->analyticsName + eng::Format::Pad(1, 4));
     }
-    if (name)
-      BoardAnalytics::Event_GameAnalytics_Boosters_Spent(name, 1.f, "GamePlay", name + eng::Format::Pad(1, 4));
   }
   if (progress.Booster_1() < 0) progress.SetBooster_1(0);
   if (progress.Booster_2() < 0) progress.SetBooster_2(0);

@@ -7,6 +7,11 @@
 #include <string>
 
 #include "core/service_slot.h"
+#include "engine/math.h"
+
+namespace eng {
+class RectTransform;
+}
 
 class BoardScreens {
  public:
@@ -41,6 +46,21 @@ class BoardScreens {
   virtual void ShowCoinGem();
   // Opens a popup of the scene's popup registry by id.
   virtual void ShowPopup(const std::string& id);
+
+  // Feedback of the boards with combos and floating points.
+  // A floating number anchored to the rectangle (the HUD's own rectangle when it is null).
+  virtual void ShowAddScore(eng::RectTransform* rect, int addScore) { (void)rect, (void)addScore; }
+  // A random combo comment, shown a moment later for a second.
+  virtual void ShowComboComment() {}
+  // The play scene's combo count: a board raises it per combo and resets it per move; the
+  // combo effect shows the picture it reaches.
+  virtual int ComboCount() const { return 0; }
+  virtual void SetComboCount(int count) { (void)count; }
+  // A pooled combo effect for the current combo count at a world position.
+  virtual void ShowComboEffect(eng::Vector3 position) { (void)position; }
+  // The banner area after a start. The game shows no banner advertising, so the area stays
+  // hidden for every player; boards call it where a start asks for it.
+  virtual void CheckAdsBanner() {}
 
   // The installed screens, or ones that show nothing.
   static BoardScreens& Current();

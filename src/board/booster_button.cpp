@@ -5,6 +5,7 @@
 #include "board/launch_services.h"
 #include "board/sorting_order_applier.h"
 #include "core/game_manager.h"
+#include "core/services_rewards.h"
 #include "core/shown_counts.h"
 #include "engine/ui_builder.h"
 
@@ -54,6 +55,12 @@ void BoosterButton::Refresh(const PresetPtr& changed, bool any) {
 void BoosterButton::Init(PresetPtr p, int sortingOrder, bool buy) {
   preset = std::move(p);
   highlightSortingOrder = sortingOrder;
+  // booster flights of the play scene land on the button of their booster
+  if (const int number = preset ? BoostersController::StorePage(preset->Type) - 20 : 0; number >= 1 && number <= 3) {
+    auto* mark = GetComponent<FlightTarget>();
+    if (!mark) mark = gameObject()->AddComponent<FlightTarget>();
+    mark->key = "booster_" + std::to_string(number);
+  }
   canBuy = buy;
   if (eng::Image* image = icon.get()) {
     image->sprite = preset ? preset->Icon : eng::Sprite();

@@ -1,6 +1,6 @@
 #include "board/boosters_controller.h"
 
-#include "core/services_store.h"
+#include "board/booster_kinds.h"
 #include "core/user_progress.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
@@ -51,25 +51,11 @@ void BoostersController::OnBoosterPurchased(const PresetPtr& preset) {
   BoosterPurchased.Invoke(preset);
 }
 
-bool BoostersController::HasPlayerStock(BoosterType type) {
-  return type == BoosterType::ClearBrick || type == BoosterType::ClearNumber || type == BoosterType::Explosion;
-}
+bool BoostersController::HasPlayerStock(BoosterType type) { return BoosterKinds::Find(type) != nullptr; }
 
-int BoostersController::PlayerStock(BoosterType type) {
-  const UserProgress& progress = UserProgress::Current();
-  switch (type) {
-    case BoosterType::Explosion: return progress.Booster_1();
-    case BoosterType::ClearBrick: return progress.Booster_2();
-    case BoosterType::ClearNumber: return progress.Booster_3();
-    default: return 0;
-  }
-}
+int BoostersController::PlayerStock(BoosterType type) { return BoosterKinds::Stock(UserProgress::Current(), type); }
 
 int BoostersController::StorePage(BoosterType type) {
-  switch (type) {
-    case BoosterType::Explosion: return StoreServices::kCategoryBoosterExplosion;
-    case BoosterType::ClearBrick: return StoreServices::kCategoryBoosterClearBrick;
-    case BoosterType::ClearNumber: return StoreServices::kCategoryBoosterClearNumber;
-    default: return 0;
-  }
+  const BoosterKind* kind = BoosterKinds::Find(type);
+  return kind ? kind->storePage : 0;
 }

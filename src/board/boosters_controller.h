@@ -46,10 +46,9 @@ class BoostersController {
   // The current game id followed by the asset name.
   std::string ItemName(const BoosterPreset& preset) const;
 
-  // Whether the kind has a stock of the player's own (ClearBrick, ClearNumber, Explosion).
+  // Whether the kind has a stock of the player's own (the table in booster_kinds.h).
   static bool HasPlayerStock(BoosterType type);
-  // The player's stock of the kind: Explosion Booster_1, ClearBrick Booster_2, ClearNumber
-  // Booster_3; 0 for the kinds without one.
+  // The player's stock of the kind; 0 for the kinds without one.
   static int PlayerStock(BoosterType type);
   // The store page (GameManager.indexShopCategory) that sells the kind; 0 when none does.
   static int StorePage(BoosterType type);

@@ -6,6 +6,7 @@
 #include "board/progression_game_controller.h"
 #include "board/sound_collection.h"
 #include "core/data.h"
+#include "core/services_rewards.h"
 #include "engine/audio.h"
 #include "engine/graphic.h"
 #include "engine/image.h"
@@ -136,6 +137,12 @@ void BuildGoalPanels(ProgressionGameController* board, eng::Transform* root, eng
   eng::Image* landGlow = Icon("Effect_GetStars", r, UB::Anchored({0, 0.5f}, {64, 0}, {150, 150}), "sparkle",
                           Color::FromRGBA8(255, 214, 90));
   board->Effect_GetStars = Hidden(landGlow->gameObject());
+  // where the overlay's star and latch flights land
+  eng::GameObject* landing = UB::CreateObject("FlightLanding", r, UB::Anchored({0, 0.5f}, {64, 0}, {10, 10}));
+  landing->AddComponent<FlightTarget>()->key = "stars_game";
+  UB::CreateObject("FlightLanding_Latch", r, UB::Anchored({0, 0.5f}, {60, 0}, {10, 10}))
+      ->AddComponent<FlightTarget>()
+      ->key = "latch";
 }
 
 void BuildBoardSounds(BaseGameController* board, eng::Transform* root) {

@@ -21,6 +21,8 @@
 #include "engine/text.h"
 #include "ui/progress_bar.h"
 
+class UserProgress;
+
 class ProgressionGameController : public BaseGameController {
  public:
   // Seconds of the level-complete flows.
@@ -198,6 +200,8 @@ class ProgressionGameController : public BaseGameController {
 
  private:
   eng::Task _DeferUpdateGetStars(float landAt);
+  // The journey's or the tutorial's star goal is met by the stars booked so far.
+  bool StarGoalReachedBy(const UserProgress& progress) const;
   eng::Task _DeferLevelComplete_Classic();
   eng::Task _DeferLevelComplete_DailyChallenge();
   eng::Task _DeferLevelComplete_Journey();

@@ -68,8 +68,19 @@ void ProgressionGameController::UpdateGetStars(int stars, float landDelay) {
   } else if (IsPlayType(PlayType::Journey)) {
     progress.SetStars_Journey(eng::SatAdd(progress.Stars_Journey(), stars));
   }
+  // a goal these stars reach holds the board from now until the level-complete popup
+  if (StarGoalReachedBy(progress)) BoardScreens::Current().SetPanelActive(Panel::ScreenBlocker, true);
   if (PlayManager* play = PlayManager::Instance()) play->score = gameState->score;
   RunTask(_DeferUpdateGetStars(eng::Time::time() + landDelay));
+}
+
+bool ProgressionGameController::StarGoalReachedBy(const UserProgress& progress) const {
+  if (isLevelComplete || goal_Star <= 0) return false;
+  if (IsPlayType(PlayType::Tutorial)) return progress.Stars() >= goal_Star;
+  if (!IsPlayType(PlayType::Journey)) return false;
+  GameManager* app = App();
+  const int kind = app ? app->goal_Journery : kDefaultJourneyGoalKind;
+  return (kind == 1 || kind == 3) && progress.Stars_Journey() >= goal_Star;
 }
 
 // The stars have landed: the counters, the goal panels, and the goal checks.

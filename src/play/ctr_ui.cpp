@@ -321,14 +321,20 @@ void CtrUI::Click_Home_Tutorial_Replay() {
   if (GameManager* gm = GM()) gm->Event_GameAnalytics_Tutorial_Button_Replay();
 }
 
+void CtrUI::KeepGameForHome(bool saveNow) {
+  if (BaseGameController* board = BaseGameController::Current()) {
+    board->SetGoingHome(true);
+    board->Pause_GoHome_Save_Temp_GetStars_Multiple();
+  }
+  if (saveNow) SaveCurrentGame();
+}
+
 void CtrUI::LoadScene_Home_Scene() {
   if (clickbtton) return;
   clickbtton = true;
   Show(ScreenBlocker, true);
-  BaseGameController* board = BaseGameController::Current();
-  if (board) board->SetGoingHome(true);
   PlayEffect(SoundList::items_dice_02);
-  if (board) board->Pause_GoHome_Save_Temp_GetStars_Multiple();
+  KeepGameForHome(false);  // the sequence saves the board when it leaves
   RunTask(HomeSequence());
 }
 

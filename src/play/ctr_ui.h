@@ -184,6 +184,11 @@ class CtrUI : public CtrBase {
 
   // Marks the saved game of the current game id over and saves it and the progress record.
   static void MarkSavedGameOver();
+  // What every way home from a game in progress does first: the board stops its pending
+  // level-complete flows, Classic gives back the stage experience of this visit and keeps its
+  // star records, and the board is saved as it stands (not over, so Classic resumes it) now or,
+  // without `saveNow`, by the caller when it leaves.
+  static void KeepGameForHome(bool saveNow = true);
 
  private:
   static void SaveCurrentGame();

@@ -1,8 +1,13 @@
 #include "play/hud_services.h"
 
+#include "board/booster_kinds.h"
 #include "board/game_starter.h"
+#include "play/combo_effect.h"
+#include "play/ctr_game.h"
+#include "play/ctr_pool.h"
 #include "play/ctr_ui.h"
 #include "play/hud_overlay.h"
+#include "ui/pool_manager.h"
 #include "ui/popup_manager.h"
 
 void HudLaunchServices::ShowPopup(const std::string& id) {
@@ -27,11 +32,12 @@ void HudLaunchServices::ShowCoinCounter(bool shown) {
 void HudLaunchServices::ShowBoosterHint(BoosterType type, bool shown) {
   CtrUI* ui = ui_.get();
   if (!ui) return;
+  const BoosterKind* kind = BoosterKinds::Find(type);
   eng::GameObject* hint = nullptr;
-  switch (type) {
-    case BoosterType::Explosion: hint = ui->popupBooster_1.get(); break;
-    case BoosterType::ClearBrick: hint = ui->popupBooster_2.get(); break;
-    case BoosterType::ClearNumber: hint = ui->popupBooster_3.get(); break;
+  switch (kind ? kind->hint : 0) {
+    case 1: hint = ui->popupBooster_1.get(); break;
+    case 2: hint = ui->popupBooster_2.get(); break;
+    case 3: hint = ui->popupBooster_3.get(); break;
     default: break;
   }
   if (hint) hint->SetActive(shown);
@@ -112,4 +118,28 @@ void HudBoardScreens::ShowPopup(const std::string& id) {
     m->Show(id);
   else
     BoardScreens::ShowPopup(id);
+}
+
+void HudBoardScreens::ShowAddScore(eng::RectTransform* rect, int addScore) {
+  if (CtrUI* ui = ui_.get()) ui->ShowAddScore(rect, addScore);
+}
+
+void HudBoardScreens::ShowComboComment() {
+  if (CtrUI* ui = ui_.get()) ui->ShowComboComment();
+}
+
+int HudBoardScreens::ComboCount() const {
+  const CtrGame* game = CtrGame::instance();
+  return game ? game->comboCount : 0;
+}
+
+void HudBoardScreens::SetComboCount(int count) {
+  if (CtrGame* game = CtrGame::instance()) game->comboCount = count;
+}
+
+void HudBoardScreens::ShowComboEffect(eng::Vector3 position) {
+  CtrPool* pool = CtrPool::instance();
+  if (!pool || !pool->pComboEffect) return;
+  eng::GameObject* go = PoolManager::Spawn(pool->pComboEffect, position);
+  if (ComboEffect* effect = go ? go->GetComponent<ComboEffect>() : nullptr) effect->SetCombo();
 }

@@ -38,6 +38,11 @@ class HudBoardScreens : public BoardScreens {
   bool ShowPopup_Game_Complete() override;
   void ShowCoinGem() override;
   void ShowPopup(const std::string& id) override;
+  void ShowAddScore(eng::RectTransform* rect, int addScore) override;
+  void ShowComboComment() override;
+  int ComboCount() const override;
+  void SetComboCount(int count) override;
+  void ShowComboEffect(eng::Vector3 position) override;
 
  private:
   eng::GameObject* PanelObject(Panel panel) const;

@@ -1,5 +1,6 @@
 // The look of the level-complete popup: a rounded panel under a title ribbon, one layout per
 // play type, the coin reward and the two claim buttons at the bottom.
+#include "core/services_rewards.h"
 #include "engine/canvas.h"
 #include "engine/ui_builder.h"
 #include "play/popup_game_complete.h"
@@ -139,6 +140,8 @@ void BuildDaily(PopupGameComplete* popup, eng::Transform* panel) {
   popup->EffectTrophy_3 = Glow("EffectTrophy_3", l, UB::Anchored({0.5f, 1}, {0, -470}, {420, 420}), Rgba(0xff, 0xf1, 0xa8, 0.55f));
   popup->EffectTrophy_2 = Glow("EffectTrophy_2", l, UB::Anchored({0.5f, 1}, {0, -470}, {340, 340}), Rgba(0xff, 0xe0, 0x70, 0.7f));
   popup->EffectTrophy_1 = Glow("EffectTrophy_1", l, UB::Anchored({0.5f, 1}, {0, -470}, {260, 260}), Rgba(0xff, 0xff, 0xff, 0.9f));
+  // where the trophy flight lands
+  UB::CreateObject("TrophyLanding", l, UB::Anchored({0.5f, 1}, {0, -470}, {10, 10}))->AddComponent<FlightTarget>()->key = "trophy";
   const char* kinds[3] = {"Bronze", "Silver", "Gold"};
   eng::Ref<eng::GameObject>* images[3] = {&popup->ImageTrophy_Bronze, &popup->ImageTrophy_Silver, &popup->ImageTrophy_Gold};
   const char* sprites[3] = {"trophy_bronze", "trophy_silver", "trophy_gold"};

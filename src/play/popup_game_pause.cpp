@@ -16,6 +16,7 @@
 #include "home/ctr_home.h"
 #include "platform/haptics.h"
 #include "platform/link_opener.h"
+#include "platform/localized_string.h"
 #include "play/ctr_ui.h"
 #include "play/hud_overlay.h"
 #include "ui/game_popup_manager.h"
@@ -25,6 +26,8 @@
 namespace {
 
 using UB = eng::UIBuilder;
+// Where the "End game" button sits, and the line on leaving under it.
+constexpr float kResultY = -920, kLeavingY = -1060;
 
 void Haptic() { platform::Haptics::PlayEmphasis(1, 0); }
 void PlaySound(const std::string& clip) {
@@ -45,8 +48,34 @@ void PopupGamePause::UIReset() {
   if (appVersion) appVersion->text = "Version: " + Data::version;
 }
 
+std::string PopupGamePause::HomeKey(int gameMode) { return gameMode == 0 ? "Pause_Home_Keep_ID" : "Pause_Home_Quit_ID"; }
+
+std::string PopupGamePause::LeavingKey(int gameMode) {
+  switch (gameMode) {
+    case 0: return "Pause_Leaving_Classic_ID";
+    case 1: return "Pause_Leaving_Daily_ID";
+    case 2: return "Pause_Leaving_Journey_ID";
+    default: return "Pause_Leaving_Tutorial_ID";
+  }
+}
+
+void PopupGamePause::ShowPlayTypeTexts(int gameMode) {
+  auto setKey = [](const eng::Ref<eng::Text>& t, const std::string& key) {
+    if (!t) return;
+    if (auto* loc = t->GetComponent<platform::LocalizedString>()) loc->SetKey(key);
+  };
+  setKey(textHome, HomeKey(gameMode));
+  setKey(textLeaving, LeavingKey(gameMode));
+  const bool result = OffersResult(gameMode);
+  if (buttonResult) buttonResult->SetActive(result);
+  // The line takes the place of the missing button.
+  if (textLeaving) textLeaving->rectTransform()->anchoredPosition.y = result ? kLeavingY : kResultY;
+}
+
 void PopupGamePause::Open() {
-  if (GameManager* gm = GameManager::Instance()) gm->SetGameStatus(GameManager::GameState::Play_Popup_Pause);
+  GameManager* gm = GameManager::Instance();
+  if (gm) gm->SetGameStatus(GameManager::GameState::Play_Popup_Pause);
+  ShowPlayTypeTexts(gm ? gm->game_mode : 0);
   Check_Right_Position_Boosters();
   gameObject()->SetActive(true);
   if (canvasGroup) {
@@ -100,11 +129,8 @@ void PopupGamePause::OnClick_Restart() {
 void PopupGamePause::Click_Home_For_Pause() {
   if (leaving_) return;
   leaving_ = true;
-  // The game stays resumable: its board is saved as it stands.
-  UserProgress& progress = UserProgress::Current();
-  const std::string id = progress.CurrentGameId();
-  if (progress.GetGameState<GameState>(id)) progress.SaveGameState(id);
-  progress.Save();
+  // The same steps as the HUD's way home; the game stays resumable.
+  CtrUI::KeepGameForHome();
   PlaySound(SoundList::items_dice_02);
   StopTweens();
   StartCoroutine(HomeRoutine());
@@ -127,7 +153,15 @@ void PopupGamePause::LoadScene_ResultScene() {
   PlayManager* pm = PlayManager::Instance();
   if (!pm || leaving_ || (mode != 0 && mode != 2)) return;
   leaving_ = true;
-  pm->LoadScene(mode == 0 ? Data::scene_result : Data::scene_home);
+  if (mode == 2) {
+    CtrUI::KeepGameForHome();
+    pm->LoadScene(Data::scene_home);
+    return;
+  }
+  // The game ends here: nothing pending may book a stage on the way, and the result screen
+  // marks the board over.
+  if (BaseGameController* board = BaseGameController::Current()) board->SetGoingHome(true);
+  pm->LoadScene(Data::scene_result);
 }
 
 void PopupGamePause::Click_Tutorial_For_Setting() {
@@ -221,11 +255,19 @@ eng::Prefab PopupGamePause::Template() {
     const Row rows[] = {
         {"ButtonResume", "Pause_Resume_ID", UiStyle::Accent(), &PopupGamePause::Click_Close, -440},
         {"ButtonRestart", "Popup_Restart_Restart_ID", UiStyle::Warm(), &PopupGamePause::OnClick_Restart, -600},
-        {"ButtonHome", "Popup_Restart_Home_ID", UiStyle::Warm(), &PopupGamePause::Click_Home_For_Pause, -760},
-        {"ButtonResult", "Pause_Result_ID", eng::Color::FromRGBA8(0x8e, 0x7c, 0xe8), &PopupGamePause::LoadScene_ResultScene, -920},
+        {"ButtonHome", "Pause_Home_Keep_ID", UiStyle::Warm(), &PopupGamePause::Click_Home_For_Pause, -760},
+        {"ButtonResult", "Pause_Result_ID", eng::Color::FromRGBA8(0x8e, 0x7c, 0xe8), &PopupGamePause::LoadScene_ResultScene, kResultY},
     };
-    for (const Row& r : rows)
-      UiStyle::AddPillButton(r.name, p, UB::Anchored({0.5f, 1}, {0, r.y}, {600, 136}), r.color, r.key, true, on(r.f));
+    for (const Row& r : rows) {
+      eng::Button* b = UiStyle::AddPillButton(r.name, p, UB::Anchored({0.5f, 1}, {0, r.y}, {600, 136}), r.color, r.key, true,
+                                              on(r.f));
+      if (r.f == &PopupGamePause::Click_Home_For_Pause) popup->textHome = b->transform()->Find("Text")->GetComponent<eng::Text>();
+      if (r.f == &PopupGamePause::LoadScene_ResultScene) popup->buttonResult = b->gameObject();
+    }
+    eng::Text* leaving = UiStyle::AddLocalizedLabel("textLeaving", p, UB::Anchored({0.5f, 1}, {0, kLeavingY}, {720, 110}),
+                                                    LeavingKey(0), 34, UiStyle::InkSoft());
+    leaving->raycastTarget = false;
+    popup->textLeaving = leaving;
 
     // The small round links along the bottom.
     struct Link { const char* name; const char* icon; void (PopupGamePause::*f)(); };

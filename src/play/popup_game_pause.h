@@ -16,6 +16,16 @@ class PopupGamePause : public GamePopup {
   eng::Ref<eng::CanvasGroup> canvasGroup;
   eng::Ref<eng::Text> appVersion;
   eng::Ref<eng::GameObject> StarBoosterLeft, StarBoosterRight;
+  // What differs by play type: the home button's words, the line on what leaving keeps, and the
+  // "End game" button, which only Classic has (its result screen).
+  eng::Ref<eng::Text> textHome, textLeaving;
+  eng::Ref<eng::GameObject> buttonResult;
+
+  // Text keys of the home button and of the line on leaving, by play type: only Classic keeps
+  // its board for later.
+  static std::string HomeKey(int gameMode);
+  static std::string LeavingKey(int gameMode);
+  static bool OffersResult(int gameMode) { return gameMode == 0; }
 
   // The template held by GamePopupManager::popup_gamePause.
   static eng::Prefab Template();
@@ -28,6 +38,7 @@ class PopupGamePause : public GamePopup {
   void Change_Right_Position_Boosters();
   void Change_Right_Position_Boosters_GamePause() { Change_Right_Position_Boosters(); }
   void Check_Right_Position_Boosters();
+  void ShowPlayTypeTexts(int gameMode);
   void Show_Popup_Restart();
   void Show_Popup_Result();
   void Show_Popup_Continue();

@@ -11,6 +11,7 @@
 #include "engine/tween.h"
 #include "engine/tween_ui.h"
 #include "engine/ui_builder.h"
+#include "play/ctr_ui.h"
 #include "ui/ui_style.h"
 
 namespace {
@@ -65,6 +66,7 @@ void PopupPause::Close() {
 
 void PopupPause::Click_Home() {
   PlaySound(SoundList::items_dice_02);
+  CtrUI::KeepGameForHome();
   if (PlayManager* pm = PlayManager::Instance()) pm->LoadScene(Data::scene_home);
 }
 

@@ -77,6 +77,10 @@ void CoinGem::Land(Count& c, bool coins, int target) {
   c.to = target;
   c.elapsed = 0;
   (coins ? isCoinAnim : isGemAnim) = true;
+  // the pill gives a little as the first items hit it
+  if (eng::Text* text = (coins ? textCoin : textGem).get(); text && !c.running && gameObject()->activeInHierarchy())
+    if (eng::Transform* pill = text->transform()->parent(); pill && !eng::Tweens::IsTweening(pill))
+      eng::DOPunchScale(pill, eng::Vector3{0.12f, 0.12f, 0}, 0.3f, 6, 0.8f);
   if (!gameObject()->activeInHierarchy()) {
     Write(c, coins, target);
     return;

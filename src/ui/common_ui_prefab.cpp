@@ -196,8 +196,9 @@ eng::GameObject* BuildCommonUI(eng::Transform* parent) {
   eng::GameObject* effects = UB::CreateObject("Effects", r, UB::Stretch());
   for (const char* name : kEffectHolders) UB::CreateObject(name, effects->transform(), UB::Stretch());
 
-  // Toast: a pill that slides down out of a clipped band under the coin bar.
-  eng::GameObject* toastArea = UB::CreateObject("ToastArea", r, UB::Anchored({0.5f, 1}, {0, -150}, {1080, 240}, {0.5f, 1}));
+  // Toast: a pill that slides down out of a clipped band low on the screen, clear of the
+  // titles at the top of the popups it may come with.
+  eng::GameObject* toastArea = UB::CreateObject("ToastArea", r, UB::Anchored({0.5f, 0}, {0, 110}, {1080, 240}, {0.5f, 0}));
   toastArea->AddComponent<eng::RectMask2D>();
   eng::GameObject* toast =
       UB::CreateObject("Toast", toastArea->transform(), UB::Anchored({0.5f, 1}, {0, 200}, {1000, 200}, {0.5f, 1}));

@@ -197,6 +197,7 @@ TEST_F(Presets, TheGameStockOfABoosterBelongsToItsGame) {
   controller.BoosterUpdated.Unsubscribe(token);
 }
 
+// ClearNumber and RemoveFigure share the third stock and its page.
 TEST_F(Presets, EachKindNamesItsPlayerStockAndStorePage) {
   UserProgress& progress = UserProgress::Current();
   progress.SetBooster_1(7);
@@ -209,7 +210,7 @@ TEST_F(Presets, EachKindNamesItsPlayerStockAndStorePage) {
   };
   const Row rows[] = {{BoosterType::Explosion, 7, 21},   {BoosterType::ClearBrick, 8, 22},
                       {BoosterType::ClearNumber, 9, 23}, {BoosterType::Undo, 0, 0},
-                      {BoosterType::RemoveFigure, 0, 0}, {BoosterType::ClearHorizontalLine, 0, 0},
+                      {BoosterType::RemoveFigure, 9, 23}, {BoosterType::ClearHorizontalLine, 0, 0},
                       {BoosterType::ClearVerticalLine, 0, 0}};
   for (const Row& r : rows) {
     SCOPED_TRACE(static_cast<int>(r.type));

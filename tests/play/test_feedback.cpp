@@ -1,4 +1,5 @@
 // Comments, bonus banners, the combo picture and the floating score.
+#include "board/board_screens.h"
 #include "core/play_manager.h"
 #include "play/combo_effect.h"
 #include "play/combo_effect_text.h"
@@ -184,6 +185,35 @@ TEST_F(FeedbackTest, FloatingScoreAppearsInTheRectangleAndLeaves) {
   eng::Ref<FloatingNumber> ref(number);
   Seconds(0.6f);
   EXPECT_FALSE(ref);
+}
+
+// What the other boards use of this feedback, through the board-level screens seam.
+TEST_F(FeedbackTest, BoardsReachTheFeedbackThroughTheScreensSeam) {
+  BoardScreens& screens = BoardScreens::Current();
+  screens.SetComboCount(3);
+  EXPECT_EQ(CtrGame::instance()->comboCount, 3);
+  EXPECT_EQ(screens.ComboCount(), 3);
+
+  screens.ShowComboEffect({300, 700, 0});
+  ComboEffect* combo = nullptr;
+  for (ComboEffect* c : eng::Object::FindObjectsOfType<ComboEffect>())
+    if (c->gameObject()->activeInHierarchy()) combo = c;
+  ASSERT_NE(combo, nullptr);
+  EXPECT_FLOAT_EQ(combo->transform()->position().x, 300.f);
+  EXPECT_FLOAT_EQ(combo->imageCombo->transform()->localScale().x, 3.5f);
+
+  eng::RectTransform* rect = board->fieldTransform.get();
+  screens.ShowAddScore(rect, 75);
+  auto* number = rect->GetComponentInChildren<FloatingNumber>();
+  ASSERT_NE(number, nullptr);
+  EXPECT_EQ(number->text->text, "+75");
+
+  screens.ShowComboComment();
+  Seconds(0.1f);
+  EXPECT_TRUE(ui->imageComboCommemt->gameObject()->activeSelf());
+
+  screens.SetComboCount(0);
+  EXPECT_EQ(CtrGame::instance()->comboCount, 0);
 }
 
 }  // namespace

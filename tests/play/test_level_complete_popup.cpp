@@ -28,6 +28,25 @@ class CompletePopupTest : public LevelCompletePopupTest {
   }
 };
 
+// The unlock toast that comes with the popup stays clear of its title ribbon while both show.
+TEST_F(CompletePopupTest, TheToastLeavesThePopupTitleInSight) {
+  GameData::SetBestStageLevel(15);
+  PopupGameComplete* popup = OpenClassic(16, 23);
+  ASSERT_NE(popup, nullptr);
+  ASSERT_NE(ToastText(), "");
+  engine->StepSeconds(0.8f);  // both have come in
+  CommonUI* overlay = pm->GetCommonUI<CommonUI>();
+  eng::Transform* pill = overlay->toast->Find("Pill");
+  eng::Transform* ribbon = popup->transform()->Find("Container/Ribbon");
+  ASSERT_NE(pill, nullptr);
+  ASSERT_NE(ribbon, nullptr);
+  eng::Vector2 a[4], b[4];
+  pill->rectTransform()->GetWorldCorners(a);
+  ribbon->rectTransform()->GetWorldCorners(b);
+  const bool overlap = a[0].x < b[2].x && b[0].x < a[2].x && a[0].y < b[2].y && b[0].y < a[2].y;
+  EXPECT_FALSE(overlap) << "toast " << a[0].y << ".." << a[2].y << ", title " << b[0].y << ".." << b[2].y;
+}
+
 TEST_F(CompletePopupTest, ClassicStageFifteen) {
   GameData::SetBestStageLevel(15);
   P::SetInt("setToast_UnlockedLeaderboard_Best_Levels", 1);

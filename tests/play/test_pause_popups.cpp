@@ -11,6 +11,7 @@
 #include "play/popup_game_pause.h"
 #include "play/popup_pause.h"
 #include "popup_scene_fixture.h"
+#include "support/covered_texts.h"
 #include "ui/game_popup_manager.h"
 #include "ui/popup_game_continue.h"
 
@@ -51,6 +52,45 @@ TEST_F(PausePopupsTest, PauseResultGoesToTheResultSceneOnlyInClassic) {
   gm->game_mode = 0;
   pause->LoadScene_ResultScene();
   EXPECT_TRUE(PlayManager::Instance()->isLoadScene);
+}
+
+// Only Classic keeps its board for later: each play type's pause says what leaving does, and
+// "End game" (the result screen) is offered only where it leads somewhere of its own.
+TEST_F(PausePopupsTest, EachPlayTypesPauseSaysWhatLeavingDoes) {
+  const struct {
+    int mode;
+    const char *home, *leaving;
+    bool endGame;
+  } cases[] = {
+      {0, "Save and go home", "Your board is kept: Classic picks it up where you left it.", true},
+      {1, "Quit to home", "Leaving ends this try: the day's challenge starts afresh.", false},
+      {2, "Quit to home", "Leaving ends this try: the level starts afresh.", false},
+      {3, "Quit to home", "Leaving ends the tutorial: it starts afresh next time.", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("play type " + std::to_string(c.mode));
+    gm->game_mode = c.mode;
+    auto* pause = ShowTemplate<PopupGamePause>("popup_gamePause");
+    ASSERT_NE(pause, nullptr);
+    engine->StepSeconds(0.5f);  // opened in full
+    auto named = [&](const std::string& name) -> eng::GameObject* {
+      for (eng::Transform* t : pause->GetComponentsInChildren<eng::Transform>(true))
+        if (t->gameObject()->name == name) return t->gameObject();
+      return nullptr;
+    };
+    eng::GameObject* home = named("ButtonHome");
+    eng::GameObject* leaving = named("textLeaving");
+    eng::GameObject* result = named("ButtonResult");
+    ASSERT_TRUE(home && leaving && result);
+    EXPECT_EQ(home->transform()->Find("Text")->gameObject()->GetComponent<eng::Text>()->text, c.home);
+    EXPECT_EQ(leaving->GetComponent<eng::Text>()->text, c.leaving);
+    EXPECT_TRUE(leaving->activeInHierarchy());
+    EXPECT_EQ(result->activeInHierarchy(), c.endGame);
+    const auto covered = covered_texts::Find(pause->gameObject());
+    EXPECT_TRUE(covered.empty()) << covered.front();
+    pause->Click_Close();
+    engine->StepSeconds(1.f);
+  }
 }
 
 TEST_F(PausePopupsTest, PauseLinksOpenTheGamesOwnPages) {

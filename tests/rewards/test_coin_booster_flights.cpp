@@ -201,6 +201,25 @@ TEST_F(CoinBoosterFlights, AFlightOutlivesTheSceneThatStartedIt) {
   EXPECT_EQ(landed.size(), 30u);
 }
 
+// A flight object switched off mid-flight gives its sprites back; switched on, it flies anew.
+TEST_F(CoinBoosterFlights, AFlightSwitchedOffMidFlightLeavesNoSpriteBehind) {
+  GetBooster_Object* object = ui->_GetBooster_1_Game->flight.get();
+  auto& landed = Watch(object);
+  RewardsServices::Current().GetItemBooster(1, 8, RewardsServices::Origin());
+  Seconds(0.4f);
+  ASSERT_EQ(Sprites(object).size(), 8u);
+  object->gameObject()->SetActive(false);
+  Seconds(1.f);
+  object->gameObject()->SetActive(true);
+  EXPECT_TRUE(Sprites(object).empty());
+  EXPECT_EQ(object->InFlight(), 0);
+  EXPECT_TRUE(landed.empty());
+  RewardsServices::Current().GetItemBooster(1, 8, RewardsServices::Origin());
+  Seconds(1.5f);
+  EXPECT_EQ(landed.size(), 8u);
+  EXPECT_TRUE(Sprites(object).empty());
+}
+
 // The overlay itself goes mid-flight (the app shuts down): nothing touches it afterwards and
 // what the flight held shows again.
 TEST_F(CoinBoosterFlights, AnOverlayDestroyedMidFlightIsNeverTouchedAgain) {

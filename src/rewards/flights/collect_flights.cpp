@@ -9,6 +9,11 @@
 #include "rewards/flights/get_booster.h"
 #include "rewards/flights/get_coins_game.h"
 #include "rewards/flights/get_item.h"
+#include "rewards/flights/get_latch.h"
+#include "rewards/flights/get_lightning.h"
+#include "rewards/flights/get_stars_game.h"
+#include "rewards/flights/get_trophy_game.h"
+#include "rewards/flights/lightning.h"
 #include "ui/common_ui.h"
 
 namespace {
@@ -126,6 +131,77 @@ CollectFlights* CollectFlights::Attach(CommonUI* ui) {
   ui->_GetBooster_1_Game = Booster<GetBooster_1_Game>(ui, "_GetBooster_1_Game", 1, true);
   ui->_GetBooster_2_Game = Booster<GetBooster_2_Game>(ui, "_GetBooster_2_Game", 2, true);
   ui->_GetBooster_3_Game = Booster<GetBooster_3_Game>(ui, "_GetBooster_3_Game", 3, true);
+  if (eng::Transform* holder = ui->EffectHolder("_GetStars_Game")) {
+    auto* m = Manager<GetStars_Game>(holder);
+    auto* o = Flight<GetStars_GameObject>(holder, "GetStars_GameObject", flights::ItemTemplate("Flight_Star_Game", "star_gold", 72));
+    o->pItem_Stone = flights::ItemTemplate("Flight_Stone_Game", "block_square", 64, eng::Color(0.56f, 0.55f, 0.62f, 1.f));
+    for (int stars = 2; stars <= 9; ++stars) o->pItem_Multiple.push_back(flights::MultipleTemplate(stars));
+    m->_itemStars_Game = o;
+    // the goal pill right of the piece, where the board's stars count
+    m->posStars_Game = Target(holder, "posStars_Game", 700, 1460);
+    m->posStars_Game_Right = Target(holder, "posStars_Game_Right", 700, 1460);
+    m->posStars_NextBrick = Target(holder, "posStars_NextBrick", 540, 1466);
+    ui->_GetStars_Game = m;
+  }
+  if (eng::Transform* holder = ui->EffectHolder("_GetTrophy_Game")) {
+    auto* m = Manager<GetTrophy_Game>(holder);
+    const int kinds[3] = {3, 2, 1};
+    const char* names[3] = {"Gold", "Silver", "Bronze"};
+    eng::Ref<GetTrophy_GameObject>* fields[3] = {&m->_itemTrophy_Gold, &m->_itemTrophy_Silver, &m->_itemTrophy_Bronze};
+    for (int i = 0; i < 3; ++i) {
+      auto* o = Flight<GetTrophy_GameObject>(holder, std::string("GetTrophy_GameObject_") + names[i], {});
+      o->kind = kinds[i];
+      o->pItem_Gold = flights::ItemTemplate("Flight_Trophy_Gold", "trophy_gold", 150);
+      o->pItem_Silver = flights::ItemTemplate("Flight_Trophy_Silver", "trophy_silver", 150);
+      o->pItem_Bronze = flights::ItemTemplate("Flight_Trophy_Bronze", "trophy_bronze", 150);
+      *fields[i] = o;
+    }
+    // the popup's trophy place, under its title
+    m->posTrophy_Gold = Target(holder, "posTrophy_Gold", 540, 720);
+    m->posTrophy_Silver = Target(holder, "posTrophy_Silver", 540, 720);
+    m->posTrophy_Bronze = Target(holder, "posTrophy_Bronze", 540, 720);
+    ui->_GetTrophy_Game = m;
+  }
+  if (eng::Transform* holder = ui->EffectHolder("_GetLatch")) {
+    auto* m = Manager<GetLatch>(holder);
+    m->_itemLatch = Flight<GetLatchObject>(holder, "GetLatchObject",
+                                           flights::ItemTemplate("Flight_Latch", "lock", 70, eng::Color(1.f, 0.78f, 0.25f, 1.f)));
+    m->_itemLatch->sound = "special_powerup_13";
+    m->posLatch = Target(holder, "posLatch", 700, 1460);
+    m->posLatch_1 = Target(holder, "posLatch_1", 700, 1460);
+    ui->_GetLatch = m;
+  }
+  if (eng::Transform* holder = ui->EffectHolder("_GetStars")) {
+    auto* m = Manager<GetStars>(holder);
+    m->_itemStars = Flight<GetStarsObject>(holder, "GetStarsObject", flights::ItemTemplate("Flight_Star", "star_gold", 80));
+    m->_itemStars->sound = "special_6";
+    m->posStars = Target(holder, "posStars", 540, 190);
+    m->posStars_1 = Target(holder, "posStars_1", 540, 190);
+    ui->_GetStars = m;
+  }
+  if (eng::Transform* holder = ui->EffectHolder("_GetLighting")) {
+    auto* m = Manager<GetLightning>(holder);
+    auto* o = Flight<GetLightning_Object>(holder, "GetLightning_Object",
+                                          flights::ItemTemplate("Flight_Lightning", "sparkle", 96, eng::Color(1.f, 0.93f, 0.45f, 1.f)));
+    o->LightningTemplate = eng::Prefab{"Lightning", [](eng::Transform* parent) {
+                                         eng::GameObject* go = UB::CreateObject("Lightning", parent, UB::Stretch());
+                                         go->AddComponent<LightningLine>();
+                                         go->AddComponent<Lightning>();
+                                         return go;
+                                       }};
+    m->_itemGetLightning = o;
+    m->posLightning = Target(holder, "posLightning", 540, 960);
+    m->posLightning_end = Target(holder, "posLightning_end", 540, 960);
+    ui->_GetLighting = m;
+  }
+  if (eng::Transform* holder = ui->EffectHolder("_GetTutorialHand")) {
+    auto* m = Manager<GetTutorialHand>(holder);
+    m->_itemGetTutorialHand = Flight<GetTutorialHand_Object>(holder, "GetTutorialHand_Object",
+                                                              flights::ItemTemplate("Flight_TutorialHand", "tap_hand", 96));
+    m->posTutorialHand = Target(holder, "posTutorialHand", 540, 1466);
+    m->posTutorialHand_end = Target(holder, "posTutorialHand_end", 540, 1466);
+    ui->_GetTutorialHand = m;
+  }
   return flightsHost;
 }
 
@@ -180,6 +256,76 @@ void CollectFlights::UserProgress_Current_Booster_Add(int booster, int amount, f
     m->Add(amount, timedelay);
   else
     RewardsServices::UserProgress_Current_Booster_Add(booster, amount, timedelay);
+}
+
+GetStars_Game* CollectFlights::StarsGame() {
+  GetStars_Game* m = ui ? ui->_GetStars_Game.get() : nullptr;
+  if (!m) return nullptr;
+  Follow("stars_game", m->posStars_Game.get());
+  Follow("stars_game", m->posStars_Game_Right.get());
+  Follow("stars_game_right", m->posStars_Game_Right.get());
+  return m;
+}
+
+void CollectFlights::GetItemStars_Game(int value, eng::Vector3 firstPos) {
+  if (GetStars_Game* m = StarsGame()) m->GetItemStars_Game(value, XY(firstPos));
+}
+
+void CollectFlights::GetItemStone_Game(int value, eng::Vector3 firstPos) {
+  if (GetStars_Game* m = StarsGame()) m->GetItemStone_Game(value, XY(firstPos));
+}
+
+void CollectFlights::GetItemStars_Multiple(int value, eng::Vector3 firstPos) {
+  if (GetStars_Game* m = StarsGame()) m->GetItemStars_Multiple(value, XY(firstPos));
+}
+
+void CollectFlights::GetItemStars(int value, eng::Vector3 firstPos) {
+  if (GetStars* m = ui ? ui->_GetStars.get() : nullptr) {
+    Follow("stars", m->posStars.get());
+    Follow("stars_1", m->posStars_1.get());
+    m->GetItemStars(value, XY(firstPos));
+  }
+}
+
+void CollectFlights::GetItemStars_Leaderboard(int value, eng::Vector3 firstPos, eng::Vector3 endPos) {
+  if (GetStars* m = ui ? ui->_GetStars.get() : nullptr) m->GetItemStars_Leaderboard(value, XY(firstPos), XY(endPos));
+}
+
+void CollectFlights::GetItemLatch(int value, eng::Vector3 firstPos) {
+  if (GetLatch* m = ui ? ui->_GetLatch.get() : nullptr) {
+    Follow("latch", m->posLatch.get());
+    Follow("latch", m->posLatch_1.get());
+    Follow("latch_1", m->posLatch_1.get());
+    m->GetItemLatch(value, XY(firstPos));
+  }
+}
+
+void CollectFlights::GetItemLatch_End(int value, eng::Vector3 firstPos, eng::Vector3 endPos) {
+  if (GetLatch* m = ui ? ui->_GetLatch.get() : nullptr) m->GetItemLatch_End(value, XY(firstPos), XY(endPos));
+}
+
+void CollectFlights::GetItemLightning_End(int value, eng::Vector3 firstPos, eng::Vector3 endPos,
+                                          eng::Vector3 endPos_Lightning) {
+  if (GetLightning* m = ui ? ui->_GetLighting.get() : nullptr)
+    m->GetItemLightning_End(value, XY(firstPos), XY(endPos), XY(endPos_Lightning));
+}
+
+GetTrophy_Game* CollectFlights::Trophies() {
+  GetTrophy_Game* m = ui ? ui->_GetTrophy_Game.get() : nullptr;
+  if (m) Follow("trophy", m->posTrophy_Gold.get());
+  return m;
+}
+
+void CollectFlights::GetItemTrophy_Gold(int value, eng::Vector3 firstPos) {
+  if (GetTrophy_Game* m = Trophies()) m->GetItemTrophy_Gold(value, XY(firstPos));
+}
+
+void CollectFlights::GetItemTrophy_Silver(int value, eng::Vector3 firstPos) {
+  if (GetTrophy_Game* m = Trophies()) m->GetItemTrophy_Silver(value, XY(firstPos));
+}
+
+void CollectFlights::GetItemTrophy_Bronze(int value, eng::Vector3 firstPos) {
+  if (GetTrophy_Game* m = Trophies()) m->GetItemTrophy_Bronze(value, XY(firstPos));
 }
 
 void RegisterCommonUIWithFlights() {

@@ -1,8 +1,14 @@
 // A Classic stage cleared on the real merge board, in the play scene with its own HUD, opens the
-// level-complete popup; its claim pays, sets the next stage up and returns home.
+// level-complete popup; its claim pays, sets the next stage up and returns home. Leaving a game
+// in progress (home, or the result screen) books no stage on the way.
+#include "core/data.h"
 #include "engine/scene_manager.h"
 #include "merge_board_fixture.h"
 #include "play/popup_game_complete.h"
+#include "play/popup_game_pause.h"
+#include "play/popup_pause.h"
+#include "result/ctr_result.h"
+#include "result/result_scene.h"
 #include "ui/common_ui.h"
 
 namespace {
@@ -28,6 +34,38 @@ class MergeCompletePopup : public MergeBoardTest {
     ASSERT_NE(ui, nullptr);
     ASSERT_TRUE(ui->Popup_Game_Complete);
   }
+
+  // Stage 2 with `stageExp` of its 4 stars, resumed; a pair of 6 and 5 next to two 6s makes an 8
+  // worth 3 stars.
+  void ResumeStageTwo(int stageExp) {
+    eng::PlayerPrefs::SetInt("BestStageLevel", 2);
+    UserProgress::Current().SetStage_Level(2);
+    UserProgress::Current().SetStage_Exp(stageExp);
+    SaveBoard("Merged_Classic", {". . . . .", ". 3 2 . .", "1 6 . . 4", ". 6 5 . .", ". . . 1 ."}, {6, 5}, 120);
+    random.Push(1);
+    random.Push(2);
+    OpenClassic();
+    Seconds(0.6f);
+    ui->Close_ScreenTapToPlay();
+    Frame();
+  }
+  void DropThreeStars() {
+    random.Push(0);
+    random.Push(2);
+    Drag({2, 2}, 2);
+  }
+  // The pause button, then one of the pause popup's buttons.
+  void PauseAndPress(const std::string& button) {
+    ui->Click_Pause();
+    Frame(2);
+    auto* pause = eng::Object::FindObjectOfType<PopupGamePause>();
+    ASSERT_NE(pause, nullptr);
+    for (eng::Button* b : pause->GetComponentsInChildren<eng::Button>())
+      if (b->gameObject()->name == button) return b->Press();
+    FAIL() << "no " << button;
+  }
+  std::string Scene() const { return eng::SceneManager::GetActiveSceneName(); }
+
   CtrUI* ui = nullptr;
 };
 
@@ -72,3 +110,66 @@ TEST_F(MergeCompletePopup, AClearedStagePaysAndGoesHome) {
 }
 
 }  // namespace
+
+// Every way home from a game in progress stops the stage clear still waiting for its popup (no
+// stage booked without its pay-out) and gives back the stage experience of the visit; the board
+// is kept for Classic to resume.
+TEST_F(MergeCompletePopup, EveryWayHomeStopsAWaitingStageClearAndKeepsTheBoard) {
+  const struct {
+    const char* name;
+    std::function<void()> leave;
+  } ways[] = {
+      {"pause popup", [this] { PauseAndPress("ButtonHome"); }},
+      {"HUD", [this] { ui->LoadScene_Home_Scene(); }},
+      {"pause panel", [] { eng::Object::FindObjectOfType<PopupPause>(true)->Click_Home(); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    eng::PlayerPrefs::DeleteKey("ClearStageLevel_2");
+    UserProgress::ResetCurrent();
+    ResumeStageTwo(2);
+    DropThreeStars();
+    ASSERT_TRUE(board->isLevelComplete);
+    EXPECT_EQ(UserProgress::Current().Stage_Exp(), 5);
+    Seconds(2.5f);  // the stars have landed; the flow opens the popup 1 s later
+    way.leave();
+    Seconds(3.f);
+    EXPECT_EQ(Scene(), "2_Home");
+    EXPECT_FALSE(eng::PlayerPrefs::HasKey("ClearStageLevel_2"));
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("BestStageLevel"), 2);
+    UserProgress::ResetCurrent();  // as the next launch reads it
+    EXPECT_EQ(UserProgress::Current().Stage_Level(), 2);
+    EXPECT_EQ(UserProgress::Current().Stage_Exp(), 2);
+    EXPECT_EQ(UserProgress::Current().Stars(), 3) << "the stars stay the player's";
+    EXPECT_FALSE(Saved().isGameOver);
+  }
+}
+
+// "End game" in a Classic game in progress ends it: the result screen shows it, and Classic then
+// starts a new board rather than resuming this one on the stage the screen reset.
+TEST_F(MergeCompletePopup, EndGameFromThePauseEndsTheClassicGame) {
+  eng::SceneManager::Register(Data::scene_result, BuildResultScene);
+  ResumeStageTwo(2);
+  const std::string resumed = BoardRows();
+  DropThreeStars();
+  Seconds(2.5f);
+  PauseAndPress("ButtonResult");
+  Seconds(5.f);
+  ASSERT_EQ(Scene(), Data::scene_result);
+  EXPECT_TRUE(Saved().isGameOver);
+  EXPECT_FALSE(eng::PlayerPrefs::HasKey("ClearStageLevel_2")) << "no stage booked on the way out";
+  ASSERT_NE(CtrResult::instance(), nullptr);
+  EXPECT_FALSE(CtrResult::instance()->isShow);
+
+  // Back in Classic: a new board at the best stage, with none of the old bricks.
+  UserProgress::ResetCurrent();
+  App()->game_mode = 0;
+  eng::SceneManager::LoadScene("3_Play");
+  Frame(3);
+  board = dynamic_cast<GameController_Merged*>(BaseGameController::Current());
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(UserProgress::Current().Stage_Level(), 2);
+  EXPECT_EQ(board->stage_Exp, 0);
+  EXPECT_NE(BoardRows(), resumed);
+  EXPECT_FALSE(Saved().isGameOver);
+}

@@ -277,6 +277,34 @@ TEST_F(MergeStars, AJourneyGoalOfTwelveStrikesTheRegularBricksAndSparklesBeforeT
   EXPECT_EQ(StarSparkles(), 0);
 }
 
+// A drop whose stars reach the goal holds the board from the drop on: no move gets in while the
+// stars fly and the level-complete flow runs, up to the popup.
+TEST_F(MergeStars, AGoalReachedByADropStopsInputAtOnceUntilThePopup) {
+  struct Case {
+    int gameMode;
+    const char* gameId;
+    int journeyStarsBefore;
+    bool reached;
+  } cases[] = {{2, "Merged_Journey", 9, true}, {2, "Merged_Journey", 5, false}, {3, "Merged_Tutorial", 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.gameId) + " " + std::to_string(c.journeyStarsBefore));
+    App()->level_Journery = 3;
+    App()->game_mode_size = 1;
+    screens.panels[Panel::ScreenBlocker] = false;
+    screens.popupGameComplete->SetActive(false);
+    NewGame(c.gameMode, c.gameId, c.gameMode == 2 ? 5 : 3);
+    if (c.gameMode == 2) UserProgress::Current().SetStars_Journey(c.journeyStarsBefore);
+    const float t0 = DropChainStar(c.gameMode == 2 ? 5 : 3);
+    Frame();
+    EXPECT_EQ(Blocked(), c.reached);
+    At(t0, 2.5f);  // the stars have landed
+    EXPECT_EQ(Blocked(), c.reached);
+    At(t0, 7.f);
+    EXPECT_EQ(PopupShown(), c.reached);
+    Reload();
+  }
+}
+
 TEST_F(MergeStars, TheTutorialCompletesAtTwoStarsAndReportsItOnlyTheFirstTime) {
   for (int run = 1; run <= 2; ++run) {
     SCOPED_TRACE(run);
