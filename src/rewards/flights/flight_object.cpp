@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "engine/canvas.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/tween_shortcuts.h"
@@ -10,10 +9,6 @@
 #include "ui/pool_manager.h"
 
 namespace flights {
-
-eng::Vector3 ScreenCentre() {
-  return {static_cast<float>(eng::Screen::width()) / 2.f, static_cast<float>(eng::Screen::height()) / 2.f, 0.f};
-}
 
 eng::Vector2 InsideUnitCircle() {
   for (;;) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/event.h"
+#include "core/services_rewards.h"
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/task.h"
@@ -15,10 +16,8 @@
 
 namespace flights {
 
-// Canvas pixels per world unit of the flights (a view ten units high), and the screen centre,
-// which is where a reward with no on-screen source starts.
-inline constexpr float kUnit = 192.f;
-eng::Vector3 ScreenCentre();
+// Canvas pixels per world unit of the flights (a view ten units high).
+inline constexpr float kUnit = RewardsServices::kUnit;
 
 // The timing and shape of one sprite's trip. Waits are in scaled game time.
 struct SpriteMotion {
