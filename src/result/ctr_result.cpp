@@ -9,6 +9,7 @@
 #include "core/game_manager.h"
 #include "core/pending_claim.h"
 #include "core/play_manager.h"
+#include "core/services_store.h"
 #include "core/sound_list.h"
 #include "core/sound_manager.h"
 #include "core/user_progress.h"
@@ -166,7 +167,7 @@ void CtrResult::Start() {
       backToDefault = true;
     }
     // Ownership is read where the store writes it; theme 0 is everyone's.
-    if (theme != 0 && eng::PlayerPrefs::GetInt("ThemeUnlockStatus_Theme-" + std::to_string(theme), 0) != 1)
+    if (theme != 0 && !StoreServices::IsThemeOwned(theme))
       backToDefault = true;
     if (backToDefault) {
       gm->skin_theme = 0;
