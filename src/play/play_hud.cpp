@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board/set_theme_color.h"
+#include "core/game_data.h"
 #include "engine/button.h"
 #include "engine/camera.h"
 #include "engine/canvas.h"
@@ -67,6 +68,15 @@ void Localize(eng::Text* text, const std::string& key) {
 
 // Follows the theme's text colour (the theme's own ink for this board).
 void ThemeText(eng::Graphic* g) { g->gameObject()->AddComponent<SetThemeColor>()->colorType = SetThemeColor::ColorType::Text; }
+
+// The score's lift: a light glint under the ink on a light screen, a soft dark drop in dark mode.
+class ScoreLift : public ThemeFollower {
+ protected:
+  void ApplyTheme(const ThemePreset&) override {
+    if (auto* lift = GetComponent<eng::Shadow>())
+      lift->effectColor = GameData::DarkModeOff() ? Color(1, 1, 1, 0.85f) : Color(0, 0, 0, 0.35f);
+  }
+};
 
 // A light card of the play screen that turns to the field's dark colour in dark mode.
 void DarkCard(eng::Image* face) { SetThemeColor::FollowDark(face, SetThemeColor::ColorType::Field); }
@@ -241,6 +251,7 @@ void BuildHeader(CtrUI* ui, eng::Transform* root) {
   auto* lift = score->gameObject()->AddComponent<eng::Shadow>();
   lift->effectColor = Color(1, 1, 1, 0.85f);
   lift->effectDistance = {0, -6};
+  score->gameObject()->AddComponent<ScoreLift>();
   auto* topCounter = top->gameObject()->AddComponent<TopScoreCounter>();
   topCounter->textTopScore = top;
   auto* scoreCounter = score->gameObject()->AddComponent<ScoreCounter>();

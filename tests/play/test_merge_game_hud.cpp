@@ -140,7 +140,10 @@ TEST_F(MergeGameHud, DarkModeDressesTheWholePlayScreen) {
       EXPECT_EQ(card.a, 0.94f);
     }
     // the score's ink follows the theme in both
-    EXPECT_EQ(eng::GameObject::Find("TextScore")->GetComponent<eng::Graphic>()->color, theme.text);
+    eng::GameObject* scoreText = eng::GameObject::Find("TextScore");
+    EXPECT_EQ(scoreText->GetComponent<eng::Graphic>()->color, theme.text);
+    // its lift: a light glint on the light screen, a dark drop on the dark one
+    EXPECT_EQ(scoreText->GetComponent<eng::Shadow>()->effectColor.r < 0.5f, c.dark);
     PlayManager::Instance()->LoadScene(Data::scene_home);
     Seconds(1.f);
   }
