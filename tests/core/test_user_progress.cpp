@@ -8,6 +8,7 @@
 
 #include "board/game_state.h"
 #include "core/pending_claim.h"
+#include "core/services_rewards.h"
 #include "core/user_progress.h"
 #include "core_fixture.h"
 #include "engine/log.h"
@@ -339,6 +340,21 @@ TEST_F(UserProgressTest, AnOpenClaimIsPaidExactlyOnce) {
   EXPECT_TRUE(eng::Debug::CapturedContains("[PendingClaim] The open claim cannot be read"));
   eng::Debug::EndCapture();
   EXPECT_FALSE(eng::PlayerPrefs::HasKey(PendingClaim::kKey));
+}
+
+}  // namespace
+
+namespace {
+
+// A grant on a balance at the top keeps the top instead of wrapping to a negative balance.
+TEST_F(UserProgressTest, AGrantOnAFullBalanceStopsAtTheTop) {
+  UserProgress& p = UserProgress::Current();
+  p.SetBooster_1(INT32_MAX - 1);
+  p.SetBooster_3(5);
+  RewardsServices::Current().UserProgress_Current_Booster_Add(1, 10, 0.f);
+  RewardsServices::Current().UserProgress_Current_Booster_Add(3, 10, 0.f);
+  EXPECT_EQ(Reread().Booster_1(), INT32_MAX);
+  EXPECT_EQ(Reread().Booster_3(), 15);
 }
 
 }  // namespace
