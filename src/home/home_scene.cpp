@@ -21,6 +21,7 @@
 #include "home/ctr_home.h"
 #include "home/pop_in.h"
 #include "home/scroll_snap.h"
+#include "rewards/reward_granted_popup.h"
 #include "ui/popup_manager.h"
 #include "ui/settings_popup.h"
 #include "home/select_language_popup.h"
@@ -597,6 +598,9 @@ void BuildHomeScene() {
   popupManager->popupInfos.push_back({"settings", settings});
   popupManager->popupInfos.push_back({"settings_home", Kvo::SettingsHomePopup::Build(popups->transform())});
   popupManager->popupInfos.push_back({"select_language", Kvo::SelectLanguagePopup::Build(popups->transform())});
+  // Pays the calendar's monthly rewards and the journey chests.
+  popupManager->popupInfos.push_back(
+      {Kvo::RewardGrantedPopup::kPopupId, eng::Ref<Kvo::Popup>(Kvo::RewardGrantedPopup::Build(popups->transform()))});
 
   CtrHome* ctr = s.ctr;
   ctr->bottomMenu = pager;
