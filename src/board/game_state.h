@@ -2,6 +2,7 @@
 // The saved state of one board, stored as one JSON text under the game id after every move.
 // Visit lists the saved fields in their saved order; the JSON helper reads and writes through it.
 // Not to be confused with the app-status enumeration GameManager::GameState.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -94,6 +95,16 @@ class GameState {
   int Stars() const { return stars; }
   void SetStars(int value) { stars = value; }
 
+  // What the score counters show: the score less the points a settled move has earned but the
+  // player has not seen arrive yet (a merge before its bricks meet, star points before the stars
+  // land). The board holds points back and shows them at their moments. Never stored.
+  int ShownScore() const { return score > heldBack_ ? score - heldBack_ : 0; }
+  int ShownTopScore() const { return heldBack_ > 0 ? std::max(topShown_, ShownScore()) : topScore; }
+  // `shownTopBefore` is what the top counter showed before the move raised the scores.
+  void HoldBackScore(int amount, int shownTopBefore);
+  void ShowHeldScore(int amount);
+  void ShowAllScore();
+
   std::vector<int> GetField() const { return field; }
   std::vector<int> GetNextBricks() const { return nextBricks; }
   void SetField(const std::vector<int>& value) { field = value; }
@@ -108,10 +119,14 @@ class GameState {
   // Marks the game over and drops the undo stack, so the next start begins a new game.
   void Reset();
 
-  // The saved fields only; the event is not part of the record.
+  // The saved fields only; the event and the held-back points are not part of the record.
   bool SameRecord(const GameState& o) const {
     return score == o.score && topScore == o.topScore && field == o.field && nextBricks == o.nextBricks &&
            fieldSaves == o.fieldSaves && isGameOver == o.isGameOver && themeId == o.themeId &&
            countContinue == o.countContinue && stars == o.stars;
   }
+
+ private:
+  int heldBack_ = 0;
+  int topShown_ = 0;
 };

@@ -206,8 +206,8 @@ eng::Task CtrResult::ShowSequence() {
   if (ResultRules::IsRecord(score, bestScore, stageLevel, bestStageLevel, stars, bestStars)) {
     PopIn(GO(objRibon), 0.35f, eng::Ease::OutBack);
     co_await eng::Delay(0.2f);
-    const bool scoreRecord = score >= bestScore;
-    const bool levelRecord = stageLevel >= bestStageLevel;
+    const bool scoreRecord = ResultRules::ScoreRecord(score, bestScore);
+    const bool levelRecord = ResultRules::StageRecord(stageLevel, bestStageLevel);
     eng::Ref<eng::Text> bestText(textBestScore), levelText(textBestLevel);
     if (scoreRecord && bestText) {
       const int from = bestScore;
@@ -227,13 +227,12 @@ eng::Task CtrResult::ShowSequence() {
     if (bestText) bestText->text = Num(bestScore);
     if (levelText) levelText->text = "Lv. " + Num(bestStageLevel);
 
-    // A matched score is shown as a record but leaves nothing new to store.
-    if (score > bestScoreAtStart) {
+    if (scoreRecord && score > bestScoreAtStart) {
       GameData::SetBestScore(score);
       if (platform::GameServices::IsSignedIn()) Check_MyRank_Leaderboard_High_Scores();
     }
     if (levelRecord) GameData::SetBestStageLevel(stageLevel);
-    if (stars >= bestStars) GameData::SetBestStars(stars);
+    if (ResultRules::StarsRecord(stars, bestStars)) GameData::SetBestStars(stars);
   }
 
   if (SoundManager* s = SoundManager::Instance()) s->StopEffectLoop();

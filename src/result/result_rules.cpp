@@ -9,8 +9,14 @@ bool VideoClaimOffered(int ratio, int bonus) {
   return bonus > 0 && static_cast<long long>(ratio) * bonus >= kVideoClaimMinimum;
 }
 
+bool ScoreRecord(int score, int bestScore) { return score > 0 && score > bestScore; }
+// The stage is stored as best when it is cleared, so the result screen rarely sees one; stage 1
+// is where everyone starts.
+bool StageRecord(int stageLevel, int bestStageLevel) { return stageLevel > 1 && stageLevel > bestStageLevel; }
+bool StarsRecord(int stars, int bestStars) { return stars > 0 && stars > bestStars; }
+
 bool IsRecord(int score, int bestScore, int stageLevel, int bestStageLevel, int stars, int bestStars) {
-  return score >= bestScore || stageLevel >= bestStageLevel || stars >= bestStars;
+  return ScoreRecord(score, bestScore) || StageRecord(stageLevel, bestStageLevel) || StarsRecord(stars, bestStars);
 }
 
 int LevelType(int gameMode) { return gameMode == 1 || gameMode == 2 ? gameMode : 0; }

@@ -5,6 +5,7 @@
 #include "engine/canvas.h"
 #include "engine/graphic.h"
 #include "engine/image.h"
+#include "engine/layout_group.h"
 #include "engine/slider.h"
 #include "engine/sprite.h"
 #include "engine/ui_builder.h"
@@ -40,8 +41,8 @@ eng::Text* Value(const std::string& name, eng::Transform* parent, const UB::Layo
 
 // A rounded inset row with an icon, a caption and a value.
 eng::Text* InfoRow(const std::string& name, eng::Transform* parent, float y, const std::string& icon,
-                   const std::string& captionKey) {
-  eng::Image* row = UB::AddImage(name, parent, UB::Anchored({0.5f, 1}, {0, y}, {760, 104}), eng::Sprite::Get("button"),
+                   const std::string& captionKey, float width = 760, float x = 0) {
+  eng::Image* row = UB::AddImage(name, parent, UB::Anchored({0.5f, 1}, {x, y}, {width, 104}), eng::Sprite::Get("button"),
                                  UiStyle::PanelInset());
   row->type = eng::Image::Type::Sliced;
   row->raycastTarget = false;
@@ -66,7 +67,11 @@ eng::GameObject* Badge(const std::string& name, eng::Transform* parent, const UB
   return go;
 }
 
-UB::Layout BadgeAt(float x) { return UB::Anchored({0.5f, 1}, {x, -810}, {220, 200}); }
+UB::Layout BadgeAt(float x) { return UB::Anchored({0.5f, 1}, {x, -790}, {220, 200}); }
+
+// The card, as the level-complete popup's: its centre, size, and the bottom row's centre above
+// its lower edge.
+constexpr float kCardCentreY = 930, kCardWidth = 900, kCardHeight = 1280, kBottomRowY = 150;
 
 }  // namespace
 
@@ -86,15 +91,23 @@ void BuildResultScene() {
   auto* ctr = ctrObject->AddComponent<CtrResult>();
   eng::Ref<CtrResult> self(ctr);
 
-  eng::Image* panel = UiStyle::AddPanel("Panel", c, UB::FromTopLeft(540, 910, 920, 1400));
+  // Laid out as the level-complete popup: a card under a title ribbon across its top edge, clear
+  // of the coin bar, with the claims (and, once claimed, home and replay) in its bottom row.
+  eng::GameObject* container = UB::CreateObject("Container", c, UB::FromTopLeft(540, kCardCentreY, kCardWidth, kCardHeight));
+  eng::Image* panel = UiStyle::AddPanel("Panel", container->transform(), UB::Stretch());
   eng::Transform* p = panel->transform();
-  UiStyle::AddLocalizedLabel("Title", p, UB::Anchored({0.5f, 1}, {0, -130}, {760, 100}), "Result_Title_ID", 64,
-                             UiStyle::InkSoft());
-  ctr->textScore = Value("textScore", p, UB::Anchored({0.5f, 1}, {0, -250}, {800, 160}), 132);
+  eng::Image* title = UB::AddImage("Ribbon", container->transform(), UB::Anchored({0.5f, 1}, {0, 0}, {760, 150}),
+                                   eng::Sprite::Get("rounded_tile"), UiStyle::Accent());
+  title->type = eng::Image::Type::Sliced;
+  title->raycastTarget = false;
+  UiStyle::AddLocalizedLabel("Title", title->transform(), UB::Stretch(20, 20, 0, 0), "Result_Title_ID", 66,
+                             eng::Color::white())
+      ->raycastTarget = false;
+  ctr->textScore = Value("textScore", p, UB::Anchored({0.5f, 1}, {0, -215}, {800, 170}), 132);
 
-  // The ribbon over the panel's top edge.
-  eng::GameObject* ribbon = UB::CreateObject("objRibon", c, UB::FromTopLeft(540, 200, 760, 150));
-  eng::Image* band = UB::AddImage("Band", ribbon->transform(), UB::Stretch(), eng::Sprite::Get("button"), Hex(0xff7a59));
+  // A record's ribbon pops in over the title ribbon, in its place.
+  eng::GameObject* ribbon = UB::CreateObject("objRibon", container->transform(), UB::Anchored({0.5f, 1}, {0, 0}, {760, 150}));
+  eng::Image* band = UB::AddImage("Band", ribbon->transform(), UB::Stretch(), eng::Sprite::Get("rounded_tile"), Hex(0xff7a59));
   band->type = eng::Image::Type::Sliced;
   band->raycastTarget = false;
   Icon("StarLeft", ribbon->transform(), UB::Anchored({0, 0.5f}, {40, 10}, {120, 120}), "star_gold");
@@ -107,10 +120,10 @@ void BuildResultScene() {
   outline->effectDistance = {3, -3};
   ctr->objRibon = ribbon;
 
-  ctr->textBestScore = InfoRow("BestScore", p, -400, "crown", "Result_BestScore_ID");
-  ctr->textBestLevel = InfoRow("BestLevel", p, -520, "trophy_cup", "Result_BestLevel_ID");
-  ctr->textMyRank = InfoRow("MyRank", p, -640, "leaderboard", "Result_Rank_ID");
-  eng::Button* board = UiStyle::AddIconButton("ButtonLeaderboard", p, UB::Anchored({1, 1}, {-30, -640}, {96, 96}),
+  ctr->textBestScore = InfoRow("BestScore", p, -370, "crown", "Result_BestScore_ID");
+  ctr->textBestLevel = InfoRow("BestLevel", p, -490, "trophy_cup", "Result_BestLevel_ID");
+  ctr->textMyRank = InfoRow("MyRank", p, -610, "leaderboard", "Result_Rank_ID", 640, -60);
+  eng::Button* board = UiStyle::AddIconButton("ButtonLeaderboard", p, UB::Anchored({0.5f, 1}, {370, -610}, {96, 96}),
                                               "leaderboard", UiStyle::Accent(), [self] {
                                                 if (self) self->ShowLeaderBoard_High_Scores();
                                               });
@@ -127,7 +140,7 @@ void BuildResultScene() {
   ctr->textBonusCoin = bonusText;
 
   // The player level and its experience bar.
-  eng::GameObject* lv = UB::CreateObject("PlayerLevel", p, UB::Anchored({0.5f, 1}, {0, -960}, {760, 90}));
+  eng::GameObject* lv = UB::CreateObject("PlayerLevel", p, UB::Anchored({0.5f, 1}, {0, -955}, {760, 90}));
   eng::Image* lvDisc = UB::AddImage("Disc", lv->transform(), UB::Anchored({0, 0.5f}, {45, 0}, {90, 90}),
                                     eng::Sprite::Get("circle"), UiStyle::Accent());
   lvDisc->raycastTarget = false;
@@ -147,36 +160,48 @@ void BuildResultScene() {
   ctr->levelupText = UiStyle::AddLocalizedLabel("levelupText", lv->transform(), UB::Anchored({0.5f, 1}, {60, 50}, {400, 60}),
                                                 "Result_LevelUp_ID", 40, UiStyle::Warm());
 
-  // The claims: plain, and multiplied by a video.
-  eng::Button* claim = UiStyle::AddPillButton("buttonClaim", p, UB::Anchored({0.5f, 0}, {0, 130}, {600, 150}),
+  // The bottom row: the claims side by side (the plain one alone, centred, without a video);
+  // home and replay take the row once the bonus is paid, or at once without one.
+  eng::GameObject* claims = UB::CreateObject("Claims", p, UB::Anchored({0.5f, 0}, {0, kBottomRowY}, {800, 160}));
+  auto* row = claims->AddComponent<eng::HorizontalLayoutGroup>();
+  row->spacing = 30;
+  row->childAlignment = eng::TextAnchor::MiddleCenter;
+  row->childControlWidth = row->childControlHeight = false;
+  row->childForceExpandWidth = row->childForceExpandHeight = false;
+  eng::Button* claim = UiStyle::AddPillButton("buttonClaim", claims->transform(), UB::Anchored({0.5f, 0.5f}, {0, 0}, {380, 150}),
                                               UiStyle::Warm(), "", false, [self] {
                                                 if (self) self->Claim_bonusCoins();
                                               });
-  Icon("Coin", claim->transform(), UB::Anchored({0.5f, 0.5f}, {-110, 4}, {90, 90}), "coin");
-  ctr->textBonusCoin_Claim = Value("Amount", claim->transform(), UB::Anchored({0.5f, 0.5f}, {50, 4}, {260, 100}), 60,
+  Icon("Coin", claim->transform(), UB::Anchored({0.5f, 0.5f}, {-100, 4}, {90, 90}), "coin");
+  ctr->textBonusCoin_Claim = Value("Amount", claim->transform(), UB::Anchored({0.5f, 0.5f}, {50, 4}, {200, 100}), 60,
                                    eng::Color::white());
   ctr->buttonClaim = claim;
 
-  eng::Button* ads = UiStyle::AddPillButton("buttonClaim_Ads", p, UB::Anchored({0.5f, 0}, {0, 310}, {600, 150}),
+  eng::Button* ads = UiStyle::AddPillButton("buttonClaim_Ads", claims->transform(), UB::Anchored({0.5f, 0.5f}, {0, 0}, {380, 150}),
                                             UiStyle::Accent(), "", false, [self] {
                                               if (self) self->Click_ClaimRewardAds();
                                             });
-  Icon("Video", ads->transform(), UB::Anchored({0.5f, 0.5f}, {-200, 4}, {90, 90}), "video");
-  ctr->textBonusCoin_Ads_Ratio = Value("Ratio", ads->transform(), UB::Anchored({0.5f, 0.5f}, {-90, 4}, {120, 100}), 54,
+  Icon("Video", ads->transform(), UB::Anchored({0.5f, 0.5f}, {-130, 4}, {80, 80}), "video");
+  ctr->textBonusCoin_Ads_Ratio = Value("Ratio", ads->transform(), UB::Anchored({0.5f, 0.5f}, {-50, 4}, {90, 90}), 46,
                                        eng::Color::white());
-  Icon("Coin", ads->transform(), UB::Anchored({0.5f, 0.5f}, {10, 4}, {80, 80}), "coin");
-  ctr->textBonusCoin_Claim_Ads = Value("Amount", ads->transform(), UB::Anchored({0.5f, 0.5f}, {140, 4}, {200, 100}), 58,
+  Icon("Coin", ads->transform(), UB::Anchored({0.5f, 0.5f}, {20, 4}, {64, 64}), "coin");
+  ctr->textBonusCoin_Claim_Ads = Value("Amount", ads->transform(), UB::Anchored({0.5f, 0.5f}, {112, 4}, {130, 90}), 50,
                                        eng::Color::white());
+  // Large bonuses shrink to fit their buttons rather than wrap.
+  for (eng::Text* amount : {ctr->textBonusCoin_Claim.get(), ctr->textBonusCoin_Claim_Ads.get()}) {
+    amount->resizeTextForBestFit = true;
+    amount->resizeTextMinSize = 28;
+    amount->resizeTextMaxSize = amount->fontSize;
+  }
   ctr->buttonClaim_Ads = ads;
   ads->gameObject()->SetActive(false);
 
-  // Home and replay under the panel.
-  ctr->buttonHome = UiStyle::AddIconButton("buttonHome", c, UB::FromTopLeft(380, 1790, 180, 180), "home", UiStyle::Warm(),
-                                           [self] {
+  ctr->buttonHome = UiStyle::AddIconButton("buttonHome", p, UB::Anchored({0.5f, 0}, {-130, kBottomRowY}, {170, 170}), "home",
+                                           UiStyle::Warm(), [self] {
                                              if (self) self->Button_ClickHome();
                                            });
-  ctr->buttonRestart = UiStyle::AddIconButton("buttonRestart", c, UB::FromTopLeft(700, 1790, 180, 180), "restart",
-                                              UiStyle::Accent(), [self] {
+  ctr->buttonRestart = UiStyle::AddIconButton("buttonRestart", p, UB::Anchored({0.5f, 0}, {130, kBottomRowY}, {170, 170}),
+                                              "restart", UiStyle::Accent(), [self] {
                                                 if (self) self->Button_ClickReplay();
                                               });
 

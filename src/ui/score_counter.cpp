@@ -40,7 +40,7 @@ void ScoreCounter::OnStateUpdate() {
 }
 
 int ScoreCounter::Value() {
-  const int score = currentGameState ? currentGameState->Score() : 0;
+  const int score = currentGameState ? currentGameState->ShownScore() : 0;
   if (textScore) textScore->text = std::to_string(score);
   return score;
 }
@@ -54,8 +54,9 @@ void ScoreCounter::OnDestroy() {
 
 int TopScoreCounter::Value() {
   const int top = currentGameState ? currentGameState->TopScore() : 0;
-  if (textTopScore) textTopScore->text = std::to_string(top);
+  const int shown = currentGameState ? currentGameState->ShownTopScore() : 0;
+  if (textTopScore) textTopScore->text = std::to_string(shown);
   GameManager* gm = GameManager::Instance();
   if (gm && gm->game_mode == 0 && top >= GameData::BestScore()) GameData::SetBestScore(top);
-  return top;
+  return shown;
 }

@@ -41,6 +41,8 @@
 #include "platform/data_folder.h"
 #include "platform/platform.h"
 #include "play/game_complete_rules.h"
+#include "ui/coin_gem.h"
+#include "ui/common_ui.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -451,8 +453,20 @@ TEST_F(MainRoad, AJourneyLevelWonPaysOutAndReturnsHome) {
   engine->StepSeconds(1.f, kDt);  // the claims have popped in
   Shot("journey_complete");
   const int coins = UserProgress::Current().Coins();
+  CoinGem* bar = PlayManager::Instance()->GetCommonUI()->_CoinGem.get();
   Tap("buttonClaimCoins");
   EXPECT_EQ(UserProgress::Current().Coins(), coins + 50);  // credited at the tap
+  // the coins fly to the bar, which counts from the old balance up to the new one
+  engine->StepSeconds(0.4f, kDt);
+  EXPECT_EQ(bar->ShownCoin(), coins);
+  int shown = coins;
+  for (int f = 0; f < 90; ++f) {
+    engine->StepFrames(1, kDt);
+    EXPECT_GE(bar->ShownCoin(), shown);
+    EXPECT_LE(bar->ShownCoin(), coins + 50);
+    shown = bar->ShownCoin();
+  }
+  EXPECT_EQ(bar->ShownCoin(), coins + 50);
 
   ASSERT_TRUE(Until([&] { return Scene() == Data::scene_home; }, 6.f)) << Scene();
   EXPECT_GE(eng::PlayerPrefs::GetInt("LevelMap_levelForYou", 0), 1);

@@ -13,6 +13,9 @@
 #include "result/ctr_result.h"
 #include "result/result_rules.h"
 #include "result/result_scene.h"
+#include "support/covered_texts.h"
+#include "ui/coin_gem.h"
+#include "ui/common_ui.h"
 
 namespace {
 
@@ -21,15 +24,21 @@ struct RecordCase {
   bool record;
 };
 class RecordTable : public ::testing::TestWithParam<RecordCase> {};
-TEST_P(RecordTable, AnyOfTheThreeReachedOrMatched) {
+TEST_P(RecordTable, OnlyABeatenBestIsARecord) {
   const RecordCase& c = GetParam();
   EXPECT_EQ(ResultRules::IsRecord(c.score, c.best, c.stage, c.bestStage, c.stars, c.bestStars), c.record);
 }
 INSTANTIATE_TEST_SUITE_P(Cases, RecordTable,
-                         ::testing::Values(RecordCase{100, 100, 1, 5, 0, 9, true},  // matched score
-                                           RecordCase{99, 100, 5, 5, 0, 9, true},   // matched level
-                                           RecordCase{99, 100, 4, 5, 9, 9, true},   // matched stars
-                                           RecordCase{99, 100, 4, 5, 8, 9, false}));
+                         ::testing::Values(RecordCase{100, 100, 1, 5, 0, 9, false},   // matched score
+                                           RecordCase{99, 100, 5, 5, 0, 9, false},    // matched level
+                                           RecordCase{99, 100, 4, 5, 9, 9, false},    // matched stars
+                                           RecordCase{99, 100, 4, 5, 8, 9, false},
+                                           RecordCase{100, 6150, 3, 3, 0, 0, false},  // no stars, at the best stage
+                                           RecordCase{0, 0, 1, 0, 0, 0, false},       // a first game of nothing
+                                           RecordCase{50, 0, 1, 0, 0, 0, true},       // a first game that scored
+                                           RecordCase{101, 100, 1, 5, 0, 9, true},    // beaten score
+                                           RecordCase{99, 100, 6, 5, 0, 9, true},     // beaten level
+                                           RecordCase{99, 100, 4, 5, 10, 9, true}));  // beaten stars
 
 TEST(ResultRules, MultiplierAndVideoThreshold) {
   EXPECT_EQ(ResultRules::BonusMultiplier(0), 3);
@@ -113,7 +122,7 @@ TEST_F(ResultSceneTest, TutorialKeepsTheDoubleAndNoStarsShowNoClaim) {
   EXPECT_EQ(UserProgress::Current().Stage_Level(), 0) << "the next Classic game sets its stage afresh";
 }
 
-TEST_F(ResultSceneTest, MatchedBestShowsTheRibbonButStoresNothingNew) {
+TEST_F(ResultSceneTest, AMatchedBestIsNoRecordAndStoresNothingNew) {
   GameData::SetBestScore(500);
   GameData::SetBestStageLevel(9);
   GameData::SetBestStars(40);
@@ -121,7 +130,7 @@ TEST_F(ResultSceneTest, MatchedBestShowsTheRibbonButStoresNothingNew) {
   engine->StepSeconds(0.2f);
   EXPECT_EQ(r->textScore->text.empty(), false);
   engine->StepSeconds(1.2f);
-  EXPECT_TRUE(Visible(r->objRibon));
+  EXPECT_FALSE(Visible(r->objRibon));
   EXPECT_EQ(GameData::BestScore(), 500);
   EXPECT_EQ(GameData::BestStageLevel(), 9);
   EXPECT_EQ(GameData::BestStars(), 40);
@@ -145,6 +154,77 @@ TEST_F(ResultSceneTest, NewBestsAreStoredAndNoRecordLeavesTheRibbonHidden) {
   engine->StepSeconds(2.f);
   EXPECT_FALSE(Visible(r->objRibon));
   EXPECT_EQ(GameData::BestScore(), 12345);
+}
+
+// Laid out as the level-complete popup: the ribbon clears the coin bar, everything shown sits in
+// the card, whose bottom row holds the claims and then home and replay, and no text is hidden.
+TEST_F(ResultSceneTest, TheCardHoldsTheShowAndTheRibbonClearsTheCoinBar) {
+  RegisterCommonUIPrefab();
+  using covered_texts::Box;
+  auto box = [](eng::GameObject* go) {
+    return covered_texts::WorldBox(go->rectTransform(), go->rectTransform()->rect());
+  };
+  for (const int stars : {0, 70}) {
+    SCOPED_TRACE(std::to_string(stars) + " stars");
+    GameData::SetBestScore(100);
+    CtrResult* r = Open(0, 5000, stars);
+    engine->StepSeconds(4.f);
+    CoinGem* coins = PlayManager::Instance()->GetCommonUI()->_CoinGem.get();
+    ASSERT_NE(coins, nullptr);
+    coins->Show();  // as the play scene leaves it
+    engine->StepFrames(2);
+    ASSERT_TRUE(Visible(r->objRibon));
+    const Box rb = box(r->objRibon.get());
+    for (eng::Graphic* g : coins->GetComponentsInChildren<eng::Graphic>())
+      if (covered_texts::Drawn(g)) EXPECT_FALSE(rb.Crosses(box(g->gameObject()), 0)) << "the ribbon crosses " << g->gameObject()->name;
+
+    eng::GameObject* card = eng::GameObject::Find("Panel");
+    ASSERT_NE(card, nullptr);
+    const Box c = box(card);
+    auto inCard = [&](eng::GameObject* go) {
+      const Box b = box(go);
+      return b.x0 >= c.x0 && b.x1 <= c.x1 && b.y0 >= c.y0 && b.y1 <= c.y1;
+    };
+    std::vector<eng::GameObject*> shown = {r->starObject.get(), r->StageLevelObject.get(), r->coinObject.get()};
+    if (stars > 0) {
+      ASSERT_TRUE(Visible(r->buttonClaim));
+      shown.push_back(r->buttonClaim->gameObject());
+      if (Visible(r->buttonClaim_Ads)) shown.push_back(r->buttonClaim_Ads->gameObject());
+    } else {
+      shown.push_back(r->buttonHome->gameObject());
+      shown.push_back(r->buttonRestart->gameObject());
+    }
+    float lowest = c.y1;
+    for (eng::GameObject* go : shown) {
+      EXPECT_TRUE(inCard(go)) << go->name;
+      lowest = std::min(lowest, box(go).y0);
+    }
+    // Filled: the bottom row sits near the card's lower edge (world units: the card is 1280 high).
+    EXPECT_LT((lowest - c.y0) / (c.y1 - c.y0), 0.1f);
+    const auto covered = covered_texts::Find(eng::GameObject::Find("CtrResult"));
+    // Only the title, which the record's ribbon takes the place of.
+    for (const std::string& line : covered) EXPECT_EQ(line.rfind("text 'Result' (Title) under", 0), 0u) << line;
+
+    if (stars > 0) {
+      r->Claim_bonusCoins();
+      engine->StepSeconds(2.f);
+      for (const auto& b : {r->buttonHome, r->buttonRestart}) {
+        EXPECT_TRUE(Visible(b));
+        EXPECT_TRUE(inCard(b->gameObject())) << b->gameObject()->name;
+      }
+    }
+  }
+}
+
+// The game: 100 points against a best of 6,150, at the best stage, no stars.
+TEST_F(ResultSceneTest, AGameBelowEveryBestShowsNoRibbon) {
+  GameData::SetBestScore(6150);
+  GameData::SetBestStageLevel(3);
+  CtrResult* r = Open(0, 100, 0, 3);
+  engine->StepSeconds(3.f);
+  EXPECT_FALSE(Visible(r->objRibon));
+  EXPECT_EQ(r->textBestScore->text, "6,150");
+  EXPECT_EQ(GameData::BestScore(), 6150);
 }
 
 TEST_F(ResultSceneTest, PlainClaimIsSavedAtOnceAndPaidOnce) {

@@ -57,6 +57,41 @@ TEST_F(CoinBoosterFlights, PlayCoinsGrowBurstAroundTheStartAndLandShrunkOnTheCou
   for (eng::Transform* s : Sprites(object)) EXPECT_NEAR(s->localScale().x, 0.5f, 0.01f);
 }
 
+// The play screen's other coin flights: to a point of the coin panel, the piggy bank's single
+// coin, and crowns that grow tenfold and settle at three times their size.
+TEST_F(CoinBoosterFlights, NextBrickCoinsPiggyBankAndCrowns) {
+  struct Case {
+    const char* what;
+    int value, sprites;
+    float burstScale, landScale;
+    const char* sound;
+  } cases[] = {{"next", 300, 25, 1, 1, "sound_play_sfx_star"}, {"next", 0, 3, 1, 1, "sound_play_sfx_star"},
+               {"piggy", 50, 1, 2.5f, 0.5f, "sound_play_sfx_coin"}, {"piggy", 0, 1, 2.5f, 0.5f, "sound_play_sfx_coin"},
+               {"crowns", 3, 3, 10, 3, "sound_play_sfx_coin"}};
+  for (const Case& c : cases) {
+    const std::string what = c.what;
+    eng::Audio::ClearRecord();
+    flights::FlightObject* object = what == "next"    ? static_cast<flights::FlightObject*>(ui->_GetCoins_Game->_itemCoins_Game.get())
+                                    : what == "piggy" ? static_cast<flights::FlightObject*>(ui->_GetCoins_PiggyBank->_itemCoins_PiggyBank.get())
+                                                      : static_cast<flights::FlightObject*>(ui->_GetCrowns_Game->_itemCrowns_Game.get());
+    auto& landed = Watch(object);
+    const eng::Vector2 end{640, 1300};
+    if (what == "next") RewardsServices::Current().GetCoins_Game_NextBrick(c.value, {200, 200, 0}, {end.x, end.y, 0});
+    if (what == "piggy") RewardsServices::Current().GetItemCoins_PiggyBank(c.value, {200, 200, 0});
+    if (what == "crowns") ui->_GetCrowns_Game->GetItemCrowns_Game(c.value, {200, 200});
+    EXPECT_EQ(Played(c.sound), 1) << what;
+    Seconds(0.4f);
+    ASSERT_EQ(static_cast<int>(Sprites(object).size()), c.sprites) << what << c.value;
+    for (eng::Transform* s : Sprites(object)) EXPECT_GT(s->localScale().x, c.burstScale * 0.99f) << what;
+    Seconds(0.6f);
+    ASSERT_EQ(static_cast<int>(landed.size()), c.sprites) << what << c.value;
+    if (what == "next")
+      for (const Landing& l : landed) EXPECT_LT(Distance(l.where, end), 0.01f);
+    for (eng::Transform* s : Sprites(object)) EXPECT_NEAR(s->localScale().x, c.landScale, 0.01f) << what;
+    Seconds(1.f);
+  }
+}
+
 // The grant is saved first; the bar shows the old balance until the coins land, then counts up
 // to the new one without ever passing it.
 TEST_F(CoinBoosterFlights, TheCoinBarCountsASavedGrantUpFromTheOldBalance) {
@@ -146,6 +181,27 @@ TEST_F(CoinBoosterFlights, BoosterFlightsLandOnTheirCountersOrTheCallersPoint) {
   }
 }
 
+// In play, booster flights go to the button of their booster; at home they keep the overlay's place.
+TEST_F(CoinBoosterFlights, PlayBoosterFlightsFindTheirButton) {
+  eng::GameObject* button = Box("Booster_2", 300, 1700, 180, 180);
+  button->AddComponent<FlightTarget>()->key = "booster_2";
+  Frame();
+  struct Case {
+    SceneType scene;
+    bool onButton;
+  } cases[] = {{SceneType::Play, true}, {SceneType::Home, false}};
+  for (const Case& c : cases) {
+    InScene(c.scene);
+    BoosterFlights* m = c.scene == SceneType::Play ? static_cast<BoosterFlights*>(ui->_GetBooster_2_Game.get())
+                                                   : static_cast<BoosterFlights*>(ui->_GetBooster_2.get());
+    auto& landed = Watch(m->flight.get());
+    RewardsServices::Current().GetItemBooster(2, 1, RewardsServices::Origin());
+    Seconds(1.f);
+    ASSERT_EQ(landed.size(), 1u);
+    EXPECT_EQ(Distance(landed[0].where, XY(button->transform()->position())) < 0.01f, c.onButton);
+  }
+}
+
 // The stock is the player's the moment it is granted; the counters show it after the delay.
 TEST_F(CoinBoosterFlights, ABoosterAddIsSavedAtOnceAndShownAfterItsDelay) {
   UserProgress::Current().SetBooster_1(2);
@@ -199,6 +255,25 @@ TEST_F(CoinBoosterFlights, AFlightOutlivesTheSceneThatStartedIt) {
   RewardsServices::Current().GetItemCoins_Game(60, {500, 900, 0});
   Seconds(1.5f);
   EXPECT_EQ(landed.size(), 30u);
+}
+
+// A flight object switched off mid-flight gives its sprites back; switched on, it flies anew.
+TEST_F(CoinBoosterFlights, AFlightSwitchedOffMidFlightLeavesNoSpriteBehind) {
+  GetBooster_Object* object = ui->_GetBooster_1_Game->flight.get();
+  auto& landed = Watch(object);
+  RewardsServices::Current().GetItemBooster(1, 8, RewardsServices::Origin());
+  Seconds(0.4f);
+  ASSERT_EQ(Sprites(object).size(), 8u);
+  object->gameObject()->SetActive(false);
+  Seconds(1.f);
+  object->gameObject()->SetActive(true);
+  EXPECT_TRUE(Sprites(object).empty());
+  EXPECT_EQ(object->InFlight(), 0);
+  EXPECT_TRUE(landed.empty());
+  RewardsServices::Current().GetItemBooster(1, 8, RewardsServices::Origin());
+  Seconds(1.5f);
+  EXPECT_EQ(landed.size(), 8u);
+  EXPECT_TRUE(Sprites(object).empty());
 }
 
 // The overlay itself goes mid-flight (the app shuts down): nothing touches it afterwards and

@@ -1,7 +1,8 @@
 #pragma once
 // Finds texts that something drawn after them hides: for every shown, non-empty text under a
-// root, the graphics drawn later (not its own parents or children) whose rectangles cross the
-// part of the text's box that its letters fill. Screen rectangles, so scale and pop-ins count.
+// root, the graphics drawn later (not its own parents or children) whose rectangles (a text's:
+// its letters) cross the part of the text's box that its letters fill. Screen rectangles, so
+// scale and pop-ins count.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -60,7 +61,9 @@ inline std::vector<std::string> Find(const eng::GameObject* root, float margin =
       const eng::Graphic* over = all[j];
       if (!Drawn(over) || Related(text->transform(), over->transform())) continue;
       if (dynamic_cast<const eng::Text*>(over) && static_cast<const eng::Text*>(over)->text.empty()) continue;
-      if (letters.Crosses(WorldBox(over->rectTransform(), over->rectTransform()->rect()), margin))
+      const auto* overText = dynamic_cast<const eng::Text*>(over);
+      const Box covering = overText ? LetterBox(overText) : WorldBox(over->rectTransform(), over->rectTransform()->rect());
+      if (letters.Crosses(covering, margin))
         out.push_back("text '" + text->text + "' (" + text->gameObject()->name + ") under " + over->gameObject()->name);
     }
   }

@@ -117,6 +117,12 @@ void GameController_Merged::LayOutNextBrickHolder() {
   holder->offset = {0.f, holder->verticalOffset};  // whichever of the two starts first
 }
 
+void GameController_Merged::OnDestroy() {
+  // the saved state outlives the scene: the next one shows its whole score
+  ShowAllScore();
+  BaseGameControllerT::OnDestroy();
+}
+
 void GameController_Merged::OnEnable() {
   // a playback stopped by a deactivation shows its end, so the bricks match the board
   if (IsPlayingBack()) FinishPlayback();
@@ -124,6 +130,7 @@ void GameController_Merged::OnEnable() {
 
 void GameController_Merged::StartGame() {
   FinishPlayback();
+  ShowAllScore();
   ClearBoardView();
   DestroyNextBricks();
   board_ = Rules().NewBoard();
@@ -339,6 +346,7 @@ void GameController_Merged::OnNextBrickPointerUp(NextBrickController* holder) {
     return;
   }
   SyncBoardFromField();
+  const int shownTopBefore = gameState->ShownTopScore();
   const DropResult result = Rules().Drop(board_, *gameState, cells, Random());
   if (!result.placed) return;
 
@@ -366,7 +374,7 @@ void GameController_Merged::OnNextBrickPointerUp(NextBrickController* holder) {
   SetActive(nextBrickAnimator, false);
 
   if (result.starBrickMade) switchClearStarBricks_DoubleCheck = true;
-  BeginPlayback(result);
+  BeginPlayback(result, shownTopBefore);
   // the stars and the board are stored together: one commit, and never one without the other
   eng::PlayerPrefs::BeginBatch();
   PayStars(result);
@@ -487,6 +495,7 @@ void GameController_Merged::BoosterExecute(eng::Component* target) {
 }
 
 void GameController_Merged::RestoreAfterUndo() {
+  ShowAllScore();
   const LoadGameResult loaded = Rules().LoadGame(*gameState, board_, Random());
   SpawnBoardView(false);
   if (loaded.resumed)

@@ -99,6 +99,7 @@ class GameController_Merged : public BaseGameControllerT<GameState, ProgressionG
 
   void Start() override;
   void OnEnable() override;
+  void OnDestroy() override;
   bool WantsUpdate() const override { return false; }
 
  private:
@@ -130,7 +131,11 @@ class GameController_Merged : public BaseGameControllerT<GameState, ProgressionG
   void RaiseBricksAfterStageLevelUp() override;
 
   // Playback of a drop.
-  void BeginPlayback(const DropResult& result);
+  // `shownTopBefore`: the top score the counter showed before the rules settled the move.
+  void BeginPlayback(const DropResult& result, int shownTopBefore);
+  // Points a settled move earned reach the score counters when the player sees them earned.
+  eng::Task _DeferShowScore(int amount, float at, int epoch);
+  void ShowAllScore();
   void AddMergeStep(const MergeStepEvent& ev);
   void AddExplosion(const StarExplosionEvent& ev);
   void AnimateDestroyBrick(NumberedBrick* brick, bool instant);
@@ -148,4 +153,5 @@ class GameController_Merged : public BaseGameControllerT<GameState, ProgressionG
   std::size_t playbackNext_ = 0;
   float playbackStart_ = 0;
   int playbackGeneration_ = 0;
+  int scoreEpoch_ = 0;  // held-back points of an earlier board are never shown on this one
 };

@@ -35,14 +35,41 @@ eng::GameObject* GameController_Merged::SpawnEffect(const std::string& path, Vec
   return effect;
 }
 
-void GameController_Merged::BeginPlayback(const DropResult& result) {
+void GameController_Merged::ShowAllScore() {
+  ++scoreEpoch_;
+  if (gameState) gameState->ShowAllScore();
+}
+
+eng::Task GameController_Merged::_DeferShowScore(int amount, float at, int epoch) {
+  const float wait = at - eng::Time::time();
+  if (wait > 0.f) co_await eng::Delay(wait);
+  if (epoch == scoreEpoch_ && gameState) gameState->ShowHeldScore(amount);
+}
+
+void GameController_Merged::BeginPlayback(const DropResult& result, int shownTopBefore) {
   playback_.clear();
   playbackNext_ = 0;
   ++playbackGeneration_;
+  // the counters show the move's points as they come: a merge's when its bricks meet (a
+  // step of the playback, so a playback cut short shows them at once), the star points when
+  // the stars land, after the board has settled
+  const float start = eng::Time::time();
+  int held = 0;
+  for (const MergeEvent& e : result.events)
+    if (const auto* added = std::get_if<ScoreAddedEvent>(&e); added && added->amount > 0) held += added->amount;
+  if (gameState && held > 0) gameState->HoldBackScore(held, shownTopBefore);
   // the star payments are shown by their own tasks (they land after the board has settled)
   for (const MergeEvent& e : result.events) {
     if (const auto* step = std::get_if<MergeStepEvent>(&e)) {
       AddMergeStep(*step);
+    } else if (const auto* added = std::get_if<ScoreAddedEvent>(&e); added && added->amount > 0) {
+      const int amount = added->amount, epoch = scoreEpoch_;
+      if (added->starBonus)
+        RunTask(_DeferShowScore(amount, start + added->time, epoch));
+      else
+        playback_.push_back({added->time, [this, amount, epoch](bool) {
+                               if (epoch == scoreEpoch_ && gameState) gameState->ShowHeldScore(amount);
+                             }});
     } else if (const auto* formed = std::get_if<StarFormedEvent>(&e)) {
       const Vector2Int cell = formed->cell;
       playback_.push_back({formed->time, [this, cell](bool instant) {

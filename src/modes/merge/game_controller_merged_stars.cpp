@@ -38,8 +38,9 @@ void GameController_Merged::CheckStarBrickObjects() {
   if (!gameState) return;
   FinishPlayback();
   SyncBoardFromField();
+  const int shownTopBefore = gameState->ShownTopScore();
   const DropResult result = Rules().StarCheck(board_, *gameState);
-  BeginPlayback(result);
+  BeginPlayback(result, shownTopBefore);
   // a check with something to pay or clear holds the switch until its playback is over
   if (IsPlayingBack()) switchClearStarBricks = true;
   P::BeginBatch();

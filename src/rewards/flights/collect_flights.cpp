@@ -19,7 +19,7 @@
 namespace {
 using UB = eng::UIBuilder;
 
-eng::Vector2 XY(eng::Vector3 p) { return {p.x, p.y}; }
+using flights::XY;
 
 // A target placeholder in a holder, at canvas pixel (x, y) from the top-left.
 eng::Transform* Target(eng::Transform* holder, const std::string& name, float x, float y) {

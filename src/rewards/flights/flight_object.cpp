@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "engine/canvas.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/tween_shortcuts.h"
@@ -10,10 +9,6 @@
 #include "ui/pool_manager.h"
 
 namespace flights {
-
-eng::Vector3 ScreenCentre() {
-  return {static_cast<float>(eng::Screen::width()) / 2.f, static_cast<float>(eng::Screen::height()) / 2.f, 0.f};
-}
 
 eng::Vector2 InsideUnitCircle() {
   for (;;) {
@@ -30,9 +25,9 @@ void FlightObject::StartSprites(int n, const eng::Prefab& item, eng::Vector2 fir
   }
   for (int i = 0; i < n; ++i) {
     if (asRoutine)
-      StartCoroutine(SpriteRoutine(item, first, end, motion));
+      StartCoroutine(SpriteRoutine(item, first, end, motion, true));
     else
-      RunTask(SpriteRoutine(item, first, end, motion));
+      RunTask(SpriteRoutine(item, first, end, motion, false));
   }
 }
 
@@ -50,14 +45,28 @@ eng::GameObject* FlightObject::Spawn(const eng::Prefab& item, eng::Vector2 at) {
   return sprite;
 }
 
+void FlightObject::OnDisable() {
+  if (gameObject()->IsDestroyRequested()) return;  // they go with it
+  for (const eng::Ref<eng::GameObject>& sprite : routineSprites_)
+    if (sprite && sprite->activeSelf()) {
+      eng::Tweens::Kill(sprite->transform());  // no landing for a sprite that never got there
+      PoolManager::Despawn(sprite.get(), 0);
+    }
+  routineSprites_.clear();
+}
+
 eng::Task FlightObject::SpriteRoutine(eng::Prefab item, eng::Vector2 first, std::optional<eng::Vector2> end,
-                                      SpriteMotion m) {
+                                      SpriteMotion m, bool asRoutine) {
   if (m.preWait > 0) co_await eng::Delay(m.preWait);
   const float delay = eng::Random::Range(m.delayMin, m.delayMax);
   co_await eng::Delay(delay);
 
   eng::Ref<eng::GameObject> sprite(Spawn(item, first));
   if (!sprite) co_return;
+  if (asRoutine) {
+    std::erase_if(routineSprites_, [](const eng::Ref<eng::GameObject>& s) { return !s || !s->activeSelf(); });
+    routineSprites_.push_back(sprite);
+  }
   // whichever way the routine ends, the count of sprites on their way comes down; the count is
   // shared so that a frame destroyed after this object never writes into it
   struct Leave {

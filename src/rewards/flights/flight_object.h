@@ -5,8 +5,10 @@
 // overlay, so a flight that outlives its scene still finds its pool.
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/event.h"
+#include "core/services_rewards.h"
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/task.h"
@@ -14,10 +16,8 @@
 
 namespace flights {
 
-// Canvas pixels per world unit of the flights (a view ten units high), and the screen centre,
-// which is where a reward with no on-screen source starts.
-inline constexpr float kUnit = 192.f;
-eng::Vector3 ScreenCentre();
+// Canvas pixels per world unit of the flights (a view ten units high).
+inline constexpr float kUnit = RewardsServices::kUnit;
 
 // The timing and shape of one sprite's trip. Waits are in scaled game time.
 struct SpriteMotion {
@@ -50,6 +50,8 @@ class FlightObject : public eng::Component {
   // Sprites on their way (spawned and not yet given back).
   int InFlight() const { return *inFlight_; }
 
+  // Sprites whose routines stop with the object go back to their pool at once.
+  void OnDisable() override;
   bool WantsUpdate() const override { return false; }
 
  protected:
@@ -59,9 +61,11 @@ class FlightObject : public eng::Component {
                     const SpriteMotion& motion, bool asRoutine = true);
 
  private:
-  eng::Task SpriteRoutine(eng::Prefab item, eng::Vector2 first, std::optional<eng::Vector2> end, SpriteMotion m);
+  eng::Task SpriteRoutine(eng::Prefab item, eng::Vector2 first, std::optional<eng::Vector2> end, SpriteMotion m,
+                          bool asRoutine);
   eng::GameObject* Spawn(const eng::Prefab& item, eng::Vector2 at);
   std::shared_ptr<int> inFlight_ = std::make_shared<int>(0);
+  std::vector<eng::Ref<eng::GameObject>> routineSprites_;
 };
 
 // A uniformly random point inside the unit circle.

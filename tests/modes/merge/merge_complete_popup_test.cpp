@@ -16,12 +16,13 @@ namespace {
 class MergeCompletePopup : public MergeBoardTest {
  protected:
   // The play scene as the player gets it: the HUD and its screens stay in charge.
-  void OpenClassic() {
+  void OpenClassic() { OpenPlay(0); }
+  void OpenPlay(int gameMode) {
     RegisterCommonUIPrefab();
     eng::SceneManager::Register("2_Home", [] {});
     BoardScreens::Slot::Uninstall(&screens);
     RegisterPlayScene();
-    App()->game_mode = 0;
+    App()->game_mode = gameMode;
     PlayManager::Instance();
     eng::SceneManager::LoadScene("3_Play");
     Frame();
@@ -143,6 +144,53 @@ TEST_F(MergeCompletePopup, EveryWayHomeStopsAWaitingStageClearAndKeepsTheBoard) 
     EXPECT_EQ(UserProgress::Current().Stars(), 3) << "the stars stay the player's";
     EXPECT_FALSE(Saved().isGameOver);
   }
+}
+
+// Journey: the win still waiting for its popup when the player goes home books nothing (no chest
+// progress, no level won, the map where it was), as no pay-out follows it.
+TEST_F(MergeCompletePopup, PauseHomeStopsAWaitingJourneyWinBeforeItBooksTheLevel) {
+  // Journey level 3 (12 stars) at 9 stars; a 5 dropped between two 5s and two 6s merges twice into
+  // a star brick of three stars. Returns the time of the drop.
+  auto win = [this] {
+    App()->level_Journery = 3;
+    App()->game_mode_size = 1;
+    UserProgress::ResetCurrent();
+    for (int i = 0; i < 25; ++i) random.Push(0);  // the starting board stays empty
+    random.Push(0);
+    random.Push(5);  // the piece: one 5
+    OpenPlay(2);
+    ui->Close_ScreenTapToPlay();
+    Frame();
+    EXPECT_EQ(board->goal_Star, 12);
+    UserProgress::Current().SetStars_Journey(9);
+    board->SpawnBrick({0, 0}, 5);
+    board->SpawnBrick({1, 0}, 5);
+    board->SpawnBrick({3, 0}, 6);
+    board->SpawnBrick({4, 0}, 6);
+    random.Push(0);
+    random.Push(5);
+    Drag({2, 0}, 1);
+    EXPECT_EQ(UserProgress::Current().Stars_Journey(), 12);
+    return eng::Time::time();
+  };
+  // When the win's flow passes its guard, measured on a first run.
+  float t0 = win();
+  while (!board->isLevelComplete && eng::Time::time() - t0 < 10.f) Frame();
+  ASSERT_TRUE(board->isLevelComplete);
+  const float guard = eng::Time::time() - t0;
+  Reload();
+
+  // The same win, and home a tenth of a second before the flow would act.
+  const int levelForYou = eng::PlayerPrefs::GetInt("LevelMap_levelForYou", 0);
+  t0 = win();
+  Seconds(guard - 0.1f - (eng::Time::time() - t0));
+  ASSERT_FALSE(board->isLevelComplete);
+  PauseAndPress("ButtonHome");
+  Seconds(4.f);
+  EXPECT_EQ(Scene(), "2_Home");
+  EXPECT_EQ(eng::PlayerPrefs::GetInt("progress_Chest_Journey", 0), 0);
+  EXPECT_FALSE(eng::PlayerPrefs::HasKey("complete_JourneyLevel_3"));
+  EXPECT_EQ(eng::PlayerPrefs::GetInt("LevelMap_levelForYou", 0), levelForYou);
 }
 
 // "End game" in a Classic game in progress ends it: the result screen shows it, and Classic then

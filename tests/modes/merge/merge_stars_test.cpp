@@ -6,6 +6,7 @@
 #include "core/services_rewards.h"
 #include "merge_board_fixture.h"
 #include "platform/haptics.h"
+#include "ui/score_counter.h"
 
 namespace {
 
@@ -137,6 +138,47 @@ TEST_F(MergeStars, AClassicPaymentIsSavedAtTheDropAndShownWhenTheStarsLand) {
   EXPECT_FALSE(board->Effect_GetStars->activeSelf());
   EXPECT_FALSE(PopupShown());
   EXPECT_EQ(P::GetInt("getstars_multiple_3"), 1);
+}
+
+// The move is settled and saved at the drop, but the counters count along with what the player
+// sees: the merge's points when its bricks meet, the star points when the stars land.
+TEST_F(MergeStars, TheScoreCountersFollowThePlaybackNotTheSettledMove) {
+  ResumeClassic(0);
+  eng::GameObject* go = eng::GameObject::Create("Counters");
+  auto* score = go->AddComponent<ScoreCounter>();
+  eng::GameObject* topGo = eng::GameObject::Create("Top");
+  auto* top = topGo->AddComponent<TopScoreCounter>();
+  Frame();
+  board->gameState->SetTopScore(1000);
+  ASSERT_EQ(score->label->text, "120");
+  const float t0 = DropClassicStar();
+  ASSERT_EQ(Saved().score, 120 + 8 + 3000);
+  struct Step {
+    float at;
+    const char *score, *top;
+  } steps[] = {{0.f, "120", "1000"},    {0.1f, "120", "1000"},  {0.3f, "128", "1000"},
+               {1.9f, "128", "1000"},   {2.02f, "3128", "3128"}, {4.f, "3128", "3128"}};
+  for (const Step& s : steps) {
+    if (s.at > 0.f) At(t0, s.at);
+    EXPECT_EQ(score->label->text, s.score) << s.at;
+    EXPECT_EQ(top->label->text, s.top) << s.at;
+  }
+}
+
+// The saved state outlives the scene: a board that goes before its stars land leaves the whole
+// score for the counters of the next one.
+TEST_F(MergeStars, ABoardLeftBeforeItsStarsLandLeavesTheWholeScoreShown) {
+  ResumeClassic(0);
+  const std::shared_ptr<GameState> state = board->gameState;
+  const float t0 = DropClassicStar();
+  At(t0, 0.5f);
+  ASSERT_EQ(state->ShownScore(), 128);
+  eng::Object::Destroy(board->gameObject());
+  Frame();
+  EXPECT_EQ(state->ShownScore(), 3128);
+  EXPECT_EQ(state->ShownTopScore(), state->TopScore());
+  Seconds(3.f);  // nothing of the old board's is shown twice
+  EXPECT_EQ(state->ShownScore(), 3128);
 }
 
 TEST_F(MergeStars, StarsThatCoverTheStageHoldTheBoardClearItAndOpenThePopup) {

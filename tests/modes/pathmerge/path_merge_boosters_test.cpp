@@ -36,6 +36,38 @@ TEST_F(PathMergeBoosters, UndoPutsBackTheBoardAndTheAnnouncedBricksFromBeforeThe
   EXPECT_EQ(board->Numbers()[Vector2Int(1, 1)], 4);
 }
 
+// A tap the brick cannot reach changes nothing and books no undo step: the undo after it takes
+// back the last move that happened, not a copy of the board as it stands.
+TEST_F(PathMergeBoosters, AnUndoAfterARefusedTapTakesBackTheLastRealMove) {
+  const char* before = ". . . 2\n. . . .\n4 . . .\n8 1 . .\n";
+  GameController* board = MakeBoard(false, Saved({". . . 2", ". . . .", "4 . . .", "8 1 . ."}, {1, 2, 4}, 7), {4, 4});
+  rng = ScriptedRandom({3, 3, 3, 5, 5, 5});
+  Move(board, {3, 3}, {2, 2});
+  Settle(board);
+  ASSERT_NE(Rows(board), before);
+  ASSERT_EQ(board->gameState->fieldSaves.size(), 1u);
+  const std::string afterMove = Rows(board);
+
+  // the 8 in the corner is boxed in by the 4 and the 1
+  Vector2Int empty{-1, -1};
+  for (int x = 3; x >= 0 && empty.x < 0; --x)
+    for (int y = 3; y >= 0; --y)
+      if (board->Numbers()[Vector2Int(x, y)] == 0) {
+        empty = {x, y};
+        break;
+      }
+  ASSERT_GE(empty.x, 0);
+  Move(board, {0, 0}, empty);
+  Settle(board);
+  EXPECT_EQ(Rows(board), afterMove);
+  EXPECT_EQ(board->gameState->fieldSaves.size(), 1u);
+
+  UseBooster(board, BoosterType::Undo, {0, 0});
+  Frame(2);
+  EXPECT_EQ(Rows(board), before);
+  EXPECT_EQ(NextNumbers(board), (std::vector<int>{1, 2, 4}));
+}
+
 TEST_F(PathMergeBoosters, ABoosterThatEmptiesTheBoardBringsTheAnnouncedBricksAtOnce) {
   GameController* board = MakeBoard(false, Saved({". . .", ". . .", ". 2 ."}, {1, 2, 4}), {3, 3});
   int completed = 0;
