@@ -85,8 +85,9 @@ TEST_F(CoinBoosterFlights, NextBrickCoinsPiggyBankAndCrowns) {
     for (eng::Transform* s : Sprites(object)) EXPECT_GT(s->localScale().x, c.burstScale * 0.99f) << what;
     Seconds(0.6f);
     ASSERT_EQ(static_cast<int>(landed.size()), c.sprites) << what << c.value;
-    if (what == "next")
+    if (what == "next") {
       for (const Landing& l : landed) EXPECT_LT(Distance(l.where, end), 0.01f);
+    }
     for (eng::Transform* s : Sprites(object)) EXPECT_NEAR(s->localScale().x, c.landScale, 0.01f) << what;
     Seconds(1.f);
   }
@@ -114,7 +115,9 @@ TEST_F(CoinBoosterFlights, TheCoinBarCountsASavedGrantUpFromTheOldBalance) {
       Frame();
       EXPECT_GE(bar->ShownCoin(), last);
       EXPECT_LE(bar->ShownCoin(), 1300);
-      if (t < c.landsAfter - kDt) EXPECT_EQ(bar->ShownCoin(), 1000) << t;
+      if (t < c.landsAfter - kDt) {
+        EXPECT_EQ(bar->ShownCoin(), 1000) << t;
+      }
       last = bar->ShownCoin();
     }
     EXPECT_EQ(bar->textCoin->text, "1,300");
@@ -167,8 +170,9 @@ TEST_F(CoinBoosterFlights, BoosterFlightsLandOnTheirCountersOrTheCallersPoint) {
       RewardsServices::Current().GetItemBooster(c.booster, 3, {100, 100, 0});
     Seconds(0.2f);
     for (eng::Transform* s : Sprites(m->flight.get())) EXPECT_GT(s->localScale().x, c.endPoint ? 0.99f : 1.2f);
-    if (c.endPoint)
+    if (c.endPoint) {
       for (eng::Transform* s : Sprites(m->flight.get())) EXPECT_LT(s->localScale().x, 1.01f);
+    }
     Seconds(0.8f);
     ASSERT_EQ(landed.size(), 3u);
     // booster 2's plain flight goes to its second transform
