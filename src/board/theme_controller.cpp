@@ -4,7 +4,9 @@
 
 #include "board/game_ids.h"
 #include "board/themes_collection.h"
+#include "core/services_store.h"
 #include "core/user_progress.h"
+#include "engine/prefs.h"
 #include "engine/log.h"
 
 ThemeController& ThemeController::Instance() {
@@ -47,11 +49,24 @@ void ThemeController::LoadThemes() {
 }
 
 std::shared_ptr<const ThemePreset> ThemeController::SavedTheme() const {
-  const std::string id = UserProgress::Current().CurrentThemeId();
-  if (id.empty()) return nullptr;
+  std::string id = UserProgress::Current().CurrentThemeId();
+  if (id.empty()) {
+    // A game that has kept no theme yet wears the one chosen in the store.
+    const int selected = StoreServices::SelectedTheme();
+    if (selected <= 0 || !StoreServices::IsThemeOwned(selected)) return nullptr;
+    id = ThemeName(selected);
+  }
   for (const auto& theme : themes)
     if (theme->name == id) return theme;
   return nullptr;
+}
+
+std::string ThemeController::ThemeName(int index) { return "Theme-" + std::to_string(index); }
+
+int ThemeController::IndexOf(const ThemePreset& theme) const {
+  for (size_t i = 0; i < themes.size(); ++i)
+    if (themes[i].get() == &theme || themes[i]->name == theme.name) return static_cast<int>(i);
+  return -1;
 }
 
 void ThemeController::SetCurrentTheme(std::shared_ptr<const ThemePreset> theme) {
@@ -76,11 +91,16 @@ void ThemeController::SetCurrentTheme(int index) {
 void ThemeController::SaveCurrentTheme() { UserProgress::Current().SetCurrentThemeId(currentTheme->name); }
 
 bool ThemeController::IsThemePurchased(const ThemePreset& theme) const {
-  return UserProgress::Current().IsItemPurchased(theme.name);
+  return StoreServices::IsThemeOwned(IndexOf(theme));
 }
 
 void ThemeController::OnThemePurchased(const ThemePreset& theme) {
-  UserProgress::Current().OnItemPurchased(theme.name);
+  const int index = IndexOf(theme);
+  if (index < 0) {
+    eng::Debug::LogWarning("[ThemeController] \"" + theme.name + "\" is not a theme of \"" + currentGameId + "\"; nothing is marked owned");
+    return;
+  }
+  eng::PlayerPrefs::SetInt(StoreServices::ThemeUnlockKey(index), 1);
   ThemePurchased.Invoke(theme);
 }
 

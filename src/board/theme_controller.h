@@ -38,9 +38,14 @@ class ThemeController {
   void SaveCurrentTheme();
   std::vector<std::shared_ptr<const ThemePreset>> GetThemes() const { return themes; }
 
+  // Ownership is the store's record of the theme's index ("ThemeUnlockStatus_Theme-" + index).
   bool IsThemePurchased(const ThemePreset& theme) const;
   // Marks the theme owned, then raises ThemePurchased.
   void OnThemePurchased(const ThemePreset& theme);
+  // The theme's index in the current collection, or -1.
+  int IndexOf(const ThemePreset& theme) const;
+  // The asset name of theme `index` ("Theme-7"), which a saved game keeps as its theme id.
+  static std::string ThemeName(int index);
 
   // The built-in theme: the default theme's colours with text labels.
   static std::shared_ptr<const ThemePreset> DefaultTheme();

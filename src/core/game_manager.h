@@ -177,6 +177,10 @@ class GameManager : public Singleton<GameManager> {
   // False when no video was ready: nothing is granted and `finished` is not called.
   bool ShowRewardedVideo(RewardedVideo request);
 
+  // Runs `writes` (progress-record setters and keys) as one store transaction; on failure the
+  // store keeps what it had, the record in memory is put back, and false is returned.
+  bool WriteTogether(const char* what, const std::function<void()>& writes);
+
   // --- consent and the first-run grant -------------------------------------------------------
   void SetConsentStatus_True();
   void SetConsentStatus_False();
@@ -323,9 +327,6 @@ class GameManager : public Singleton<GameManager> {
   void SendProgression(int status, int gameMode, int level, int score, bool withScore);
   void SendAdEvent(int action, const std::string& placement);
   void OnAdsInitialized();
-  // Runs `writes` (progress-record setters and keys) as one store transaction; on failure the
-  // store keeps what it had, the record in memory is put back, and false is returned.
-  bool WriteTogether(const char* what, const std::function<void()>& writes);
 
   int remoteConfigHandler_ = 0;
   int adsInitializedHandler_ = 0;

@@ -14,6 +14,7 @@
 #include "play/play_scene.h"
 #include "result/result_scene.h"
 #include "rewards/flights/collect_flights.h"
+#include "store/store_scenes.h"
 #include "ui/common_ui.h"
 #include "ui/popup_exit_template.h"
 
@@ -35,7 +36,14 @@ void RegisterGameScenes() {
   RegisterPathMergePrefabs();
   eng::SceneManager::Register(Data::scene_splash, BuildSplashScene);
   eng::SceneManager::Register(Data::scene_title, BuildTitleScene);
-  eng::SceneManager::Register(Data::scene_home, BuildHomeScene);
-  eng::SceneManager::Register(Data::scene_play, BuildPlayScene);
+  // The store joins the scenes that sell.
+  eng::SceneManager::Register(Data::scene_home, [] {
+    BuildHomeScene();
+    AddStoreToHomeScene();
+  });
+  eng::SceneManager::Register(Data::scene_play, [] {
+    BuildPlayScene();
+    AddStoreToPlayScene();
+  });
   eng::SceneManager::Register(Data::scene_result, BuildResultScene);
 }

@@ -4,6 +4,7 @@
 #include "core/services_home.h"
 #include "core/services_rewards.h"
 #include "core/services_store.h"
+#include "engine/prefs.h"
 
 namespace {
 template <class I>
@@ -43,4 +44,12 @@ void RewardsServices::UserProgress_Current_Booster_Add(int booster, int amount, 
   if (booster == 1) progress.SetBooster_1(progress.Booster_1() + amount);
   if (booster == 2) progress.SetBooster_2(progress.Booster_2() + amount);
   if (booster == 3) progress.SetBooster_3(progress.Booster_3() + amount);
+}
+
+bool StoreServices::IsThemeOwned(int index) {
+  return index >= 0 && eng::PlayerPrefs::GetInt(ThemeUnlockKey(index), 0) == 1;
+}
+
+int StoreServices::SelectedTheme() {
+  return eng::PlayerPrefs::HasKey("skin_selected") ? eng::PlayerPrefs::GetInt("skin_selected", 0) : -1;
 }

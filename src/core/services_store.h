@@ -1,6 +1,8 @@
 #pragma once
 // What the shared screens ask of the store, and the store-page numbers they hand it through
 // GameManager::indexShopCategory before they show the popup "store".
+#include <string>
+
 #include "core/service_slot.h"
 
 class StoreServices {
@@ -18,6 +20,13 @@ class StoreServices {
     return indexShopCategory >= kCategoryBoosterExplosion && indexShopCategory <= kCategoryBoosterClearNumber ? Tab::Boosters
                                                                                                             : Tab::Coins;
   }
+
+  // The one record of a theme's ownership (0 to 41): 1 owned, anything else not. The store
+  // writes it; the theme controller, the result scene and the home screen read it.
+  static std::string ThemeUnlockKey(int index) { return "ThemeUnlockStatus_Theme-" + std::to_string(index); }
+  static bool IsThemeOwned(int index);
+  // The theme index the store has selected ("skin_selected"), or -1 when none was.
+  static int SelectedTheme();
 
   virtual ~StoreServices() = default;
   // Selects an owned theme (0 to 41); a theme not owned stays unselected.

@@ -6,6 +6,7 @@
 #include "core/record_salvage.h"
 #include "core/shown_counts.h"
 #include "engine/date_time.h"
+#include "engine/json_patch.h"
 
 namespace {
 std::unique_ptr<UserProgress>& CurrentSlot() {
@@ -97,20 +98,44 @@ void UserProgress::SetItemPurchaseProgress(const std::string& item, int value) {
   Changed();
 }
 
-std::string UserProgress::CurrentThemeId() {
-  auto state = GetGameState<GameState>(rec_.currentGameId);
-  return state ? state->ThemeId() : std::string();
+std::string UserProgress::CurrentThemeId() { return SavedThemeId(rec_.currentGameId); }
+
+// Read without caching: a record cached through the base class would later be written without
+// its mode's own fields.
+std::string UserProgress::SavedThemeId(const std::string& gameId) const {
+  if (gameId.empty()) return {};
+  auto it = gameStates.find(gameId);
+  if (it != gameStates.end() && it->second.state) return it->second.state->ThemeId();
+  if (!eng::PlayerPrefs::HasKey(gameId)) return {};
+  GameState state;
+  if (!eng::Json::FromString(eng::PlayerPrefs::GetString(gameId, ""), state)) return {};
+  return state.ThemeId();
+}
+
+bool UserProgress::SetSavedThemeId(const std::string& gameId, const std::string& themeId) {
+  if (gameId.empty()) return false;
+  auto it = gameStates.find(gameId);
+  const bool cached = it != gameStates.end() && it->second.state;
+  if (cached) it->second.state->SetThemeId(themeId);
+  if (!eng::PlayerPrefs::HasKey(gameId)) {
+    if (!cached) return false;
+    SaveGameState(gameId);  // a board not saved yet: written whole, by its own class
+    return eng::PlayerPrefs::HasKey(gameId);
+  }
+  // Only the theme changes in the stored text, whatever else the mode keeps there.
+  std::optional<std::string> patched = eng::JsonPatch::SetString(eng::PlayerPrefs::GetString(gameId, ""), "themeId", themeId);
+  if (!patched) {
+    eng::Debug::LogWarning("[UserProgress] The saved game \"" + gameId + "\" is unreadable; its theme is not changed");
+    return false;
+  }
+  return eng::PlayerPrefs::SetString(gameId, *patched);
 }
 
 void UserProgress::SetCurrentThemeId(const std::string& themeId) {
-  auto state = GetGameState<GameState>(rec_.currentGameId);
-  if (!state) {
+  if (!SetSavedThemeId(rec_.currentGameId, themeId)) {
     eng::Debug::LogWarning("[UserProgress] No saved game \"" + rec_.currentGameId + "\" to keep the theme " + themeId);
     return;
   }
-  state->SetThemeId(themeId);
-  SetGameState(rec_.currentGameId, state);
-  SaveGameState(rec_.currentGameId);
   Changed();
 }
 

@@ -132,6 +132,11 @@ class UserProgress {
   std::string CurrentThemeId();
   // Stores the theme in the current game's state; without a state there is nothing to hold it.
   void SetCurrentThemeId(const std::string& themeId);
+  // The theme saved with a game; empty when it has none or no saved game.
+  std::string SavedThemeId(const std::string& gameId) const;
+  // Writes the theme into a game's saved record and changes nothing else the record holds; false
+  // when the game has no record (or it is unreadable). Raises no ProgressUpdate.
+  bool SetSavedThemeId(const std::string& gameId, const std::string& themeId);
 
   // Owned items: one entry per unit owned, duplicates allowed.
   bool IsItemPurchased(const std::string& item) const;

@@ -100,7 +100,12 @@ void GameContinuePopup::Click_Continue_Coins() {
   GameManager* gm = GameManager::Instance();
   if (progress.Coins() < coinsForContinue) {
     if (gm) gm->indexShopCategory = 11;
-    if (PopupManager* manager = PopupManager::Current()) manager->Show("store");
+    // The offer waits underneath; back from the store its price shows what the coins cover now.
+    eng::Ref<GameContinuePopup> self(this);
+    if (PopupManager* manager = PopupManager::Current())
+      manager->Show("store", {}, [self](bool, const PopupData&) {
+        if (self) self->Check_ContinueCoins_Color();
+      });
     Haptic();
     return;
   }

@@ -8,6 +8,7 @@
 #include "core/game_data.h"
 #include "core/game_manager.h"
 #include "core/play_manager.h"
+#include "core/services_store.h"
 #include "core/sound_list.h"
 #include "core/sound_manager.h"
 #include "core/user_progress.h"
@@ -161,7 +162,7 @@ void CtrResult::Start() {
       backToDefault = true;
     }
     // Ownership is read where the store writes it; theme 0 is everyone's.
-    if (theme != 0 && eng::PlayerPrefs::GetInt("ThemeUnlockStatus_Theme-" + std::to_string(theme), 0) != 1)
+    if (theme != 0 && !StoreServices::IsThemeOwned(theme))
       backToDefault = true;
     if (backToDefault) {
       gm->skin_theme = 0;

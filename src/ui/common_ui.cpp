@@ -119,8 +119,19 @@ void CommonUI::ShowCoinsShop() {
       break;
     case SceneType::Play:
       if (GameManager* gm = GameManager::Instance()) gm->indexShopCategory = 1;
-      if (Kvo::PopupManager* m = Kvo::PopupManager::Current()) m->Show("store");
-      HideButtonSetting();
+      if (Kvo::PopupManager* m = Kvo::PopupManager::Current()) {
+        Kvo::Popup* store = m->GetPopupById("store");
+        if (!store || store->state != Kvo::Popup::State::Hidden) {
+          m->Show("store");  // logs a missing store; an open one stays as it is
+          break;
+        }
+        // The settings button makes room for the store and comes back when it closes.
+        HideButtonSetting();
+        eng::Ref<CommonUI> self(this);
+        m->Show("store", {}, [self](bool, const Kvo::PopupData&) {
+          if (self) self->ShowButtonSetting();
+        });
+      }
       break;
     default:
       return;

@@ -129,8 +129,8 @@ TEST_F(ThemeChoice, APurchasedThemeIsOwnedAndAnnounced) {
   Themes().OnThemePurchased(theme);
   EXPECT_EQ(announced, "Theme-8");
   EXPECT_TRUE(Themes().IsThemePurchased(theme));
-  UserProgress::ResetCurrent();
-  EXPECT_TRUE(UserProgress::Current().IsItemPurchased("Theme-8"));  // saved at once
+  EXPECT_EQ(eng::PlayerPrefs::GetInt("ThemeUnlockStatus_Theme-8", 0), 1);  // the store's key, saved at once
+  EXPECT_FALSE(Themes().IsThemePurchased(*Themes().themes[9]));
 }
 
 TEST_F(ThemeChoice, AGameIdThatNamesNoPresetIsRefusedAndTheBuiltInThemeIsUsed) {

@@ -167,3 +167,37 @@ TEST_F(GameStateCacheTest, TheThemeNeedsTheCurrentGamesState) {
   EXPECT_TRUE(eng::PlayerPrefs::HasKey("Classic"));
   EXPECT_TRUE(eng::PlayerPrefs::HasKey("UserProgress"));
 }
+
+// The store's theme choice, after a restart: the mode's record is read cold, never through the
+// board's record class, so a field only the mode knows survives the theme's write.
+TEST_F(GameStateCacheTest, AThemeWrittenIntoAColdRecordKeepsTheModesOwnFields) {
+  DiceState dice;
+  dice.dropped = 9;
+  dice.score = 120;
+  eng::PlayerPrefs::SetString("CountDown", eng::Json::ToString(dice));
+  UserProgress::ResetCurrent();
+  pp = &UserProgress::Current();
+  pp->SetCurrentGameId("CountDown");
+  EXPECT_EQ(pp->CurrentThemeId(), "");
+
+  pp->SetCurrentThemeId("Theme-4");
+  EXPECT_EQ(pp->CurrentThemeId(), "Theme-4");
+  EXPECT_TRUE(pp->SetSavedThemeId("CountDown", "Theme-6"));
+  EXPECT_FALSE(pp->SetSavedThemeId("Absent", "Theme-6")) << "no record, nothing written";
+  EXPECT_FALSE(eng::PlayerPrefs::HasKey("Absent"));
+
+  UserProgress::ResetCurrent();
+  auto back = UserProgress::Current().GetGameState<DiceState>("CountDown");
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->dropped, 9);
+  EXPECT_EQ(back->score, 120);
+  EXPECT_EQ(back->ThemeId(), "Theme-6");
+
+  // An unreadable record is left as it is.
+  eng::PlayerPrefs::SetString("Broken", "{\"score\":");
+  eng::Debug::BeginCapture();
+  EXPECT_FALSE(UserProgress::Current().SetSavedThemeId("Broken", "Theme-1"));
+  EXPECT_TRUE(eng::Debug::CapturedContains("[UserProgress]"));
+  eng::Debug::EndCapture();
+  EXPECT_EQ(eng::PlayerPrefs::GetString("Broken"), "{\"score\":");
+}

@@ -3,6 +3,7 @@
 #include "engine/button.h"
 #include "play/game_continue_popup.h"
 #include "play/popup_game_restart.h"
+#include "store/store_screen.h"
 #include "popup_scene_fixture.h"
 
 namespace {
@@ -53,24 +54,36 @@ TEST_F(ContinuePopupTest, ExactBalancePaysAndContinuesOnce) {
   EXPECT_FALSE(popup->gameObject()->activeSelf());
 }
 
-TEST_F(ContinuePopupTest, ShortBalanceOpensTheStoreCoinPageAndTakesNothing) {
+TEST_F(ContinuePopupTest, ShortBalanceOpensTheStoreCoinsTabAndContinuesAfterFreeCoins) {
+  // The scene's real store, on the popup layer beside the offer.
+  Kvo::StorePopup* store = Kvo::StorePopup::Build(canvas->transform());
+  Manager()->popupInfos.push_back({Kvo::StorePopup::kPopupId, eng::Ref<Kvo::Popup>(store)});
+  store->Initialize();
+  gm->indexShopCategory = 22;  // a booster button asked for its page before
+
   GameContinuePopup* popup = Open(2, 0, 49);
   EXPECT_EQ(popup->textCoinsForContinue->color.g, 0.f) << "red when short";
-  // The store page as the scene's manager knows it.
-  eng::GameObject* storeObject = eng::UIBuilder::CreateObject("Store", canvas->transform(), eng::UIBuilder::Stretch());
-  auto* store = storeObject->AddComponent<Kvo::Popup>();
-  Manager()->popupInfos.push_back({"store", eng::Ref<Kvo::Popup>(store)});
-  store->Initialize();
   popup->Click_Continue_Coins();
+  engine->StepSeconds(0.4f);
   EXPECT_EQ(gm->indexShopCategory, 11);
-  EXPECT_TRUE(storeObject->activeSelf()) << "the store opened";
-  EXPECT_EQ(UserProgress::Current().Coins(), 49);
+  ASSERT_TRUE(store->gameObject()->activeSelf()) << "the store opened";
+  EXPECT_EQ(store->CurrentTab(), Kvo::StoreScreen::Tab::Coins);
+  EXPECT_TRUE(store->shopCoinItems[0]->activeInHierarchy());
+  EXPECT_FALSE(store->shopBoosterItems[0]->activeInHierarchy());
+  EXPECT_EQ(UserProgress::Current().Coins(), 49) << "nothing taken";
   EXPECT_EQ(board->continues, 0);
   EXPECT_TRUE(popup->gameObject()->activeSelf()) << "the offer waits underneath";
-  // Bought coins: the next tap pays.
-  UserProgress::Current().SetCoins(80);
+
+  // Free coins for a video watched to the end, then back to the offer.
+  store->Click_Get_Ads();
+  engine->StepSeconds(1.5f);
+  EXPECT_EQ(UserProgress::Current().Coins(), 99);
+  store->Hide(true);
+  engine->StepSeconds(0.4f);
+  EXPECT_FALSE(store->gameObject()->activeSelf());
+  EXPECT_EQ(popup->textCoinsForContinue->color.g, 1.f) << "the price now reads as affordable";
   popup->Click_Continue_Coins();
-  EXPECT_EQ(UserProgress::Current().Coins(), 30);
+  EXPECT_EQ(UserProgress::Current().Coins(), 49);
   EXPECT_EQ(board->continues, 1);
 }
 
