@@ -4,6 +4,7 @@
 
 #include "board/play_sfx.h"
 #include "board/progression_game_controller.h"
+#include "board/set_theme_color.h"
 #include "board/sound_collection.h"
 #include "core/data.h"
 #include "core/services_rewards.h"
@@ -34,7 +35,16 @@ eng::Image* Panel(const std::string& name, eng::Transform* parent, const UB::Lay
   eng::Image* image = UB::AddImage(name, parent, l, eng::Sprite::Get("rounded_panel"), color);
   image->type = eng::Image::Type::Sliced;
   image->raycastTarget = false;
+  // the light goal cards turn to the field's colour in dark mode
+  if (color == kPanel) SetThemeColor::FollowDark(image, SetThemeColor::ColorType::Field);
   return image;
+}
+
+// Ink straight on a goal card takes the theme's text colour in dark mode.
+template <class G>
+G* CardInk(G* graphic) {
+  SetThemeColor::FollowDark(graphic, SetThemeColor::ColorType::Text);
+  return graphic;
 }
 
 eng::Image* Icon(const std::string& name, eng::Transform* parent, const UB::Layout& l, const char* sprite,
@@ -82,9 +92,9 @@ void BuildGoalPanels(ProgressionGameController* board, eng::Transform* root, eng
   board->textStarNumberBlock = number;
 
   // Classic: the stage caption and its lock beside the badge.
-  board->textCurrentLevel = PanelLabel("Level", l, UB::Anchored({0, 0.5f}, {190, 16}, {150, 56}), "", 40, kInk);
+  board->textCurrentLevel = CardInk(PanelLabel("Level", l, UB::Anchored({0, 0.5f}, {190, 16}, {150, 56}), "", 40, kInk));
   board->imageGoalCurrentLevel_Lock =
-      Hidden(Icon("Lock", l, UB::Anchored({0, 0.5f}, {190, -30}, {36, 36}), "lock", kInk)->gameObject());
+      Hidden(CardInk(Icon("Lock", l, UB::Anchored({0, 0.5f}, {190, -30}, {36, 36}), "lock", kInk))->gameObject());
 
   eng::Image* right = Panel("GoalRight", root, UB::Anchored({0.5f, 0.f}, rightAt, kPillSize), kPanel);
   Shadowed(right->gameObject(), 5.f, 0.14f);
@@ -123,14 +133,16 @@ void BuildGoalPanels(ProgressionGameController* board, eng::Transform* root, eng
     board->Goal_Latch_Image.push_back(Hidden(icon->gameObject()));
   }
   board->txtGoal_Latch_Title =
-      PanelLabel("Title", latch->transform(), UB::Anchored({0, 0.5f}, {195, 24}, {170, 44}), "", 30, kInk);
-  board->txtGoal_Latch = PanelLabel("Count", latch->transform(), UB::Anchored({0, 0.5f}, {195, -22}, {170, 52}), "", 42, kInk);
+      CardInk(PanelLabel("Title", latch->transform(), UB::Anchored({0, 0.5f}, {195, 24}, {170, 44}), "", 30, kInk));
+  board->txtGoal_Latch =
+      CardInk(PanelLabel("Count", latch->transform(), UB::Anchored({0, 0.5f}, {195, -22}, {170, 52}), "", 42, kInk));
   board->Goal_Latch = Hidden(latch);
 
   // Journey and Tutorial: the stars gained toward the level's goal.
   eng::GameObject* stars = UB::CreateObject("Goal_Star", r, UB::Stretch());
   Icon("Star", stars->transform(), UB::Anchored({0, 0.5f}, {64, 0}, {92, 92}), "star_gold");
-  board->txtGoal_Star = PanelLabel("Count", stars->transform(), UB::Anchored({0, 0.5f}, {200, 0}, {180, 70}), "", 50, kInk);
+  board->txtGoal_Star =
+      CardInk(PanelLabel("Count", stars->transform(), UB::Anchored({0, 0.5f}, {200, 0}, {180, 70}), "", 50, kInk));
   board->Goal_Star = Hidden(stars);
 
   // The glow over the goal pill when stars land.

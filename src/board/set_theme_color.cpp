@@ -52,12 +52,34 @@ bool SetThemeColor::ColorFor(ColorType type, int index, const ThemePreset& theme
   return false;
 }
 
+SetThemeColor* SetThemeColor::FollowDark(eng::Component* graphic, ColorType type) {
+  if (!graphic) return nullptr;
+  auto* follower = graphic->gameObject()->AddComponent<SetThemeColor>();
+  follower->colorType = type;
+  follower->keepLightColor = true;
+  return follower;
+}
+
+eng::Color SetThemeColor::DarkBackground(int gameMode) {
+  eng::Color c;
+  ColorFor(ColorType::Background, 0, ThemePreset{}, false, gameMode, c);
+  return c;
+}
+
 void SetThemeColor::ApplyTheme(const ThemePreset& theme) {
   eng::Graphic* graphic = GetComponent<eng::Graphic>();
   if (!graphic) return;
+  const bool light = GameData::DarkModeOff();
+  if (keepLightColor) {
+    if (!lightCaptured_) lightColor_ = graphic->color, lightCaptured_ = true;
+    if (light) {
+      graphic->color = lightColor_;
+      return;
+    }
+  }
   GameManager* gm = GameManager::Instance();
   eng::Color c;
-  if (!ColorFor(colorType, index, theme, GameData::DarkModeOff(), gm ? gm->game_mode : 0, c)) return;
+  if (!ColorFor(colorType, index, theme, light, gm ? gm->game_mode : 0, c)) return;
   if (!setAlpha) c.a = graphic->color.a;
   graphic->color = c;
 }

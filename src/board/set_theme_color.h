@@ -12,6 +12,14 @@ class SetThemeColor : public ThemeFollower {
   ColorType colorType = ColorType::Text;
   int index = 0;  // for the list kinds (Label, Sprite, Button); clamped into the list
   bool setAlpha = true;
+  // In light colours the graphic keeps the colour it was built with; only the dark colours
+  // replace it (a screen designed light that still wears dark mode).
+  bool keepLightColor = false;
+
+  // Adds a follower of `type` that keeps the graphic's own colour in light colours.
+  static SetThemeColor* FollowDark(eng::Component* graphic, ColorType type);
+  // The dark background of a play type (the Background kind in dark colours).
+  static eng::Color DarkBackground(int gameMode);
 
   // The colour of a kind; `light` is GameData.DarkModeOff, `gameMode` GameManager.game_mode.
   // False, with a log line, for a kind that is none of the above.
@@ -19,4 +27,8 @@ class SetThemeColor : public ThemeFollower {
 
  protected:
   void ApplyTheme(const ThemePreset& theme) override;
+
+ private:
+  eng::Color lightColor_;
+  bool lightCaptured_ = false;
 };

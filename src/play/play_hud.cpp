@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board/set_theme_color.h"
+#include "core/game_data.h"
 #include "engine/button.h"
 #include "engine/camera.h"
 #include "engine/canvas.h"
@@ -67,6 +68,18 @@ void Localize(eng::Text* text, const std::string& key) {
 
 // Follows the theme's text colour (the theme's own ink for this board).
 void ThemeText(eng::Graphic* g) { g->gameObject()->AddComponent<SetThemeColor>()->colorType = SetThemeColor::ColorType::Text; }
+
+// The score's lift: a light glint under the ink on a light screen, a soft dark drop in dark mode.
+class ScoreLift : public ThemeFollower {
+ protected:
+  void ApplyTheme(const ThemePreset&) override {
+    if (auto* lift = GetComponent<eng::Shadow>())
+      lift->effectColor = GameData::DarkModeOff() ? Color(1, 1, 1, 0.85f) : Color(0, 0, 0, 0.35f);
+  }
+};
+
+// A light card of the play screen that turns to the field's dark colour in dark mode.
+void DarkCard(eng::Image* face) { SetThemeColor::FollowDark(face, SetThemeColor::ColorType::Field); }
 
 eng::Text* Label(const std::string& name, eng::Transform* parent, const UB::Layout& at, const std::string& text, int size,
                  Color color, eng::TextAnchor align = eng::TextAnchor::MiddleCenter) {
@@ -208,6 +221,7 @@ eng::Text* LocalizedBannerText(eng::CanvasGroup* banner) {
 eng::Text* InfoPill(const std::string& name, eng::Transform* parent, const UB::Layout& at, const std::string& icon,
                     eng::Ref<eng::GameObject>& field) {
   eng::Image* pill = Panel(name, parent, at, Color(1, 1, 1, 0.92f), "button", 6);
+  DarkCard(pill);
   Icon("Icon", pill->transform(), UB::Anchored({0, 0.5f}, {46, 2}, {70, 70}), icon);
   eng::Text* text = Label("Text", pill->transform(), UB::Stretch(84, 20, 4, 8), "", 40, kInk);
   ThemeText(text);
@@ -228,6 +242,7 @@ void BuildHeader(CtrUI* ui, eng::Transform* root) {
 
   // Row one: the top score with its crown; row two: the big score; row three: the caption.
   eng::Image* best = Panel("TopScore", h, UB::FromTopLeft(540, 190, 320, 74), Color(1, 1, 1, 0.94f), "button", 6);
+  DarkCard(best);
   Icon("Crown", best->transform(), UB::Anchored({0, 0.5f}, {50, 6}, {78, 78}), "crown");
   eng::Text* top = Label("TextTopScore", best->transform(), UB::Stretch(96, 28, 4, 10), "0", 42, kInk);
   ThemeText(top);
@@ -236,6 +251,7 @@ void BuildHeader(CtrUI* ui, eng::Transform* root) {
   auto* lift = score->gameObject()->AddComponent<eng::Shadow>();
   lift->effectColor = Color(1, 1, 1, 0.85f);
   lift->effectDistance = {0, -6};
+  score->gameObject()->AddComponent<ScoreLift>();
   auto* topCounter = top->gameObject()->AddComponent<TopScoreCounter>();
   topCounter->textTopScore = top;
   auto* scoreCounter = score->gameObject()->AddComponent<ScoreCounter>();
@@ -362,6 +378,7 @@ void BuildRewardAdCoins(CtrUI* ui, eng::Transform* root) {
 void BuildBoostersPanel(CtrUI* ui, eng::Transform* root, eng::Transform* canvas) {
   eng::Image* tray = Panel("Boosters_Panel", root, UB::FromTopLeft(540, 1640, 900, 224), Color(1, 1, 1, 0.7f),
                            "rounded_panel", 8);
+  DarkCard(tray);
   eng::Transform* first = canvas->Find("BoostersParent_1");
   eng::Transform* rest = canvas->Find("BoostersParent");
   if (first && rest) {

@@ -13,6 +13,7 @@
 #include "board/game_starter.h"
 #include "board/set_camera_color.h"
 #include "board/set_theme_background.h"
+#include "board/set_theme_color.h"
 #include "core/data.h"
 #include "engine/camera.h"
 #include "engine/canvas.h"
@@ -48,6 +49,8 @@ void AddBackground(eng::Transform* root) {
     eng::Image* bubble = UB::AddImage("Bubble", bg->transform(), UB::FromTopLeft(b.x, b.y, b.size, b.size),
                                       eng::Sprite::Get("circle_soft"), eng::Color(1, 1, 1, b.alpha));
     bubble->raycastTarget = false;
+    // in dark mode only a faint glow
+    SetThemeColor::FollowDark(bubble, SetThemeColor::ColorType::Field);
   }
 }
 
@@ -85,6 +88,7 @@ eng::RectTransform* AddBoardPanel(eng::Transform* root) {
   shadow->raycastTarget = false;
   eng::Image* panel = UB::AddImage("Panel", t, UB::Stretch(), eng::Sprite::Get("rounded_panel"), Rgba(0xff, 0xff, 0xff, 0.96f));
   panel->raycastTarget = false;
+  SetThemeColor::FollowDark(panel, SetThemeColor::ColorType::Field);
   const float inner = kBoardSize - 2 * kBoardInset;
   eng::GameObject* area = UB::CreateObject("BoardArea", t, UB::Anchored({0.5f, 0.5f}, {0, kBoardLift}, {inner, inner}));
   return area->rectTransform();

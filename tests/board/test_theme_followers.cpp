@@ -134,6 +134,7 @@ TEST_F(ThemeFollowers, ADestroyedFollowerStopsListening) {
 }
 
 TEST_F(ThemeFollowers, TheCameraAndTheBackgroundPictureWearTheBackgroundColour) {
+  GameData::SetDarkModeOff(true);
   eng::GameObject* cam = eng::GameObject::Create("Main Camera");
   eng::Camera* camera = cam->AddComponent<eng::Camera>();
   cam->AddComponent<SetCameraColor>();
@@ -150,6 +151,34 @@ TEST_F(ThemeFollowers, TheCameraAndTheBackgroundPictureWearTheBackgroundColour) 
   EXPECT_EQ(camera->backgroundColor, theme->backgroundColor);
   EXPECT_EQ(picture->color, theme->backgroundColor);
   EXPECT_EQ(picture->sprite, theme->backgroundSprite);
+
+  // in dark colours both take the play type's dark background, without the light picture
+  GameData::SetDarkModeOff(false);
+  for (int mode : {0, 1, 2, 3}) {
+    GameManager::Instance()->game_mode = mode;
+    Themes().SetCurrentTheme(theme);
+    EXPECT_EQ(camera->backgroundColor, SetThemeColor::DarkBackground(mode)) << mode;
+    EXPECT_EQ(picture->color, SetThemeColor::DarkBackground(mode)) << mode;
+    EXPECT_FALSE(picture->sprite) << mode;
+  }
+  GameManager::Instance()->game_mode = 0;
+}
+
+// A follower that keeps the graphic's own colour in light colours and wears the kind's dark
+// colour in dark mode, back and forth.
+TEST_F(ThemeFollowers, AFollowerOfTheDarkColoursKeepsItsOwnColourInLight) {
+  eng::Image* card = NewImage("Card");
+  card->color = eng::Color(1, 1, 1, 0.94f);
+  SetThemeColor::FollowDark(card, SetThemeColor::ColorType::Field);
+  GameData::SetDarkModeOff(false);
+  engine.StepFrames(1);
+  EXPECT_EQ(card->color, eng::Color(0.83f, 0.83f, 0.83f, 0.1f));
+  GameData::SetDarkModeOff(true);
+  Themes().SetCurrentTheme(Sample());
+  EXPECT_EQ(card->color, eng::Color(1, 1, 1, 0.94f));
+  GameData::SetDarkModeOff(false);
+  Themes().SetCurrentTheme(Sample());
+  EXPECT_EQ(card->color, eng::Color(0.83f, 0.83f, 0.83f, 0.1f));
 }
 
 class ThemePreviews : public ThemeFollowers {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/game_data.h"
 #include "engine/display.h"
 #include "play_fixture.h"
 
@@ -15,6 +16,7 @@ TEST_F(PlayScreen, TheBoardSitsCentredOnItsPanelWithTheBoostersAlongTheBottom) {
   UserProgress& progress = UserProgress::Current();
   progress.SetBooster_1(3);
   progress.SetBooster_2(1);
+  GameData::SetDarkModeOff(true);  // the light colours, whose contrasts this reads
   Load(0);
   TemplateBoard* board = Board();
   ASSERT_NE(board, nullptr);

@@ -1,6 +1,7 @@
 // Renders the play screen headless and checks it draws what the player should see.
 #include <filesystem>
 
+#include "core/game_data.h"
 #include "play/combo_effect_text.h"
 #include "play/hud_fixture.h"
 
@@ -17,6 +18,7 @@ class HudLook : public PlayTest {
 };
 
 TEST_F(HudLook, ClassicScreenShowsScoreHeaderBoardAndTray) {
+  GameData::SetDarkModeOff(true);  // the light colours, whose contrasts this reads
   OpenPlay(0, {{0, 2, 3, 0, 1}, {1, 4, 2, 2, 0}, {0, 3, 5, 1, 4}, {2, 0, 1, 3, 0}, {6, 1, 0, 2, 3}});
   ui->textCurrentLevel->text = "Lv.12";
   ui->textCurrentLevel->gameObject()->SetActive(true);

@@ -6,6 +6,9 @@
 #include "engine/display.h"
 #include "hud_fixture.h"
 #include "modes/merge/game_controller_merged.h"
+#include "board/set_theme_color.h"
+#include "engine/camera.h"
+#include "engine/graphic.h"
 #include "play/ctr_ui.h"
 #include "ui/coin_gem.h"
 #include "ui/common_ui.h"
@@ -95,6 +98,55 @@ TEST_F(MergeGameHud, TheTutorialIntroIsShownAndItsTapStartsTheBoard) {
   eng::Input::InjectPointerUp(target);
   Frame();
   EXPECT_NE(board->Board().field.cells, before);
+}
+
+// Every board start turns dark mode on (the first tutorial plays light): then the whole play
+// screen is dark, not only the empty cells: background, camera, the board's panel, the cards
+// and the ink on them.
+TEST_F(MergeGameHud, DarkModeDressesTheWholePlayScreen) {
+  struct Case {
+    int gameMode;
+    bool dark;
+  } cases[] = {{0, true}, {1, true}, {2, true}, {3, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gameMode);
+    Open(c.gameMode);
+    ASSERT_EQ(!GameData::DarkModeOff(), c.dark);
+    eng::GameObject* canvas = eng::GameObject::Find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    auto colour = [&](const std::string& path) {
+      eng::Transform* t = canvas->transform()->Find(path);
+      EXPECT_NE(t, nullptr) << path;
+      eng::Graphic* g = t ? t->gameObject()->GetComponent<eng::Graphic>() : nullptr;
+      return g ? g->color : eng::Color(-1, -1, -1, -1);
+    };
+    const eng::Color field(0.83f, 0.83f, 0.83f, 0.1f);
+    const eng::Color background = colour("Background");
+    const eng::Color panel = colour("Board/Panel");
+    eng::GameObject* top = eng::GameObject::Find("TopScore");
+    ASSERT_NE(top, nullptr);
+    const eng::Color card = top->transform()->Find("Face")->GetComponent<eng::Graphic>()->color;
+    const eng::Color camera = eng::Camera::main()->backgroundColor;
+    const ThemePreset& theme = *ThemeController::Instance().currentTheme;
+    if (c.dark) {
+      EXPECT_EQ(background, SetThemeColor::DarkBackground(c.gameMode));
+      EXPECT_EQ(camera, SetThemeColor::DarkBackground(c.gameMode));
+      EXPECT_EQ(panel, field);
+      EXPECT_EQ(card, field);
+    } else {
+      EXPECT_EQ(background, theme.backgroundColor);
+      EXPECT_EQ(camera, theme.backgroundColor);
+      EXPECT_EQ(panel, eng::Color::FromRGBA8(0xff, 0xff, 0xff).WithAlpha(0.96f));
+      EXPECT_EQ(card.a, 0.94f);
+    }
+    // the score's ink follows the theme in both
+    eng::GameObject* scoreText = eng::GameObject::Find("TextScore");
+    EXPECT_EQ(scoreText->GetComponent<eng::Graphic>()->color, theme.text);
+    // its lift: a light glint on the light screen, a dark drop on the dark one
+    EXPECT_EQ(scoreText->GetComponent<eng::Shadow>()->effectColor.r < 0.5f, c.dark);
+    PlayManager::Instance()->LoadScene(Data::scene_home);
+    Seconds(1.f);
+  }
 }
 
 TEST_F(MergeGameHud, MergeGameScreenShot) {

@@ -3,6 +3,7 @@
 // hints follow the booster buttons, and the screen renders as a whole.
 #include <filesystem>
 
+#include "core/game_data.h"
 #include "core/play_manager.h"
 #include "engine/display.h"
 #include "play/ctr_game.h"
@@ -110,6 +111,7 @@ TEST_F(PlaySceneHud, PlayScreenShot) {
   progress.SetCoins(1250);
   progress.SetBooster_1(3);
   progress.SetBooster_2(1);
+  GameData::SetDarkModeOff(true);  // the light colours, whose contrasts this reads
   CtrUI* ui = LoadHud(0);
   TemplateBoard* b = Board();
   const int numbers[5][5] = {{1, 2, 0, 3, 1}, {2, 4, 2, 0, 0}, {0, 3, 5, 1, 0}, {0, 0, 2, 0, 6}, {0, 0, 0, 0, 0}};

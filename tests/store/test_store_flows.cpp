@@ -262,3 +262,27 @@ TEST_F(StoreFlowTest, FreeCoinsForAWatchedVideoNothingForOneClosedEarly) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shared screens choose an owned theme through the store's services; they never buy one.
+TEST_F(StoreFlowTest, TheStoresServicesChooseOnlyAnOwnedTheme) {
+  LaunchToHome();
+  Progress().SetCoins(5000);
+  StoreServices::Current().Buy_Select_Theme(7);
+  EXPECT_FALSE(StoreServices::IsThemeOwned(7)) << "nothing bought";
+  EXPECT_EQ(Progress().Coins(), 5000);
+  EXPECT_FALSE(eng::PlayerPrefs::HasKey("skin_selected"));
+  eng::PlayerPrefs::SetInt("ThemeUnlockStatus_Theme-7", 1);
+  StoreServices::Current().Buy_Select_Theme(7);
+  EXPECT_EQ(eng::PlayerPrefs::GetInt("skin_selected", -1), 7);
+  EXPECT_EQ(ThemeController::Instance().currentTheme->name, "Theme-7");
+
+  LoadPlay(0);
+  eng::PlayerPrefs::SetInt("ThemeUnlockStatus_Theme-9", 1);
+  StoreServices::Current().Buy_Select_Theme(9);
+  EXPECT_EQ(eng::PlayerPrefs::GetInt("skin_selected", -1), 9) << "the play scene's store answers there";
+  EXPECT_EQ(ThemeController::Instance().currentTheme->name, "Theme-9");
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 // its letters) cross the part of the text's box that its letters fill. Screen rectangles, so
 // scale and pop-ins count.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
