@@ -72,14 +72,9 @@ eng::Task CtrSplash::LogoSequence() {
     eng::Tween::To(t, [t] { return t->localScale(); }, [t](eng::Vector3 s) { t->SetLocalScale(s); }, eng::Vector3::one(), 0.45f)
         .SetEase(eng::Ease::OutBack);
   }
-  co_await eng::Delay(kHold);
-  if (logoImage) {
-    eng::Ref<eng::CanvasGroup> ref(logoImage);
-    eng::Tween::To(logoImage.get(), [ref] { return ref ? ref->alpha : 0.f; }, [ref](float a) { if (ref) ref->alpha = a; }, 0.f,
-                   kFadeOut)
-        .SetEase(eng::Ease::InCubic);
-  }
-  co_await eng::Delay(kFadeOut);
+  // The logo stays up through the hand-off: the title screen draws it in the same place, so
+  // the start reads as one screen instead of a logo, a blank and the logo again.
+  co_await eng::Delay(kHold + kHandOff);
   PlayManager* flow = PlayManager::Instance();
   if (flow) flow->isFade = true;
   co_await _DeferWait(1.f);

@@ -153,6 +153,10 @@ void PlayScriptEvent(const ScriptEvent& e) {
         Debug::LogWarning("[App] Unknown key '" + e.text + "' in the input script");
       break;
     }
+    case ScriptEvent::Kind::Close:
+      // as the window's close button does
+      if (Engine* engine = Engine::Instance()) engine->Quit();
+      break;
     case ScriptEvent::Kind::Click: {
       GameObject* go = GameObject::Find(e.text);
       RectTransform* rt = go ? go->rectTransform() : nullptr;
@@ -282,6 +286,8 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
       }
       if (opt.runFor && engine.unscaledTime + 1e-9 >= *opt.runFor) break;
     }
+    // A run cut off by --run-for was not quit by the player.
+    if (engine.QuitRequested()) engine.RunApplicationQuit();
     if (!opt.report.empty() && !WriteFileAtomic(opt.report, BuildReportJson())) {
       std::fprintf(stderr, "mergeboard: cannot write report '%s'\n", opt.report.c_str());
       code = code ? code : 1;
