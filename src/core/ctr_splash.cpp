@@ -8,16 +8,6 @@
 #include "engine/tween.h"
 #include "platform/link_opener.h"
 
-namespace {
-
-// Links open only from the game's own list; the splash may be the first screen to need it.
-void OpenGameLink(const std::string& url) {
-  if (platform::LinkOpener::KnownLinks().empty()) platform::LinkOpener::SetKnownLinks(Data::Links());
-  platform::LinkOpener::Open(url);
-}
-
-}  // namespace
-
 void CtrSplash::Awake() {
   if (logoImage) logoImage->alpha = 0;
 }
@@ -50,9 +40,9 @@ void CtrSplash::ButtonClick_Not_Now() {
   StartLogo();
 }
 
-void CtrSplash::Click_TermsOfService() { OpenGameLink(Data::url_terms_of_Service); }
+void CtrSplash::Click_TermsOfService() { platform::LinkOpener::Open(Data::url_terms_of_Service); }
 
-void CtrSplash::Click_PrivacyPolicy() { OpenGameLink(Data::url_policy); }
+void CtrSplash::Click_PrivacyPolicy() { platform::LinkOpener::Open(Data::url_policy); }
 
 void CtrSplash::StartLogo() {
   if (logoStarted_) return;

@@ -8,6 +8,7 @@
 #include "engine/effect_library.h"
 #include "engine/log.h"
 #include "engine/scene_manager.h"
+#include "platform/link_opener.h"
 #include "home/home_scene.h"
 #include "modes/merge/merge_board_prefab.h"
 #include "modes/pathmerge/path_merge_prefabs.h"
@@ -19,6 +20,8 @@
 #include "ui/popup_exit_template.h"
 
 void RegisterGameScenes() {
+  // Links open only from the game's own list, which every screen's buttons need from the start.
+  platform::LinkOpener::SetKnownLinks(Data::Links());
   // The boards report spent boosters without knowing the app state; it sends them on.
   BoardAnalytics::SetBoostersSpentSink([](const std::string& currency, float amount, const std::string& itemType,
                                           const std::string& itemId) {

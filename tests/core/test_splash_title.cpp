@@ -149,6 +149,7 @@ TEST_F(SplashTitleTest, TheLogoStaysUpFromTheSplashThroughTheTitle) {
 }
 
 TEST_F(SplashTitleTest, TheLinksOpenTheGamesOwnPages) {
+  platform::LinkOpener::SetKnownLinks(Data::Links());  // as the game's start-up fills it
   std::vector<std::string> opened;
   platform::LinkOpener::SetOpener([&](const std::string& url) {
     opened.push_back(url);
