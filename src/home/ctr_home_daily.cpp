@@ -210,7 +210,10 @@ void CtrHome::DailyChallenge_Data_Win_a_day() {
 
 eng::Task CtrHome::_Defer_CheckDatePicker_DailyChallenge() {
   co_await eng::Delay(0.2f);
-  if (DatePickerContent* body = CalendarBody()) body->SelectOne(eng::DateTime::Today());
+  // Today is picked unless it is won: the month fill already chose the day that can be played,
+  // and a won cell that is picked and let go would lose its won look.
+  const eng::DateTime today = eng::DateTime::Today();
+  if (DatePickerContent* body = CalendarBody(); body && StoredDayKey(today).value_or(0) != 2) body->SelectOne(today);
   RefreshDailyChallengeButton(true);
   RunTask(_Defer_UpdatePreviousMenu(0.01f));
 }
