@@ -28,6 +28,7 @@ namespace eng {
 namespace {
 
 constexpr int kExitBadUsage = 2;
+constexpr float kMaxWindowedStep = 1.f;
 
 bool ReadFile(const std::string& path, std::string& out) {
   std::ifstream in(path, std::ios::binary);
@@ -273,8 +274,10 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
       }
       float dt = fixedDt;
       if (!opt.headless) {
+        // Game time follows the wall clock however slow the frames, so a 5 s countdown takes
+        // 5 s; only a stall beyond a second (a debugger, a suspended machine) is not made up.
         auto t = std::chrono::steady_clock::now();
-        dt = std::min(0.1f, std::chrono::duration<float>(t - last).count());
+        dt = std::min(kMaxWindowedStep, std::chrono::duration<float>(t - last).count());
         last = t;
       }
       engine.Step(dt);
