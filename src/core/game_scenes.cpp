@@ -16,6 +16,7 @@
 #include "play/play_scene.h"
 #include "result/result_scene.h"
 #include "rewards/flights/collect_flights.h"
+#include "rewards/reward_scenes.h"
 #include "store/store_scenes.h"
 #include "ui/common_ui.h"
 #include "ui/popup_exit_template.h"
@@ -40,14 +41,16 @@ void RegisterGameScenes() {
   RegisterPathMergePrefabs();
   eng::SceneManager::Register(Data::scene_splash, BuildSplashScene);
   eng::SceneManager::Register(Data::scene_title, BuildTitleScene);
-  // The store joins the scenes that sell.
+  // The store joins the scenes that sell, the daily bonuses the scenes that pay them.
   eng::SceneManager::Register(Data::scene_home, [] {
     BuildHomeScene();
     AddStoreToHomeScene();
+    AddRewardsToHomeScene();
   });
   eng::SceneManager::Register(Data::scene_play, [] {
     BuildPlayScene();
     AddStoreToPlayScene();
+    AddRewardsToPlayScene();
   });
   eng::SceneManager::Register(Data::scene_result, BuildResultScene);
   eng::SceneManager::Register(Data::scene_boards, BuildBoardsScene);

@@ -142,6 +142,53 @@ TEST_F(PlaySceneHud, BackKeyDeclinesTheContinueOfferOnceNoThanksShows) {
   EXPECT_EQ(Settings()->state, Kvo::Popup::State::Hidden);
 }
 
+// The overlay draws above the play scene's popups, but an open popup covers and blocks its
+// buttons: a tap on the coin-shop or settings button over a popup reaches neither.
+TEST_F(PlaySceneHud, AnOpenPopupBlocksTheOverlaysButtons) {
+  CtrUI* ui = LoadHud(0);
+  CommonUI* overlay = PlayManager::Instance()->GetCommonUI();
+  ASSERT_TRUE(overlay->ButtonCoinShop && overlay->ButtonSetting);
+  overlay->ShowButtonSetting();
+  int clicks = 0;
+  for (eng::GameObject* go : {overlay->ButtonCoinShop.get(), overlay->ButtonSetting.get()})
+    go->GetComponent<eng::Button>()->onClick.AddListener([&clicks] { ++clicks; });
+  auto tapOn = [this](eng::GameObject* go) {
+    eng::Vector2 c[4];
+    go->rectTransform()->GetWorldCorners(c);
+    eng::Input::QueueTap(eng::Input::ScreenToCanvas((c[0] + c[2]) * 0.5f));
+    while (!eng::Input::QueueIdle()) Frame();
+    Frame();
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> open;
+    int clicks;
+  };
+  const Case cases[] = {
+      {"pause popup", [ui] { ui->ButtonPause->transform()->Find("Button")->GetComponent<eng::Button>()->Press(); }, 0},
+      {"settings", [] { Kvo::PopupManager::Current()->Show("settings"); }, 0},
+  };
+  for (const Case& c : cases) {
+    c.open();
+    Seconds(1.f);
+    ASSERT_TRUE(CommonUI::AnyPopupOpen()) << c.what;
+    clicks = 0;
+    tapOn(overlay->ButtonCoinShop.get());
+    tapOn(overlay->ButtonSetting.get());
+    EXPECT_EQ(clicks, c.clicks) << c.what;
+    EXPECT_LT(overlay->ButtonSetting->GetComponent<eng::CanvasGroup>()->alpha, 1.f) << c.what << ": drawn covered";
+    // closed again by the back key, the buttons answer
+    eng::Input::InjectKeyDown(eng::KeyCode::Escape);
+    Frame();
+    eng::Input::InjectKeyUp(eng::KeyCode::Escape);
+    Seconds(1.f);
+    ASSERT_FALSE(CommonUI::AnyPopupOpen()) << c.what;
+  }
+  clicks = 0;
+  tapOn(overlay->ButtonSetting.get());
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(PlaySceneHud, PauseButtonOpensThePausePopup) {
   CtrUI* ui = LoadHud(1);
   ui->ButtonPause->transform()->Find("Button")->GetComponent<eng::Button>()->Press();
