@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "core/brand_art.h"
+#include "core/data.h"
+#include "core/play_manager.h"
+#include "core/sound_list.h"
+#include "core/sound_manager.h"
 #include "engine/camera.h"
 #include "engine/canvas.h"
 #include "engine/image.h"
@@ -21,6 +25,7 @@
 #include "home/ctr_home.h"
 #include "home/pop_in.h"
 #include "home/scroll_snap.h"
+#include "rewards/reward_granted_popup.h"
 #include "ui/popup_manager.h"
 #include "ui/settings_popup.h"
 #include "ui/ui_style.h"
@@ -290,6 +295,11 @@ void AddLogo(eng::Transform* page, float centreY) {
 void BuildHomePage(Scene& s, eng::Transform* page) {
   // The overlay's coin bar and settings button sit along the top.
   AddLogo(page, 360);
+  // every board the game has, in the carousel
+  UiStyle::AddIconButton("Btn_Boards", page, UB::FromTopLeft(120, 380, 130, 130), "hex_tile", kJourney, [] {
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect(SoundList::items_dice_03);
+    if (PlayManager* pm = PlayManager::Instance()) pm->LoadScene(Data::scene_boards, false);
+  });
 
   BuildClassicCard(s, page);
   BuildDailyAndJourneyCards(s, page);
@@ -593,6 +603,9 @@ void BuildHomeScene() {
   Kvo::SettingsPopup* settings = Kvo::SettingsPopup::Build(popups->transform());
   auto* popupManager = popups->AddComponent<Kvo::PopupManager>();
   popupManager->popupInfos.push_back({"settings", settings});
+  // Pays the calendar's monthly rewards and the journey chests.
+  popupManager->popupInfos.push_back(
+      {Kvo::RewardGrantedPopup::kPopupId, eng::Ref<Kvo::Popup>(Kvo::RewardGrantedPopup::Build(popups->transform()))});
 
   CtrHome* ctr = s.ctr;
   ctr->bottomMenu = pager;

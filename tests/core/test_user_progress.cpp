@@ -316,9 +316,9 @@ TEST_F(UserProgressTest, AnOpenClaimIsPaidExactlyOnce) {
   PendingClaim::Open({PendingClaim::kClassic, 20, 3});
   ASSERT_TRUE(PendingClaim::Current().has_value());
   EXPECT_EQ(PendingClaim::Current()->stars, 3);
-  EXPECT_TRUE(PendingClaim::Settle(40));  // the doubled claim
+  EXPECT_TRUE(PendingClaim::Settle(40, 20));  // the doubled claim
   EXPECT_EQ(Reread().Coins(), 140);
-  EXPECT_FALSE(PendingClaim::Settle(40));
+  EXPECT_FALSE(PendingClaim::Settle(40, 20));
   EXPECT_EQ(PendingClaim::SettleLeftOver(), 0);
   EXPECT_EQ(Reread().Coins(), 140);
 
@@ -328,6 +328,17 @@ TEST_F(UserProgressTest, AnOpenClaimIsPaidExactlyOnce) {
   EXPECT_EQ(PendingClaim::SettleLeftOver(), 70);
   EXPECT_EQ(PendingClaim::SettleLeftOver(), 0);
   EXPECT_EQ(Reread().Coins(), 210);
+
+  // one left open, then the next level's claim tapped (doubled): the tap pays both
+  PendingClaim::Open({PendingClaim::kClassic, 20, 0});
+  PendingClaim::Open({PendingClaim::kDailyChallenge, 20, 0});
+  EXPECT_TRUE(PendingClaim::Settle(40, 20));
+  EXPECT_EQ(Reread().Coins(), 270);
+  // a claim that opened nothing (the tutorial's) pays what is left open too
+  PendingClaim::Open({PendingClaim::kJourney, 50, 0});
+  EXPECT_TRUE(PendingClaim::Settle(30, 0));
+  EXPECT_EQ(Reread().Coins(), 350);
+  EXPECT_FALSE(PendingClaim::Current().has_value());
 
   UserProgress::Current().SetCoins(INT32_MAX - 10);
   PendingClaim::Open({PendingClaim::kResult, 50, 0});

@@ -51,6 +51,9 @@
 #include "store/store_screen.h"
 #include "support/temp_dir.h"
 
+// the store's kill lever is built into developer builds only
+#ifdef MERGEBOARD_DEVELOPER
+
 namespace fs = std::filesystem;
 using P = eng::PlayerPrefs;
 
@@ -756,3 +759,4 @@ INSTANTIATE_TEST_SUITE_P(RewardFlows, KillAtEachRewardCommit, ::testing::Range(0
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            return name;
                          });
+#endif  // MERGEBOARD_DEVELOPER
