@@ -649,6 +649,39 @@ const Flow kFlows[] = {
        return Expect(coins == 0 || coins == 50, "coins " + std::to_string(coins));
      },
      nullptr},
+
+    // The calendar's first monthly reward: its coins and its claimed mark land in one commit.
+    {"a monthly calendar reward claimed",
+     [] {
+       UserProgress::Record r;
+       r.coins = 100;
+       r.stage_level = 8;
+       SeedReturningPlayer(r);
+       P::SetInt("BestStageLevel", 8);
+       for (const char* day : {"DailyChallenge_20260302", "DailyChallenge_20260305", "DailyChallenge_20260309"})
+         P::SetInt(day, 2);
+     },
+     nullptr,
+     [](Player& p, const auto&) {
+       if (!p.Until([] { return Player::Scene() == Data::scene_home && eng::Object::FindObjectOfType<CtrHome>(); }, 30.f))
+         return false;
+       p.Seconds(0.5f);
+       eng::Object::FindObjectOfType<CtrHome>()->SetBottomPanelIndex(CtrHome::kPageCalendar);
+       p.Seconds(0.6f);
+       if (!p.Tap("ButtonReward_1")) return Player::Failed("no claim button for 3 won days");
+       p.Seconds(0.6f);
+       if (!p.Tap("ButtonClaim")) return Player::Failed("no reward popup");
+       p.Seconds(1.5f);
+       return true;
+     },
+     {"reward_1_Month_202603"},
+     [](const Saved& base, const Saved& end, const Saved& now, const std::string&) {
+       if (end.progress.coins <= base.progress.coins) return std::string("the uncut run was not paid");
+       const int coins = now.progress.coins, claimed = now.ints.at("reward_1_Month_202603");
+       const bool sound = (coins == base.progress.coins && claimed == 0) || (coins == end.progress.coins && claimed == 1);
+       return Expect(sound, "coins " + std::to_string(coins) + " with the reward mark " + std::to_string(claimed));
+     },
+     nullptr},
 };
 
 const Flow kRewardFlows[] = {
