@@ -1,4 +1,5 @@
 #include "home/ctr_home.h"
+#include "home/profile/trophy_tallies.h"
 
 #include <algorithm>
 
@@ -128,6 +129,7 @@ void CtrHome::Start() {
   SetGameSettings();
   gm->Check_MyRank_Leaderboard_High_Scores();
   CheckMyRank();
+  CheckNumberOfThropy();
   Check_Slider_Progress_Chest_Journey();
   Check_DailyReward();
   RefreshJourneyButton();
@@ -430,3 +432,5 @@ eng::Task CtrHome::_Defer_ReloadHome(float delayTime) {
   if (PlayManager* pm = PlayManager::Instance()) pm->LoadScene(Data::scene_home, false);
 }
 #endif
+
+void CtrHome::CheckNumberOfThropy() { TrophyTallies::Recompute(eng::DateTime::Today()); }

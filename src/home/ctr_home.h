@@ -128,6 +128,8 @@ class CtrHome : public CtrBase, public HomeServices, public DatePickerHost {
   void Load_Ranking();
   void CheckDaily();
   void CheckMyRank();
+  // Rewrites the trophy flags and tallies from the daily-challenge days.
+  void CheckNumberOfThropy() override;
   static std::string AddOrdinal(int num);
   void GoToPanel(int index) override { SetBottomPanelIndex(index); }
 
