@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "core/brand_art.h"
+#include "core/data.h"
+#include "core/play_manager.h"
+#include "core/sound_list.h"
+#include "core/sound_manager.h"
 #include "engine/camera.h"
 #include "engine/canvas.h"
 #include "engine/image.h"
@@ -24,6 +28,8 @@
 #include "rewards/reward_granted_popup.h"
 #include "ui/popup_manager.h"
 #include "ui/settings_popup.h"
+#include "home/select_language_popup.h"
+#include "home/settings_home_popup.h"
 #include "ui/ui_style.h"
 
 namespace {
@@ -291,6 +297,11 @@ void AddLogo(eng::Transform* page, float centreY) {
 void BuildHomePage(Scene& s, eng::Transform* page) {
   // The overlay's coin bar and settings button sit along the top.
   AddLogo(page, 360);
+  // every board the game has, in the carousel
+  UiStyle::AddIconButton("Btn_Boards", page, UB::FromTopLeft(120, 380, 130, 130), "hex_tile", kJourney, [] {
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect(SoundList::items_dice_03);
+    if (PlayManager* pm = PlayManager::Instance()) pm->LoadScene(Data::scene_boards, false);
+  });
 
   BuildClassicCard(s, page);
   BuildDailyAndJourneyCards(s, page);
@@ -594,6 +605,8 @@ void BuildHomeScene() {
   Kvo::SettingsPopup* settings = Kvo::SettingsPopup::Build(popups->transform());
   auto* popupManager = popups->AddComponent<Kvo::PopupManager>();
   popupManager->popupInfos.push_back({"settings", settings});
+  popupManager->popupInfos.push_back({"settings_home", Kvo::SettingsHomePopup::Build(popups->transform())});
+  popupManager->popupInfos.push_back({"select_language", Kvo::SelectLanguagePopup::Build(popups->transform())});
   // Pays the calendar's monthly rewards and the journey chests.
   popupManager->popupInfos.push_back(
       {Kvo::RewardGrantedPopup::kPopupId, eng::Ref<Kvo::Popup>(Kvo::RewardGrantedPopup::Build(popups->transform()))});
