@@ -8,16 +8,6 @@
 #include "engine/tween.h"
 #include "platform/link_opener.h"
 
-namespace {
-
-// Links open only from the game's own list; the splash may be the first screen to need it.
-void OpenGameLink(const std::string& url) {
-  if (platform::LinkOpener::KnownLinks().empty()) platform::LinkOpener::SetKnownLinks(Data::Links());
-  platform::LinkOpener::Open(url);
-}
-
-}  // namespace
-
 void CtrSplash::Awake() {
   if (logoImage) logoImage->alpha = 0;
 }
@@ -50,9 +40,9 @@ void CtrSplash::ButtonClick_Not_Now() {
   StartLogo();
 }
 
-void CtrSplash::Click_TermsOfService() { OpenGameLink(Data::url_terms_of_Service); }
+void CtrSplash::Click_TermsOfService() { platform::LinkOpener::Open(Data::url_terms_of_Service); }
 
-void CtrSplash::Click_PrivacyPolicy() { OpenGameLink(Data::url_policy); }
+void CtrSplash::Click_PrivacyPolicy() { platform::LinkOpener::Open(Data::url_policy); }
 
 void CtrSplash::StartLogo() {
   if (logoStarted_) return;
@@ -72,14 +62,9 @@ eng::Task CtrSplash::LogoSequence() {
     eng::Tween::To(t, [t] { return t->localScale(); }, [t](eng::Vector3 s) { t->SetLocalScale(s); }, eng::Vector3::one(), 0.45f)
         .SetEase(eng::Ease::OutBack);
   }
-  co_await eng::Delay(kHold);
-  if (logoImage) {
-    eng::Ref<eng::CanvasGroup> ref(logoImage);
-    eng::Tween::To(logoImage.get(), [ref] { return ref ? ref->alpha : 0.f; }, [ref](float a) { if (ref) ref->alpha = a; }, 0.f,
-                   kFadeOut)
-        .SetEase(eng::Ease::InCubic);
-  }
-  co_await eng::Delay(kFadeOut);
+  // The logo stays up through the hand-off: the title screen draws it in the same place, so
+  // the start reads as one screen instead of a logo, a blank and the logo again.
+  co_await eng::Delay(kHold + kHandOff);
   PlayManager* flow = PlayManager::Instance();
   if (flow) flow->isFade = true;
   co_await _DeferWait(1.f);

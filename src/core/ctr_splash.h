@@ -23,10 +23,10 @@ class CtrSplash : public CtrBase {
   void Click_TermsOfService();
   void Click_PrivacyPolicy();
 
-  // The logo's fade in, hold and fade out (seconds).
+  // The logo's fade in and hold, then the moment the fade-out used to take (seconds).
   static constexpr float kFadeIn = 0.25f;
   static constexpr float kHold = 2.f;
-  static constexpr float kFadeOut = 0.2f;
+  static constexpr float kHandOff = 0.2f;
 
  private:
   void StartLogo();

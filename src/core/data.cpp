@@ -6,6 +6,8 @@
 
 #include "engine/prefs.h"
 
+const std::string Data::version = MB_VERSION;
+
 namespace {
 constexpr std::array<const char*, 44> kLetters = {
     "af", "ar", "eu", "by", "bg", "ca", "zh", "cs", "da", "nl",  //

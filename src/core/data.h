@@ -15,7 +15,8 @@ enum class SystemLanguage {
 
 class Data {
  public:
-  static inline const std::string version = "1.0.0";
+  // The project's version, from the build.
+  static const std::string version;
   static inline const std::string path_sound = "Sounds/";
 
   static inline const std::string scene_splash = "0_Splash";

@@ -246,6 +246,10 @@ void GameManager::OnApplicationPause(bool paused) {
     platform::Notifications::CancelAll();
 }
 
+// Leaving for good releases the analytics app, as the exit popup's confirmation does; the
+// reminders were scheduled by the pause that comes first.
+void GameManager::OnApplicationQuit() { firebaseInitialized = false; }
+
 void GameManager::OnDisable() {
   connecting = false;
   connected = false;

@@ -134,6 +134,7 @@ class GameManager : public Singleton<GameManager> {
   void Start() override;
   void Update() override;
   void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
   void OnDisable() override;
   // Handles its own destruction: the singleton's shut-down flag is left alone.
   void OnDestroy() override;

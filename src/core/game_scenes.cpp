@@ -8,17 +8,21 @@
 #include "engine/effect_library.h"
 #include "engine/log.h"
 #include "engine/scene_manager.h"
+#include "platform/link_opener.h"
 #include "home/home_scene.h"
 #include "modes/merge/merge_board_prefab.h"
 #include "modes/pathmerge/path_merge_prefabs.h"
 #include "play/play_scene.h"
 #include "result/result_scene.h"
 #include "rewards/flights/collect_flights.h"
+#include "rewards/reward_scenes.h"
 #include "store/store_scenes.h"
 #include "ui/common_ui.h"
 #include "ui/popup_exit_template.h"
 
 void RegisterGameScenes() {
+  // Links open only from the game's own list, which every screen's buttons need from the start.
+  platform::LinkOpener::SetKnownLinks(Data::Links());
   // The boards report spent boosters without knowing the app state; it sends them on.
   BoardAnalytics::SetBoostersSpentSink([](const std::string& currency, float amount, const std::string& itemType,
                                           const std::string& itemId) {
@@ -36,14 +40,16 @@ void RegisterGameScenes() {
   RegisterPathMergePrefabs();
   eng::SceneManager::Register(Data::scene_splash, BuildSplashScene);
   eng::SceneManager::Register(Data::scene_title, BuildTitleScene);
-  // The store joins the scenes that sell.
+  // The store joins the scenes that sell, the daily bonuses the scenes that pay them.
   eng::SceneManager::Register(Data::scene_home, [] {
     BuildHomeScene();
     AddStoreToHomeScene();
+    AddRewardsToHomeScene();
   });
   eng::SceneManager::Register(Data::scene_play, [] {
     BuildPlayScene();
     AddStoreToPlayScene();
+    AddRewardsToPlayScene();
   });
   eng::SceneManager::Register(Data::scene_result, BuildResultScene);
 }

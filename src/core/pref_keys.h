@@ -13,6 +13,10 @@ inline constexpr const char* kCompleteFirstPlay = "complete_first_play";
 // The daily challenge of a day: 1 started, 2 won.
 inline std::string DailyChallenge(const CalendarDate& date) { return "DailyChallenge_" + date.Format_yyyyMMdd(); }
 inline std::string DailyChallenge(int year, int month, int day) { return DailyChallenge(CalendarDate{year, month, day}); }
+// Monthly calendar reward n (1 to 3) of a month: 0 earned, 1 claimed.
+inline std::string MonthReward(int n, const CalendarDate& month) {
+  return "reward_" + CalendarDate::Pad(n, 1) + "_Month_" + month.Format_yyyyMM();
+}
 // How often a Classic stage was cleared.
 inline std::string ClearStageLevel(int stageLevel) { return "ClearStageLevel_" + CalendarDate::Pad(stageLevel, 1); }
 // How often `stars` stars were won at once.

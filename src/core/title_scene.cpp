@@ -20,18 +20,8 @@ void BuildTitleScene() {
   eng::GameObject* canvas = UB::CreateCanvas("Canvas");
   eng::Transform* root = canvas->transform();
   BrandArt::AddBackground(root);
-  eng::CanvasGroup* logo = BrandArt::AddLogo(root, 860);
-  // The logo settles in again where the splash left it.
-  logo->alpha = 0;
-  eng::Ref<eng::CanvasGroup> logoRef(logo);
-  eng::Tween::To(logo, [logoRef] { return logoRef ? logoRef->alpha : 0.f; },
-                 [logoRef](float a) { if (logoRef) logoRef->alpha = a; }, 1.f, 0.35f)
-      .SetEase(eng::Ease::OutCubic);
-  eng::Transform* logoT = logo->transform();
-  logoT->SetLocalScale(eng::Vector3(0.94f, 0.94f, 1.f));
-  eng::Tween::To(logoT, [logoT] { return logoT->localScale(); }, [logoT](eng::Vector3 s) { logoT->SetLocalScale(s); },
-                 eng::Vector3::one(), 0.5f)
-      .SetEase(eng::Ease::OutBack);
+  // The splash's logo, exactly where and as the splash left it: the start is one screen.
+  BrandArt::AddLogo(root, 860);
 
   // The spinner: a soft disc with a turning arc.
   eng::GameObject* spinner = UB::CreateObject("LoadingAnim", root, UB::FromTopLeft(540, 1480, 120, 120));

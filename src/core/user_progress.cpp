@@ -52,7 +52,18 @@ void UserProgress::Load() {
                        ", " + std::to_string(kept) + " fields were recovered and the rest start from defaults");
 }
 
-void UserProgress::Save() { eng::PlayerPrefs::SetString(kKey, eng::Json::ToString(rec_)); }
+void UserProgress::Save() {
+  if (deferDepth_ > 0) {
+    savePending_ = true;
+    return;
+  }
+  savePending_ = false;
+  eng::PlayerPrefs::SetString(kKey, eng::Json::ToString(rec_));
+}
+
+UserProgress::DeferredSave::~DeferredSave() {
+  if (--p_.deferDepth_ == 0 && p_.savePending_) p_.Save();
+}
 
 bool UserProgress::IsItemPurchased(const std::string& item) const {
   return std::find(rec_.purchasedItems.begin(), rec_.purchasedItems.end(), item) != rec_.purchasedItems.end();

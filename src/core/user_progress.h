@@ -88,6 +88,20 @@ class UserProgress {
   void Save();
   const Record& record() const { return rec_; }
 
+  // While one is alive, setters store the record once, when the outermost ends: a move changes
+  // several fields, and one write of the record is enough. Open it inside the store batch the
+  // changes belong to, so they land together.
+  class DeferredSave {
+   public:
+    explicit DeferredSave(UserProgress& p) : p_(p) { ++p_.deferDepth_; }
+    ~DeferredSave();
+    DeferredSave(const DeferredSave&) = delete;
+    DeferredSave& operator=(const DeferredSave&) = delete;
+
+   private:
+    UserProgress& p_;
+  };
+
   Event<> ProgressUpdate;
 
   int Coins() const { return rec_.coins; }
@@ -180,6 +194,8 @@ class UserProgress {
 
   Record rec_;
   std::map<std::string, CachedState> gameStates;
+  int deferDepth_ = 0;
+  bool savePending_ = false;
 };
 
 template <class T>

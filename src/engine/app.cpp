@@ -28,6 +28,7 @@ namespace eng {
 namespace {
 
 constexpr int kExitBadUsage = 2;
+constexpr float kMaxWindowedStep = 1.f;
 
 bool ReadFile(const std::string& path, std::string& out) {
   std::ifstream in(path, std::ios::binary);
@@ -153,6 +154,10 @@ void PlayScriptEvent(const ScriptEvent& e) {
         Debug::LogWarning("[App] Unknown key '" + e.text + "' in the input script");
       break;
     }
+    case ScriptEvent::Kind::Close:
+      // as the window's close button does
+      if (Engine* engine = Engine::Instance()) engine->Quit();
+      break;
     case ScriptEvent::Kind::Click: {
       GameObject* go = GameObject::Find(e.text);
       RectTransform* rt = go ? go->rectTransform() : nullptr;
@@ -269,8 +274,10 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
       }
       float dt = fixedDt;
       if (!opt.headless) {
+        // Game time follows the wall clock however slow the frames, so a 5 s countdown takes
+        // 5 s; only a stall beyond a second (a debugger, a suspended machine) is not made up.
         auto t = std::chrono::steady_clock::now();
-        dt = std::min(0.1f, std::chrono::duration<float>(t - last).count());
+        dt = std::min(kMaxWindowedStep, std::chrono::duration<float>(t - last).count());
         last = t;
       }
       engine.Step(dt);
@@ -282,6 +289,8 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
       }
       if (opt.runFor && engine.unscaledTime + 1e-9 >= *opt.runFor) break;
     }
+    // A run cut off by --run-for was not quit by the player.
+    if (engine.QuitRequested()) engine.RunApplicationQuit();
     if (!opt.report.empty() && !WriteFileAtomic(opt.report, BuildReportJson())) {
       std::fprintf(stderr, "mergeboard: cannot write report '%s'\n", opt.report.c_str());
       code = code ? code : 1;

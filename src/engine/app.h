@@ -10,7 +10,7 @@
 namespace eng {
 
 struct ScriptEvent {
-  enum class Kind { Tap, Drag, Key, Click } kind = Kind::Tap;
+  enum class Kind { Tap, Drag, Key, Click, Close } kind = Kind::Tap;
   double time = 0;
   float x = 0, y = 0, x2 = 0, y2 = 0;  // canvas pixels, top-left origin
   std::string text;                    // key name or object name/path

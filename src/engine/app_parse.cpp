@@ -161,6 +161,8 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptEvent>& out, st
       std::getline(ls >> std::ws, e.text);
       while (!e.text.empty() && std::isspace(static_cast<unsigned char>(e.text.back()))) e.text.pop_back();
       if (e.text.empty()) return bad("click needs an object name");
+    } else if (verb == "close") {
+      e.kind = ScriptEvent::Kind::Close;  // the window's close button
     } else {
       return bad("unknown action '" + verb + "'");
     }

@@ -3,8 +3,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "engine/canvas.h"
 #include "engine/component_registry.h"
@@ -15,6 +19,7 @@
 #include "engine/layout_group.h"
 #include "engine/log.h"
 #include "engine/render_context.h"
+#include "engine/software_raster.h"
 #include "engine/sprite.h"
 #include "engine/time.h"
 #include "engine/ui_system.h"
@@ -32,11 +37,25 @@ struct State {
   bool imageInit = false;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
-  SDL_Surface* surface = nullptr;  // headless target
+  SDL_Surface* surface = nullptr;  // headless target, or the software window's canvas
+  // Windowed without a GPU: the canvas is composited in software (as headless) and only the
+  // parts that changed are scaled into the window's own surface.
+  bool soft = false;
   SDL_Texture* target = nullptr;   // windowed target (null: drawn straight with a logical size)
   bool vsync = false;
+  // The renderer's vsync flag is a request: on displays without a GPU presenting may return at
+  // once. Measured present intervals decide whether it waits; if not, a timer paces the frames.
+  bool vsyncBlocks = false;
+  int vsyncSamples = 0, vsyncFast = 0;
+  bool presentedLastFrame = false;
+  std::chrono::steady_clock::time_point lastPresentEnd{}, lastFrameEnd{};
+  double refreshPeriod = 1.0 / 60;
+  // The frame on screen, by the hash of its drawing: a frame that draws the same is not redrawn.
+  uint64_t shownHash = 0;
+  bool shownValid = false;
+  bool mustRedraw = true;  // the window was exposed, resized or restored
+  uint64_t framesDrawn = 0, framesKept = 0;
   std::unique_ptr<RenderContext> rc;
-  Uint64 lastPresent = 0;
   int drawCalls = 0;
   bool textInput = false;
 };
@@ -83,12 +102,20 @@ bool Draw(bool relayout) {
   if (s.target) SDL_SetRenderTarget(s.renderer, s.target);
   DrawFrameScene(*s.rc);
   s.drawCalls = s.rc->drawCalls;
+  s.rc->ForgetShown();
+  s.shownValid = false;
   return true;
 }
+
+void ShowSoft(const PixelRect& part, bool whole);
 
 void Present() {
   State& s = S();
   if (s.headless || !s.renderer) return;
+  if (s.soft) {
+    ShowSoft({}, true);
+    return;
+  }
   if (s.target) {
     SDL_SetRenderTarget(s.renderer, nullptr);
     SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
@@ -100,18 +127,78 @@ void Present() {
     SDL_RenderCopy(s.renderer, s.target, nullptr, &box);
   }
   SDL_RenderPresent(s.renderer);
-  // Without vsync, hold the frame rate to the target.
-  int fps = Time::targetFrameRate();
-  if (!s.vsync && fps > 0) {
-    Uint64 freq = SDL_GetPerformanceFrequency();
-    Uint64 frame = freq / Uint64(fps);
-    Uint64 now = SDL_GetPerformanceCounter();
-    if (s.lastPresent && now - s.lastPresent < frame) {
-      Uint32 ms = Uint32((frame - (now - s.lastPresent)) * 1000 / freq);
-      if (ms > 0) SDL_Delay(ms);
+}
+
+// Called once per windowed frame, after it was presented or kept.
+void Pace(bool presented) {
+  using Clock = std::chrono::steady_clock;
+  State& s = S();
+  Clock::time_point now = Clock::now();
+  if (presented && s.vsync && s.presentedLastFrame) {
+    // A present that waits for the display returns about a refresh after the one before.
+    const double interval = std::chrono::duration<double>(now - s.lastPresentEnd).count();
+    ++s.vsyncSamples;
+    if (interval < s.refreshPeriod * 0.6) ++s.vsyncFast;
+    if (s.vsyncSamples == 30) {
+      const bool blocks = s.vsyncFast < 20;
+      if (s.vsyncBlocks && !blocks)
+        Debug::Log("[Display] Presenting does not wait for the display; frames are paced by a timer");
+      s.vsyncBlocks = blocks;
+      s.vsyncSamples = s.vsyncFast = 0;
     }
-    s.lastPresent = SDL_GetPerformanceCounter();
   }
+  if (presented) s.lastPresentEnd = now;
+  s.presentedLastFrame = presented;
+  const bool waited = presented && s.vsync && s.vsyncBlocks;
+  const int fps = Time::targetFrameRate();
+  if (!waited && fps > 0) {
+    // Sleep (never spin) to the frame rate; a late frame starts the next one at once.
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    const Clock::time_point due = s.lastFrameEnd + period;
+    if (due > now) {
+      std::this_thread::sleep_until(due);
+      now = due;
+    }
+  }
+  s.lastFrameEnd = now;
+}
+
+// Without a GPU an accelerated renderer is a software GL stack: slower to start, heavier, and it
+// redraws the whole canvas on many threads. Phones and desktops with a driver keep it.
+bool HasGpu() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+    if (e.path().filename().string().rfind("renderD", 0) == 0) return true;
+  return false;
+#else
+  return true;
+#endif
+}
+
+// Scales the canvas rectangle `part` into the window (all of it when `whole`) and shows it.
+void ShowSoft(const PixelRect& part, bool whole) {
+  State& s = S();
+  SDL_Surface* win = SDL_GetWindowSurface(s.window);
+  if (!win || win->format->BytesPerPixel != 4) return;
+  SDL_Rect box = Letterbox(win->w, win->h);
+  const raster::Target src{static_cast<uint32_t*>(s.surface->pixels), kW, kH, s.surface->pitch / 4};
+  if (SDL_MUSTLOCK(win)) SDL_LockSurface(win);
+  const raster::Target dst{static_cast<uint32_t*>(win->pixels), win->w, win->h, win->pitch / 4};
+  SDL_Rect r;
+  if (whole) {
+    SDL_FillRect(win, nullptr, SDL_MapRGB(win->format, 0, 0, 0));
+    r = {0, 0, win->w, win->h};
+    raster::ScaleFrame(dst, box.x, box.y, box.w, box.h, src, box.x, box.y, box.x + box.w, box.y + box.h);
+  } else {
+    const float kx = float(box.w) / kW, ky = float(box.h) / kH;
+    const int x0 = box.x + int(std::floor(part.x * kx)) - 1, y0 = box.y + int(std::floor(part.y * ky)) - 1;
+    const int x1 = box.x + int(std::ceil((part.x + part.w) * kx)) + 1, y1 = box.y + int(std::ceil((part.y + part.h) * ky)) + 1;
+    raster::ScaleFrame(dst, box.x, box.y, box.w, box.h, src, x0, y0, x1, y1);
+    r = {std::max(x0, 0), std::max(y0, 0), std::min(x1, win->w) - std::max(x0, 0), std::min(y1, win->h) - std::max(y0, 0)};
+  }
+  if (SDL_MUSTLOCK(win)) SDL_UnlockSurface(win);
+  if (r.w > 0 && r.h > 0) SDL_UpdateWindowSurfaceRects(s.window, &r, 1);
 }
 
 KeyCode MapKey(SDL_Keycode k, SDL_Scancode sc) {
@@ -186,7 +273,21 @@ bool Display::Init(bool headless) {
       Debug::LogError(std::string("[Display] No window can be opened: ") + SDL_GetError());
       return false;
     }
-    s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    s.soft = !HasGpu();
+    if (s.soft) {
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the window's own pixels, no GL
+      s.surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+      s.renderer = s.surface ? SDL_CreateSoftwareRenderer(s.surface) : nullptr;
+      if (s.renderer) {
+        Debug::Log("[Display] No GPU: the window is drawn in software, where it changed");
+      } else {
+        if (s.surface) SDL_FreeSurface(s.surface);
+        s.surface = nullptr;
+        s.soft = false;
+      }
+    }
+    if (!s.renderer)
+      s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, 0);
     if (!s.renderer) {
@@ -195,17 +296,30 @@ bool Display::Init(bool headless) {
       return false;
     }
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(s.renderer, &info) == 0) s.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    if (SDL_RenderTargetSupported(s.renderer))
+    s.vsync = false;
+    if (!s.soft && SDL_GetRendererInfo(s.renderer, &info) == 0) s.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    s.vsyncBlocks = s.vsync;
+    s.vsyncSamples = s.vsyncFast = 0;
+    s.presentedLastFrame = false;
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(s.window);
+    s.refreshPeriod = 1.0 / 60;
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+      s.refreshPeriod = 1.0 / mode.refresh_rate;
+    if (!s.soft && SDL_RenderTargetSupported(s.renderer))
       s.target = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kW, kH);
-    if (s.target) {
+    if (s.soft) {
+      // drawn at canvas size; the letterbox is applied when shown
+    } else if (s.target) {
       SDL_SetTextureScaleMode(s.target, SDL_ScaleModeLinear);
     } else {
       SDL_RenderSetLogicalSize(s.renderer, kW, kH);  // letterboxes by itself
     }
   }
-  s.rc = std::make_unique<RenderContext>(s.renderer, kW, kH, headless ? s.surface : nullptr);
+  s.rc = std::make_unique<RenderContext>(s.renderer, kW, kH, headless || s.soft ? s.surface : nullptr);
   RenderContext::SetCurrent(s.rc.get());
+  s.shownValid = false;
+  s.mustRedraw = true;
   s.open = true;
   return true;
 }
@@ -233,7 +347,9 @@ bool Display::SavePng(const std::string& path) {
   if (!Draw(true)) return false;
   SDL_Surface* shot = s.surface;
   SDL_Surface* tmp = nullptr;
-  if (!s.headless) {
+  if (s.soft) {
+    Present();
+  } else if (!s.headless) {
     tmp = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!tmp || SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, tmp->pixels, tmp->pitch) != 0) {
       Debug::LogWarning(std::string("[Display] Screenshot could not read the frame: ") + SDL_GetError());
@@ -270,9 +386,11 @@ Color Display::ReadPixel(int x, int y) {
 
 Vector2 Display::WindowToCanvas(Vector2 w) {
   State& s = S();
-  if (!s.window || !s.target) return w;  // logical size: SDL maps mouse events itself
+  if (!s.window || (!s.target && !s.soft)) return w;  // logical size: SDL maps mouse events itself
   int ww = kW, wh = kH;
   SDL_GetWindowSize(s.window, &ww, &wh);
+  if (s.soft)
+    if (SDL_Surface* win = SDL_GetWindowSurface(s.window)) ww = win->w, wh = win->h;
   SDL_Rect box = Letterbox(ww, wh);
   if (box.w <= 0 || box.h <= 0) return w;
   return {(w.x - box.x) * kW / float(box.w), (w.y - box.y) * kH / float(box.h)};
@@ -294,6 +412,9 @@ void Display::PumpEvents() {
         if (eng) eng->Quit();
         break;
       case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
+          s.mustRedraw = true;
         if (!eng) break;
         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) eng->SetApplicationPaused(true);
         else if (e.window.event == SDL_WINDOWEVENT_RESTORED) eng->SetApplicationPaused(false);
@@ -304,7 +425,12 @@ void Display::PumpEvents() {
         if (eng) eng->SetApplicationPaused(true);
         break;
       case SDL_APP_DIDENTERFOREGROUND:
+        s.mustRedraw = true;
         if (eng) eng->SetApplicationPaused(false);
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        s.mustRedraw = true;
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID) break;
@@ -333,7 +459,7 @@ void Display::PumpEvents() {
         int ww = kW, wh = kH;
         if (s.window) SDL_GetWindowSize(s.window, &ww, &wh);
         Vector2 p = WindowToCanvas({e.tfinger.x * ww, e.tfinger.y * wh});
-        if (!s.target) p = {e.tfinger.x * kW, e.tfinger.y * kH};
+        if (!s.target && !s.soft) p = {e.tfinger.x * kW, e.tfinger.y * kH};
         if (e.type == SDL_FINGERDOWN) Input::InjectPointerDown(p);
         else if (e.type == SDL_FINGERUP) Input::InjectPointerUp(p);
         else Input::InjectPointerMove(p);
@@ -357,8 +483,53 @@ void Display::PumpEvents() {
 void Display::OnRenderPhase() {
   State& s = S();
   if (!s.open) return;
-  if (s.headless && !s.renderEveryFrame) return;
-  if (Draw(false)) Present();
+  if (s.headless) {
+    if (s.renderEveryFrame) Draw(false);
+    return;
+  }
+  // The frame is recorded first; it is drawn only when it differs from the one on screen.
+  s.rc->BeginRecording();
+  DrawFrameScene(*s.rc);
+  const uint64_t hash = s.rc->EndRecording();
+  const bool changed = !s.shownValid || hash != s.shownHash;
+  bool presented = false;
+  if (s.soft) {
+    if (changed) {
+      const PixelRect part = s.rc->Damage();
+      s.rc->Replay(&part);
+      s.drawCalls = s.rc->drawCalls;
+      s.shownHash = hash;
+      s.shownValid = true;
+      ++s.framesDrawn;
+      if (!s.mustRedraw) ShowSoft(part, false);
+    } else {
+      ++s.framesKept;
+    }
+    if (s.mustRedraw) ShowSoft({}, true);
+    s.mustRedraw = false;
+    Pace(changed);
+    return;
+  }
+  if (changed || (s.mustRedraw && !s.target)) {
+    if (s.target) SDL_SetRenderTarget(s.renderer, s.target);
+    s.rc->Replay();
+    s.drawCalls = s.rc->drawCalls;
+    s.shownHash = hash;
+    s.shownValid = true;
+    ++s.framesDrawn;
+    Present();
+    presented = true;
+  } else if (s.mustRedraw) {
+    Present();  // the kept frame, shown again in the window
+    presented = true;
+  } else {
+    ++s.framesKept;
+  }
+  s.mustRedraw = false;
+  Pace(presented);
 }
+
+uint64_t Display::framesDrawn() { return S().framesDrawn; }
+uint64_t Display::framesKept() { return S().framesKept; }
 
 }  // namespace eng

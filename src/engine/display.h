@@ -1,9 +1,12 @@
 #pragma once
 // The window (portrait, 540 x 960 by default, resizable) showing the 1080 x 1920 canvas scaled to
 // fit with letterboxing, or headless: no display, the same drawing into an off-screen 1080 x 1920
-// surface. Windowed frames are drawn in every Render phase (vsync, else a limiter at
-// Time::targetFrameRate); headless frames only when asked (SavePng, RenderFrame, or every frame
-// after SetRenderEveryFrame), so headless play runs as fast as the game logic allows.
+// surface. Windowed frames are recorded in every Render phase and drawn only when they differ
+// from the frame on screen; they are paced by vsync while presenting is seen to wait for it,
+// else by a sleep to Time::targetFrameRate. Headless frames are drawn only when asked (SavePng,
+// RenderFrame, or every frame after SetRenderEveryFrame), so headless play runs as fast as the
+// game logic allows.
+#include <cstdint>
 #include <string>
 
 #include "engine/math.h"
@@ -28,6 +31,9 @@ class Display {
   static Color ReadPixel(int x, int y);
   static void SetRenderEveryFrame(bool on);
   static int lastDrawCalls();
+  // Windowed frames drawn, and frames kept because they drew the same as the one on screen.
+  static uint64_t framesDrawn();
+  static uint64_t framesKept();
 
   // Window pixels -> canvas pixels through the letterbox.
   static Vector2 WindowToCanvas(Vector2 windowPx);

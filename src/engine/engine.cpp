@@ -245,12 +245,23 @@ void Engine::StepSeconds(float seconds, float dt) {
 }
 
 void Engine::SetApplicationPaused(bool paused) {
+  applicationPaused_ = paused;
   std::vector<Ref<Component>> list;
   for (GameObject* g : order_)
     for (auto& c : g->components_)
       if (c.get() != g->transform_ && c->awoken_) list.emplace_back(c.get());
   for (auto& r : list)
     if (Component* c = r.get()) c->OnApplicationPause(paused);
+}
+
+void Engine::RunApplicationQuit() {
+  if (!applicationPaused_) SetApplicationPaused(true);
+  std::vector<Ref<Component>> list;
+  for (GameObject* g : order_)
+    for (auto& c : g->components_)
+      if (c.get() != g->transform_ && c->awoken_) list.emplace_back(c.get());
+  for (auto& r : list)
+    if (Component* c = r.get()) c->OnApplicationQuit();
 }
 
 void Engine::SetApplicationFocus(bool focused) {

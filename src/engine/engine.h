@@ -40,8 +40,12 @@ class Engine {
   // Application pause and focus reach every component.
   void SetApplicationPaused(bool paused);
   void SetApplicationFocus(bool focused);
+  bool ApplicationPaused() const { return applicationPaused_; }
   void Quit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
+  // What a phone does when the app is left for good, for every way out (window close, the exit
+  // popup): the pause hooks unless already paused, then every component's quit hook.
+  void RunApplicationQuit();
   // Destroys every object (as at application exit): OnDisable/OnDestroy run.
   void Shutdown();
 
@@ -95,6 +99,7 @@ class Engine {
   int nextHook_ = 1;
   Scheduler scheduler_;
   bool quitRequested_ = false;
+  bool applicationPaused_ = false;
   bool shuttingDown_ = false;
 };
 

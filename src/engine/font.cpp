@@ -475,6 +475,7 @@ struct StringCache {
       auto it = map.find(old);
       if (it != map.end()) {
         if (it->second.tex) bytes -= it->second.tex->bytes;
+        RenderContext::Retire(std::move(it->second.tex));  // a recorded frame may still draw it
         map.erase(it);
       }
     }

@@ -40,59 +40,41 @@ void TextWriter::NewLine(size_t depth) {
   out_.append(depth * 2, ' ');
 }
 
-void TextWriter::BeforeValue() {
-  if (afterKey_) {
-    afterKey_ = false;
-    return;
-  }
-  if (hasItems_.empty()) return;
-  if (hasItems_.back()) out_ += ',';
-  hasItems_.back() = true;
-  if (pretty_) NewLine(hasItems_.size());
-}
-
 void TextWriter::Key(std::string_view key) {
-  if (hasItems_.back()) out_ += ',';
-  hasItems_.back() = true;
-  if (pretty_) NewLine(hasItems_.size());
+  if (open_.back()) out_ += ',';
+  open_.back() = 1;
+  if (pretty_) NewLine(open_.size());
   Quoted(key);
   out_ += pretty_ ? ": " : ":";
   afterKey_ = true;
 }
 
-void TextWriter::BeginObject() {
-  BeforeValue();
-  out_ += '{';
-  hasItems_.push_back(false);
-}
-
-void TextWriter::EndObject() {
-  if (hasItems_.back() && pretty_) NewLine(hasItems_.size() - 1);
-  hasItems_.pop_back();
-  out_ += '}';
-}
-
-void TextWriter::BeginArray() {
-  BeforeValue();
-  out_ += '[';
-  hasItems_.push_back(false);
-}
-
-void TextWriter::EndArray() {
-  if (hasItems_.back() && pretty_) NewLine(hasItems_.size() - 1);
-  hasItems_.pop_back();
-  out_ += ']';
-}
-
-void TextWriter::Bool(bool v) {
-  BeforeValue();
-  out_ += v ? "true" : "false";
-}
-
 void TextWriter::Int(int64_t v) {
   BeforeValue();
+  if (v >= 0 && v < 10) {
+    out_ += static_cast<char>('0' + v);
+    return;
+  }
   char buf[24];
   out_.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+void TextWriter::IntArray(const int* v, size_t n) {
+  BeginArray();
+  if (pretty_) {
+    for (size_t i = 0; i < n; ++i) Int(v[i]);
+  } else {
+    char buf[16];
+    for (size_t i = 0; i < n; ++i) {
+      if (i) out_ += ',';
+      if (v[i] >= 0 && v[i] < 10)
+        out_ += static_cast<char>('0' + v[i]);
+      else
+        out_.append(buf, std::to_chars(buf, buf + sizeof buf, v[i]).ptr);
+    }
+    if (n) open_.back() = 1;
+  }
+  EndArray();
 }
 
 void TextWriter::UInt(uint64_t v) {
@@ -104,7 +86,7 @@ void TextWriter::UInt(uint64_t v) {
 namespace {
 
 // A number with a point or an exponent, so it reads back as a float ("2.0", not "2").
-void AppendFloatText(std::string& out, const char* b, const char* e) {
+void AppendFloatText(TextBuffer& out, const char* b, const char* e) {
   out.append(b, e);
   for (const char* p = b; p != e; ++p)
     if (*p == '.' || *p == 'e') return;
@@ -176,6 +158,15 @@ void TextWriter::Quoted(std::string_view v) {
   static constexpr char kHex[] = "0123456789abcdef";
   out_ += '"';
   for (size_t i = 0; i < v.size();) {
+    size_t plain = i;
+    while (plain < v.size() && static_cast<unsigned char>(v[plain]) >= 0x20 &&
+           static_cast<unsigned char>(v[plain]) < 0x80 && v[plain] != '"' && v[plain] != '\\')
+      ++plain;
+    if (plain != i) {
+      out_.append(v.data() + i, plain - i);
+      i = plain;
+      continue;
+    }
     const unsigned char c = static_cast<unsigned char>(v[i]);
     if (c >= 0x80) {
       const size_t n = Utf8Length(v, i);

@@ -48,30 +48,77 @@ class Document {
   void* p_;
 };
 
+// The text being written. std::string's own appends are not inlined (the library instantiates
+// them), which costs more than the formatting for a board of small numbers.
+class TextBuffer {
+ public:
+  TextBuffer() { b_.reserve(512); }
+  TextBuffer& operator+=(char c) {
+    b_.push_back(c);
+    return *this;
+  }
+  TextBuffer& operator+=(std::string_view s) {
+    append(s.data(), s.size());
+    return *this;
+  }
+  void append(const char* p, size_t n) { b_.insert(b_.end(), p, p + n); }
+  void append(const char* p, const char* e) { b_.insert(b_.end(), p, e); }
+  void append(size_t n, char c) { b_.insert(b_.end(), n, c); }
+  std::string str() const { return std::string(b_.data(), b_.size()); }
+
+ private:
+  std::vector<char> b_;
+};
+
 // Writing goes straight to text (building the library's tree first costs several times more, and
 // a board is saved on every move). The output reads like the library's own dump.
 class TextWriter {
  public:
   explicit TextWriter(bool pretty) : pretty_(pretty) {}
-  void BeginObject();
-  void EndObject();
-  void BeginArray();
-  void EndArray();
+  void BeginObject() { Open('{'); }
+  void EndObject() { Close('}'); }
+  void BeginArray() { Open('['); }
+  void EndArray() { Close(']'); }
   void Key(std::string_view key);
-  void Bool(bool v);
+  void Bool(bool v) {
+    BeforeValue();
+    out_ += v ? "true" : "false";
+  }
   void Int(int64_t v);
   void UInt(uint64_t v);
+  // An array of ints in one call: boards and their undo snapshots are mostly these.
+  void IntArray(const int* v, size_t n);
   void Float(float v);
   void Double(double v);
   void String(std::string_view v);
-  std::string Take() { return std::move(out_); }
+  std::string Take() { return out_.str(); }
 
  private:
-  void BeforeValue();
+  // Inlined: a saved board is mostly small integers in arrays, and this runs for each of them.
+  void BeforeValue() {
+    if (afterKey_) {
+      afterKey_ = false;
+      return;
+    }
+    if (open_.empty()) return;
+    if (open_.back()) out_ += ',';
+    open_.back() = 1;
+    if (pretty_) NewLine(open_.size());
+  }
+  void Open(char c) {
+    BeforeValue();
+    out_ += c;
+    open_.push_back(0);
+  }
+  void Close(char c) {
+    if (open_.back() && pretty_) NewLine(open_.size() - 1);
+    open_.pop_back();
+    out_ += c;
+  }
   void NewLine(size_t depth);
   void Quoted(std::string_view v);
-  std::string out_;
-  std::vector<bool> hasItems_;  // per open object or array
+  TextBuffer out_;
+  std::vector<char> open_;  // per open object or array: 1 once it has an item
   bool pretty_;
   bool afterKey_ = false;
 };
@@ -153,6 +200,8 @@ void WriteValue(TextWriter& w, const F& v) {
     w.Double(static_cast<double>(v));
   } else if constexpr (std::is_same_v<F, std::string>) {
     w.String(v);
+  } else if constexpr (std::is_same_v<F, std::vector<int>>) {
+    w.IntArray(v.data(), v.size());
   } else if constexpr (IsVector<F>::value) {
     w.BeginArray();
     for (const auto& e : v) WriteValue<typename F::value_type>(w, e);

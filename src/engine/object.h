@@ -115,6 +115,7 @@ class Component : public Object {
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationFocus(bool /*focused*/) {}
+  virtual void OnApplicationQuit() {}
   // A behaviour that never overrides Update can say so to skip the call.
   virtual bool WantsUpdate() const { return true; }
 

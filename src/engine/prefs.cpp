@@ -34,6 +34,9 @@ constexpr const char* kSchema =
 struct Store {
   std::unique_ptr<SQLite::Database> db;
   std::unique_ptr<SQLite::Statement> get, set, has, del;
+  // Prepared once: a move opens and commits a batch, and parsing these each time costs more
+  // than the writes inside.
+  std::unique_ptr<SQLite::Statement> begin, commit;
   std::string path;  // empty for the in-memory store
   int batchDepth = 0;
   bool batchFailed = false;
@@ -44,12 +47,16 @@ struct Store {
     set = std::make_unique<SQLite::Statement>(*db, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)");
     has = std::make_unique<SQLite::Statement>(*db, "SELECT 1 FROM prefs WHERE key = ?1");
     del = std::make_unique<SQLite::Statement>(*db, "DELETE FROM prefs WHERE key = ?1");
+    begin = std::make_unique<SQLite::Statement>(*db, "BEGIN IMMEDIATE");
+    commit = std::make_unique<SQLite::Statement>(*db, "COMMIT");
   }
   void Reset() {
     get.reset();
     set.reset();
     has.reset();
     del.reset();
+    begin.reset();
+    commit.reset();
     db.reset();
     path.clear();
     batchDepth = 0;
@@ -209,9 +216,13 @@ bool Write(const std::string& key, int type, const auto& value, const char* what
     s.set->reset();
     s.set->bind(1, key);
     s.set->bind(2, type);
-    s.set->bind(3, value);
+    if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>)
+      s.set->bindNoCopy(3, value);  // bound only for this exec: the text is not copied again
+    else
+      s.set->bind(3, value);
     s.set->exec();
     s.set->reset();
+    s.set->clearBindings();
     return true;
   } catch (const std::exception& e) {
     Debug::LogError(std::string("[PlayerPrefs] Could not save ") + what + " '" + key + "': " + e.what());
@@ -255,6 +266,24 @@ bool ExecSimple(const char* sql, const char* what) {
     return true;
   } catch (const std::exception& e) {
     Debug::LogError(std::string("[PlayerPrefs] ") + what + " failed: " + e.what());
+    NoteFailure();
+    return false;
+  }
+}
+
+bool ExecPrepared(SQLite::Statement* st, const char* sql, const char* what) {
+  if (!st) return ExecSimple(sql, what);
+  try {
+    st->reset();
+    st->exec();
+    st->reset();
+    return true;
+  } catch (const std::exception& e) {
+    Debug::LogError(std::string("[PlayerPrefs] ") + what + " failed: " + e.what());
+    try {
+      st->reset();
+    } catch (...) {
+    }
     NoteFailure();
     return false;
   }
@@ -434,7 +463,7 @@ bool PlayerPrefs::BeginBatch() {
     ++s.batchDepth;
     return !s.batchFailed;
   }
-  if (!ExecSimple("BEGIN IMMEDIATE", "Starting a batch")) return false;
+  if (!ExecPrepared(s.begin.get(), "BEGIN IMMEDIATE", "Starting a batch")) return false;
   s.batchDepth = 1;
   s.batchFailed = false;
   return true;
@@ -454,7 +483,7 @@ bool PlayerPrefs::CommitBatch() {
     Debug::LogError("[PlayerPrefs] A batch failed; none of its writes were saved");
     return false;
   }
-  if (ExecSimple("COMMIT", "Committing a batch")) return true;
+  if (ExecPrepared(s.commit.get(), "COMMIT", "Committing a batch")) return true;
   if (!sqlite3_get_autocommit(s.db->getHandle())) ExecSimple("ROLLBACK", "Rolling back a failed batch");
   return false;
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace eng {
 namespace {
@@ -19,6 +20,19 @@ PixelRect PixelRect::Intersect(const PixelRect& o) const {
   float x1 = std::min(x + w, o.x + o.w), y1 = std::min(y + h, o.y + o.h);
   return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
 }
+
+namespace {
+uint64_t g_textureSerial = 0;
+bool g_recording = false;
+// Textures dropped by a cache while a recorded frame may still draw them.
+std::vector<std::unique_ptr<Texture>> g_retired;
+}  // namespace
+
+void RenderContext::Retire(std::unique_ptr<Texture> tex) {
+  if (tex && g_recording) g_retired.push_back(std::move(tex));
+}
+
+Texture::Texture() : serial(++g_textureSerial) {}
 
 Texture::~Texture() {
   if (handle) SDL_DestroyTexture(handle);
@@ -61,7 +75,7 @@ SDL_Texture* RenderContext::Handle(Texture* t) {
   return h;
 }
 
-void RenderContext::Clear(Color c) {
+void RenderContext::DoClear(Color c) {
   clips_.clear();
   drawCalls = 0;
   if (surface_) {
@@ -78,7 +92,7 @@ void RenderContext::Clear(Color c) {
   drawCalls = 0;
 }
 
-void RenderContext::FillRect(const PixelRect& r, Color c) {
+void RenderContext::DoFillRect(const PixelRect& r, Color c) {
   if (c.a <= 0.002f || r.Empty()) return;
   ++drawCalls;
   if (surface_) {
@@ -109,12 +123,12 @@ bool AxisAligned(const Vector2 c[4], SDL_FRect& dst, int& flip) {
 }
 }  // namespace
 
-void RenderContext::FillQuad(const Vector2 corners[4], Color c) {
+void RenderContext::DoFillQuad(const Vector2 corners[4], Color c) {
   if (c.a <= 0.002f) return;
   SDL_FRect dst;
   int flip;
   if (AxisAligned(corners, dst, flip)) {
-    FillRect({dst.x, dst.y, dst.w, dst.h}, c);
+    DoFillRect({dst.x, dst.y, dst.w, dst.h}, c);
     return;
   }
   SDL_Color s = ToSdl(c);
@@ -128,7 +142,7 @@ void RenderContext::FillQuad(const Vector2 corners[4], Color c) {
   ++drawCalls;
 }
 
-void RenderContext::DrawTexture(Texture* tex, const PixelRect& src, const Vector2 corners[4], Color tint) {
+void RenderContext::DoDrawTexture(Texture* tex, const PixelRect& src, const Vector2 corners[4], Color tint) {
   if (!tex || tint.a <= 0.002f || src.Empty()) return;
   SDL_Color s = ToSdl(tint);
   SDL_FRect dst;
@@ -170,10 +184,10 @@ void RenderContext::DrawTexture(Texture* tex, const PixelRect& src, const Vector
   ++drawCalls;
 }
 
-void RenderContext::DrawGeometry(Texture* tex, const std::vector<DrawVertex>& verts, const std::vector<int>& indices) {
-  if (verts.empty() || indices.empty()) return;
-  std::vector<SDL_Vertex> v(verts.size());
-  for (size_t i = 0; i < verts.size(); ++i)
+void RenderContext::DoDrawGeometry(Texture* tex, const DrawVertex* verts, size_t nv, const int* indices, size_t ni) {
+  if (nv == 0 || ni == 0) return;
+  std::vector<SDL_Vertex> v(nv);
+  for (size_t i = 0; i < nv; ++i)
     v[i] = {{verts[i].x, verts[i].y}, ToSdl(verts[i].color), {verts[i].u, verts[i].v}};
   SDL_Texture* t = tex ? Handle(tex) : nullptr;
   if (tex && !t) return;
@@ -183,20 +197,222 @@ void RenderContext::DrawGeometry(Texture* tex, const std::vector<DrawVertex>& ve
   } else {
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
   }
-  SDL_RenderGeometry(r_, t, v.data(), static_cast<int>(v.size()), indices.data(), static_cast<int>(indices.size()));
+  SDL_RenderGeometry(r_, t, v.data(), static_cast<int>(nv), indices, static_cast<int>(ni));
   if (surface_) SDL_RenderFlush(r_);
   ++drawCalls;
 }
 
-void RenderContext::PushClip(const PixelRect& r) {
+void RenderContext::DoPushClip(const PixelRect& r) {
   PixelRect c = clips_.empty() ? r : clips_.back().Intersect(r);
   clips_.push_back(c);
   ApplyClip();
 }
 
-void RenderContext::PopClip() {
+void RenderContext::DoPopClip() {
   if (!clips_.empty()) clips_.pop_back();
   ApplyClip();
+}
+
+// --- recording -------------------------------------------------------------------
+
+bool RenderContext::Recording() { return g_recording; }
+
+void RenderContext::BeginRecording() {
+  g_retired.clear();  // the last recording was drawn or dropped
+  commands_.clear();
+  recordedVerts_.clear();
+  recordedIndices_.clear();
+  hash_ = 1469598103934665603ull;
+  recording_ = true;
+  g_recording = true;
+}
+
+namespace {
+void Mix(uint64_t& h, const void* p, size_t n) {
+  const auto* b = static_cast<const unsigned char*>(p);
+  for (size_t i = 0; i < n; ++i) {
+    h ^= b[i];
+    h *= 1099511628211ull;
+  }
+}
+}  // namespace
+
+void RenderContext::Record(const Command& cmd) {
+  commands_.push_back(cmd);
+  Command& c = commands_.back();
+  c.serial = c.tex ? c.tex->serial : 0;
+  // Texture by serial (an address may be reused by a later texture), the rest by value.
+  const uint8_t kind = static_cast<uint8_t>(c.kind);
+  Mix(hash_, &kind, 1);
+  Mix(hash_, &c.serial, sizeof c.serial);
+  Mix(hash_, &c.rect, sizeof c.rect);
+  Mix(hash_, c.q, sizeof c.q);
+  Mix(hash_, &c.c, sizeof c.c);
+  if (c.kind == Command::Kind::Geometry) {
+    Mix(hash_, recordedVerts_.data() + c.first, c.count * sizeof(DrawVertex));
+    Mix(hash_, recordedIndices_.data() + c.firstIndex, c.indexCount * sizeof(int));
+  }
+}
+
+uint64_t RenderContext::EndRecording() {
+  recording_ = false;
+  g_recording = false;
+  return hash_;
+}
+
+PixelRect RenderContext::Bounds(const Command& c, const std::vector<DrawVertex>& verts) const {
+  const PixelRect all{0, 0, float(width_), float(height_)};
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  switch (c.kind) {
+    case Command::Kind::Fill:
+      x0 = c.rect.x, y0 = c.rect.y, x1 = c.rect.x + c.rect.w, y1 = c.rect.y + c.rect.h;
+      break;
+    case Command::Kind::Quad:
+    case Command::Kind::Texture:
+      x0 = x1 = c.q[0].x, y0 = y1 = c.q[0].y;
+      for (const Vector2& p : c.q) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+      break;
+    case Command::Kind::Geometry:
+      if (c.count == 0) return {};
+      x0 = x1 = verts[c.first].x, y0 = y1 = verts[c.first].y;
+      for (uint32_t i = c.first; i < c.first + c.count; ++i)
+        x0 = std::min(x0, verts[i].x), x1 = std::max(x1, verts[i].x), y0 = std::min(y0, verts[i].y), y1 = std::max(y1, verts[i].y);
+      break;
+    default:
+      return all;
+  }
+  // A pixel beyond each edge: partly covered pixels and filtering reach that far.
+  return PixelRect{std::floor(x0) - 2, std::floor(y0) - 2, std::ceil(x1) - std::floor(x0) + 4, std::ceil(y1) - std::floor(y0) + 4}
+      .Intersect(all);
+}
+
+PixelRect RenderContext::Damage() const {
+  const PixelRect all{0, 0, float(width_), float(height_)};
+  if (!shownValid_ || shown_.size() != commands_.size()) return all;
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  auto add = [&](const PixelRect& r) {
+    if (r.Empty()) return;
+    x0 = std::min(x0, r.x), y0 = std::min(y0, r.y), x1 = std::max(x1, r.x + r.w), y1 = std::max(y1, r.y + r.h);
+  };
+  for (size_t i = 0; i < commands_.size(); ++i) {
+    const Command& a = commands_[i];
+    const Command& b = shown_[i];
+    bool same = a.kind == b.kind && a.serial == b.serial &&
+                std::memcmp(&a.rect, &b.rect, sizeof a.rect) == 0 && std::memcmp(a.q, b.q, sizeof a.q) == 0 &&
+                std::memcmp(&a.c, &b.c, sizeof a.c) == 0;
+    if (same && a.kind == Command::Kind::Geometry)
+      same = a.count == b.count && a.indexCount == b.indexCount &&
+             std::memcmp(recordedVerts_.data() + a.first, shownVerts_.data() + b.first, a.count * sizeof(DrawVertex)) == 0 &&
+             std::memcmp(recordedIndices_.data() + a.firstIndex, shownIndices_.data() + b.firstIndex,
+                         a.indexCount * sizeof(int)) == 0;
+    if (same) continue;
+    if (a.kind != b.kind || a.kind == Command::Kind::Clear || a.kind == Command::Kind::PushClip ||
+        a.kind == Command::Kind::PopClip)
+      return all;
+    add(Bounds(a, recordedVerts_));
+    add(Bounds(b, shownVerts_));
+  }
+  if (x1 <= x0 || y1 <= y0) return {};
+  return PixelRect{x0, y0, x1 - x0, y1 - y0}.Intersect(all);
+}
+
+void RenderContext::Replay(const PixelRect* within) {
+  for (const Command& c : commands_) {
+    switch (c.kind) {
+      case Command::Kind::Clear:
+        if (within) {
+          // Only the part being redrawn is cleared, and everything after is clipped to it.
+          clips_.clear();
+          drawCalls = 0;
+          DoPushClip(*within);
+          DoFillRect(*within, c.c.WithAlpha(1));
+        } else {
+          DoClear(c.c);
+        }
+        break;
+      case Command::Kind::Fill: DoFillRect(c.rect, c.c); break;
+      case Command::Kind::Quad: DoFillQuad(c.q, c.c); break;
+      case Command::Kind::Texture: DoDrawTexture(c.tex, c.rect, c.q, c.c); break;
+      case Command::Kind::Geometry:
+        DoDrawGeometry(c.tex, recordedVerts_.data() + c.first, c.count, recordedIndices_.data() + c.firstIndex,
+                       c.indexCount);
+        break;
+      case Command::Kind::PushClip: DoPushClip(c.rect); break;
+      case Command::Kind::PopClip: DoPopClip(); break;
+    }
+  }
+  if (within) {
+    clips_.clear();
+    ApplyClip();
+  }
+  // What is on the canvas now, for the next frame's Damage.
+  shown_ = commands_;
+  shownVerts_ = recordedVerts_;
+  shownIndices_ = recordedIndices_;
+  shownValid_ = true;
+  g_retired.clear();
+}
+
+void RenderContext::Clear(Color c) {
+  if (!recording_) return DoClear(c);
+  Command k{Command::Kind::Clear};
+  k.c = c;
+  Record(k);
+}
+
+void RenderContext::FillRect(const PixelRect& r, Color c) {
+  if (!recording_) return DoFillRect(r, c);
+  if (c.a <= 0.002f || r.Empty()) return;
+  Command k{Command::Kind::Fill};
+  k.rect = r;
+  k.c = c;
+  Record(k);
+}
+
+void RenderContext::FillQuad(const Vector2 corners[4], Color c) {
+  if (!recording_) return DoFillQuad(corners, c);
+  if (c.a <= 0.002f) return;
+  Command k{Command::Kind::Quad};
+  for (int i = 0; i < 4; ++i) k.q[i] = corners[i];
+  k.c = c;
+  Record(k);
+}
+
+void RenderContext::DrawTexture(Texture* tex, const PixelRect& src, const Vector2 corners[4], Color tint) {
+  if (!recording_) return DoDrawTexture(tex, src, corners, tint);
+  if (!tex || tint.a <= 0.002f || src.Empty()) return;
+  Command k{Command::Kind::Texture};
+  k.tex = tex;
+  k.rect = src;
+  for (int i = 0; i < 4; ++i) k.q[i] = corners[i];
+  k.c = tint;
+  Record(k);
+}
+
+void RenderContext::DrawGeometry(Texture* tex, const std::vector<DrawVertex>& verts, const std::vector<int>& indices) {
+  if (!recording_) return DoDrawGeometry(tex, verts.data(), verts.size(), indices.data(), indices.size());
+  if (verts.empty() || indices.empty()) return;
+  Command k{Command::Kind::Geometry};
+  k.tex = tex;
+  k.first = static_cast<uint32_t>(recordedVerts_.size());
+  k.count = static_cast<uint32_t>(verts.size());
+  k.firstIndex = static_cast<uint32_t>(recordedIndices_.size());
+  k.indexCount = static_cast<uint32_t>(indices.size());
+  recordedVerts_.insert(recordedVerts_.end(), verts.begin(), verts.end());
+  recordedIndices_.insert(recordedIndices_.end(), indices.begin(), indices.end());
+  Record(k);
+}
+
+void RenderContext::PushClip(const PixelRect& r) {
+  if (!recording_) return DoPushClip(r);
+  Command k{Command::Kind::PushClip};
+  k.rect = r;
+  Record(k);
+}
+
+void RenderContext::PopClip() {
+  if (!recording_) return DoPopClip();
+  Record(Command{Command::Kind::PopClip});
 }
 
 void RenderContext::ApplyClip() {

@@ -3,6 +3,7 @@
 // includes it. All coordinates are target pixels (1080 x 1920, origin top-left, y down).
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/math.h"
@@ -22,6 +23,9 @@ struct PixelRect {
 // A texture: an SDL texture of straight-alpha pixels, and in the headless software context
 // the premultiplied pixels themselves (the SDL texture is then made only if geometry needs it).
 struct Texture {
+  Texture();
+  // Unique per texture for the run: a frame's hash names textures by it, never by address.
+  uint64_t serial = 0;
   SDL_Texture* handle = nullptr;
   std::vector<uint32_t> pm;
   int width = 0, height = 0;
@@ -65,7 +69,51 @@ class RenderContext {
   // Frame statistics (draw calls) for benchmarks and tests.
   int drawCalls = 0;
 
+  // Recording: the drawing calls are kept, with a hash of everything they draw, instead of
+  // being drawn. A window compares the hash with the frame it shows and replays only a frame
+  // that differs, so a screen where nothing moved costs no drawing at all. The texture caches
+  // keep their textures while a frame is recorded (see Recording()).
+  void BeginRecording();
+  uint64_t EndRecording();
+  // The canvas rectangle where this recording draws differently from the one replayed last
+  // (the whole canvas when the two do not line up, empty when they draw the same).
+  PixelRect Damage() const;
+  // Draws the recording; with `within` (software frames), only that part of the canvas, which
+  // then holds exactly what a whole replay would have put there.
+  void Replay(const PixelRect* within = nullptr);
+  // The canvas was drawn outside a replay: the next Damage is the whole canvas.
+  void ForgetShown() { shownValid_ = false; }
+  static bool Recording();
+  // A cache dropping a texture hands it here: while a frame is being recorded it is kept until
+  // that frame was drawn, since the recording may still draw it.
+  static void Retire(std::unique_ptr<Texture> tex);
+
  private:
+  struct Command {
+    enum class Kind : uint8_t { Clear, Fill, Quad, Texture, Geometry, PushClip, PopClip } kind;
+    Texture* tex = nullptr;
+    uint64_t serial = 0;  // of tex: the last frame's textures may be gone when frames are compared
+    PixelRect rect;       // fill, clip or texture source
+    Vector2 q[4];
+    Color c;
+    uint32_t first = 0, count = 0, firstIndex = 0, indexCount = 0;  // geometry
+  };
+  void Record(const Command& c);
+  void DoClear(Color c);
+  void DoFillRect(const PixelRect& r, Color c);
+  void DoFillQuad(const Vector2 corners[4], Color c);
+  void DoDrawTexture(Texture* tex, const PixelRect& src, const Vector2 corners[4], Color tint);
+  void DoDrawGeometry(Texture* tex, const DrawVertex* verts, size_t nv, const int* indices, size_t ni);
+  void DoPushClip(const PixelRect& r);
+  void DoPopClip();
+  PixelRect Bounds(const Command& c, const std::vector<DrawVertex>& verts) const;
+  std::vector<Command> commands_, shown_;
+  std::vector<DrawVertex> recordedVerts_, shownVerts_;
+  std::vector<int> recordedIndices_, shownIndices_;
+  bool shownValid_ = false;
+  uint64_t hash_ = 0;
+  bool recording_ = false;
+
   void ApplyClip();
   SDL_Texture* Handle(Texture* t);
   SDL_Renderer* r_;

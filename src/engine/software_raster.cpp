@@ -1,6 +1,8 @@
 #pragma GCC optimize("O3")
 #include "engine/software_raster.h"
 
+#include <vector>
+
 #include <algorithm>
 #include <cmath>
 
@@ -45,12 +47,21 @@ inline void Row(uint32_t* __restrict d, const uint32_t* __restrict s, int n, uin
   const __m128i tint = _mm_set_epi16(short(ta), short(tr), short(tg), short(tb), short(ta), short(tr), short(tg), short(tb));
   for (; i + 4 <= n; i += 4) {
     __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    // Four transparent texels leave the frame as it is; four opaque ones under an opaque tint
+    // replace it (the blend below would give the same): most of a tile is one or the other.
+    const __m128i alpha = _mm_and_si128(sp, opaque);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;
+    const bool covers = ta == 256 && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, opaque)) == 0xFFFF;
     __m128i slo = _mm_unpacklo_epi8(sp, zero), shi = _mm_unpackhi_epi8(sp, zero);
     if constexpr (kTint) {
       slo = _mm_srli_epi16(_mm_mullo_epi16(slo, tint), 8);
       shi = _mm_srli_epi16(_mm_mullo_epi16(shi, tint), 8);
     }
+    if (covers) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(_mm_packus_epi16(slo, shi), opaque));
+      continue;
+    }
+    __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
     __m128i alo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(slo, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
     __m128i ahi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(shi, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
     __m128i dlo = _mm_unpacklo_epi8(dp, zero), dhi = _mm_unpackhi_epi8(dp, zero);
@@ -197,6 +208,44 @@ void Resample(uint32_t* dst, int dstW, int dstH, const uint32_t* src, int srcW, 
       }
       float u = sx + (x + 0.5f - Edge(x0)) * kx - 0.5f;
       row[x] = Bilinear(src, srcW, srcH, std::clamp(u, sx, sx + sw - 1), std::clamp(v, sy, sy + sh - 1));
+    }
+  }
+}
+
+void ScaleFrame(const Target& dst, int bx, int by, int bw, int bh, const Target& src, int x0, int y0, int x1, int y1) {
+  if (!dst.px || !src.px || bw <= 0 || bh <= 0 || src.width <= 0 || src.height <= 0) return;
+  x0 = std::max({x0, bx, 0});
+  y0 = std::max({y0, by, 0});
+  x1 = std::min({x1, bx + bw, dst.width});
+  y1 = std::min({y1, by + bh, dst.height});
+  if (x0 >= x1 || y0 >= y1) return;
+  const float kx = float(src.width) / bw, ky = float(src.height) / bh;
+  // Columns: source index and weight, from the box's own mapping (never the part's).
+  std::vector<int> cx(size_t(x1 - x0));
+  std::vector<uint32_t> fx(size_t(x1 - x0));
+  for (int x = x0; x < x1; ++x) {
+    const float u = std::clamp((x - bx + 0.5f) * kx - 0.5f, 0.f, float(src.width - 1));
+    cx[size_t(x - x0)] = int(u);
+    fx[size_t(x - x0)] = uint32_t((u - int(u)) * 256);
+  }
+  for (int y = y0; y < y1; ++y) {
+    const float v = std::clamp((y - by + 0.5f) * ky - 0.5f, 0.f, float(src.height - 1));
+    const int r0 = int(v), r1 = std::min(r0 + 1, src.height - 1);
+    const uint32_t fy = uint32_t((v - r0) * 256);
+    const uint32_t* a = src.px + size_t(r0) * src.stride;
+    const uint32_t* b = src.px + size_t(r1) * src.stride;
+    uint32_t* out = dst.px + size_t(y) * dst.stride;
+    for (int x = x0; x < x1; ++x) {
+      const int i0 = cx[size_t(x - x0)], i1 = std::min(i0 + 1, src.width - 1);
+      const uint32_t w = fx[size_t(x - x0)];
+      const uint32_t p00 = a[i0], p10 = a[i1], p01 = b[i0], p11 = b[i1];
+      uint32_t px = 0xFF000000u;
+      for (int sh = 0; sh < 24; sh += 8) {
+        const uint32_t top = ((p00 >> sh) & 255) * (256 - w) + ((p10 >> sh) & 255) * w;
+        const uint32_t bot = ((p01 >> sh) & 255) * (256 - w) + ((p11 >> sh) & 255) * w;
+        px |= (((top * (256 - fy) + bot * fy) >> 16) & 255) << sh;
+      }
+      out[x] = px;
     }
   }
 }

@@ -28,4 +28,9 @@ void Blit(const Target& t, const ClipBox& clip, const uint32_t* src, int srcW, i
 void Resample(uint32_t* dst, int dstW, int dstH, const uint32_t* src, int srcW, int srcH, float sx, float sy, float sw,
               float sh, float x0, float y0, float x1, float y1);
 
+// Scales the opaque frame `src` onto the box (bx, by, bw, bh) of `dst` (the letterbox, in window
+// pixels) with bilinear filtering, writing only the pixels of [x0,x1) x [y0,y1): a part is
+// exactly what the whole would have written there, so a frame can be shown a rectangle at a time.
+void ScaleFrame(const Target& dst, int bx, int by, int bw, int bh, const Target& src, int x0, int y0, int x1, int y1);
+
 }  // namespace eng::raster

@@ -34,6 +34,7 @@ struct KeyHash {
 struct Entry {
   std::unique_ptr<Texture> tex;
   std::list<Key>::iterator lru;
+  uint64_t lastFrame = 0;  // the frame it was last drawn in
 };
 
 struct Cache {
@@ -59,20 +60,25 @@ struct Cache {
     auto it = map.find(k);
     if (it == map.end()) return nullptr;
     lru.splice(lru.begin(), lru, it->second.lru);
+    it->second.lastFrame = Time::frameCount();
     return it->second.tex.get();
   }
   Texture* Insert(const Key& k, Texture* t) {
     if (!t) return nullptr;
     lru.push_front(k);
-    map[k] = Entry{std::unique_ptr<Texture>(t), lru.begin()};
+    const uint64_t frame = Time::frameCount();
+    map[k] = Entry{std::unique_ptr<Texture>(t), lru.begin(), frame};
     bytes += t->bytes;
-    // Evict least recently used, never the one just made.
+    // Evict least recently used, never what this frame or the last one drew: a screen that
+    // needs more than the capacity keeps it rather than making its art again every frame.
     while (bytes > capacity && lru.size() > 1) {
       Key old = lru.back();
-      lru.pop_back();
       auto it = map.find(old);
+      if (it != map.end() && it->second.lastFrame + 1 >= frame) break;
+      lru.pop_back();
       if (it != map.end()) {
         bytes -= it->second.tex->bytes;
+        RenderContext::Retire(std::move(it->second.tex));  // a recorded frame may still draw it
         map.erase(it);
       }
     }

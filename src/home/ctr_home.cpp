@@ -15,6 +15,7 @@
 #include "engine/log.h"
 #include "engine/prefab_registry.h"
 #include "engine/prefs.h"
+#include "engine/time.h"
 #include "home/daily_reward_calendar.h"
 #include "platform/haptics.h"
 #include "platform/link_opener.h"
@@ -97,8 +98,10 @@ void CtrHome::Start() {
 
   switch_Panel_Collection = false;
   switch_Panel_Leaderboard = false;
-  gm->date_DailyChallenge = eng::DateTime::Today();
+  // Back from a daily game the calendar returns to the day just played.
+  if (gm->game_mode_old != 1) gm->date_DailyChallenge = eng::DateTime::Today();
   gm->go_date_DailyChallenge = eng::DateTime::Today();
+  localDate_ = eng::DateTime::Today();
   RunTask(_Defer_CheckDatePicker_DailyChallenge());
   gm->CheckInstallationDate();
   SetDiceImages_Goal(progress.Stage_Level());
@@ -123,6 +126,8 @@ void CtrHome::Start() {
 
 void CtrHome::Update() {
   if (eng::Input::GetKeyDown(eng::KeyCode::Escape)) HandleBackKey();
+  CheckLocalDateChanged();
+  if (switch_Timer_Daily_Challenge) StepDailyCountdown(eng::Time::deltaTime(), false);
 }
 
 void CtrHome::LateUpdate() {
@@ -136,14 +141,14 @@ void CtrHome::LateUpdate() {
 
 void CtrHome::HandleBackKey() {
   // The newest popup goes first, then an open panel; only an uncovered home asks to quit, once.
-  if (Kvo::PopupManager* popups = Popups(); popups && popups->CloseActivePopup()) return;
-  if (GamePopupManager* templates = GamePopupManager::Instance(); templates && templates->IsAnyPopupOpen()) {
-    std::vector<GamePopup*> open = eng::Object::FindObjectsOfType<GamePopup>();
-    if (!open.empty()) open.back()->BackButton();
-    return;
-  }
+  if (Kvo::CloseNewestPopupOfScene()) return;
   PlayManager* pm = PlayManager::Instance();
   if (coveredAtLastFrame_ || exitPopup_ || (pm && pm->panelBase)) return;
+  // Another tab goes back to Home first; only Home itself asks to quit.
+  if (bottomMenu && bottomMenu->CenteredPanel() != kPageHome) {
+    bottomMenu->GoToPanel(kPageHome);
+    return;
+  }
   eng::Transform* parent = popupLayer ? popupLayer.get() : transform();
   exitPopup_ = eng::PrefabRegistry::Instantiate("Popup/Popup_Exit", parent);
 }
@@ -172,12 +177,14 @@ void CtrHome::SetBottomPanelCentered() {
       break;
     case kPageLevels:
       ShowCoinBar();
+      RunTask(_Defer_Go_DailyChallenge_For_Collection());
       CheckMyRank();
       Show_LevelMap();
       break;
     case kPageHome:
     case kPageCalendar:
       ShowCoinBar();
+      RunTask(_Defer_Go_DailyChallenge_For_Collection());
       if (gm) gm->go_date_DailyChallenge = date_switch_Timer_Daily_Challenge;
       break;
     case kPageRecords:
@@ -362,14 +369,6 @@ std::string CtrHome::DailyChallengeLockedText() {
                              GameManager::kDailyChallengeUnlockLevel);
 }
 
-void CtrHome::RefreshDailyChallengeButton() {
-  GameManager* gm = GameManager::Instance();
-  if (!gm || !textPlayDailyChallenge) return;
-  // Without the month calendar on the page, the day to play is the one already chosen.
-  textPlayDailyChallenge->text = DailyChallengeButtonText({gm->date_DailyChallenge});
-  if (textPlayDailyChallenge_Home) textPlayDailyChallenge_Home->text = textPlayDailyChallenge->text;
-}
-
 int CtrHome::NextJourneyLevel() { return std::max(P::GetInt("LevelMap_levelForYou", 0), 0) + 1; }
 
 void CtrHome::RefreshJourneyButton() {
@@ -378,36 +377,6 @@ void CtrHome::RefreshJourneyButton() {
   const int max = gm ? gm->levelForYou_LevelMapMax : 0;
   const int level = max > 0 ? std::min(NextJourneyLevel(), max) : NextJourneyLevel();
   textPlayJourney_Home->text = platform::Localization::GetText("Button_PLAY_ID") + "\nLv." + std::to_string(level);
-}
-
-eng::Task CtrHome::_Defer_CheckDatePicker_DailyChallenge() {
-  co_await eng::Delay(0.2f);
-  RefreshDailyChallengeButton();
-  RunTask(_Defer_UpdatePreviousMenu(0.01f));
-}
-
-eng::Task CtrHome::_Defer_UpdatePreviousMenu(float delayTime) {
-  co_await eng::Delay(delayTime);
-  if (textPlayDailyChallenge && textPlayDailyChallenge_Home) textPlayDailyChallenge_Home->text = textPlayDailyChallenge->text;
-  co_await eng::Delay(0.01f);
-
-  GameManager* gm = GameManager::Instance();
-  if (!gm) co_return;
-  UserProgress& progress = UserProgress::Current();
-  // The level grid publishes the last stage level; until it has, there is nothing to cap at.
-  if (gm->Stage_Level_Max > 0 && progress.Stage_Level() >= gm->Stage_Level_Max) progress.SetStage_Level(gm->Stage_Level_Max);
-  const std::string classic =
-      platform::Localization::GetText("Button_PLAY_ID") + " Lv." + std::to_string(progress.Stage_Level());
-  if (textPlayClassic) textPlayClassic->text = classic;
-  if (textPlayClassic_Home) textPlayClassic_Home->text = classic;
-
-  co_await eng::Delay(1.9f);
-  if (gm->myRank_Best_Levels >= 1) co_await eng::Delay(2.f);
-  SetActive(Button_Play_Classic_Home, true);
-  if (level_Test) {
-    level_test = gm->Stage_Level_Max > 0 ? std::min(progress.Stage_Level(), gm->Stage_Level_Max) : progress.Stage_Level();
-    level_Test->text = std::to_string(level_test);
-  }
 }
 
 // --- feedback -------------------------------------------------------------------------------------

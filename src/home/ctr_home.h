@@ -14,6 +14,8 @@
 #include "engine/slider.h"
 #include "engine/task.h"
 #include "engine/text.h"
+#include "home/calendar/calendar_rules.h"
+#include "home/calendar/date_picker_content.h"
 #include "home/scroll_snap.h"
 
 class CommonUI;
@@ -21,7 +23,7 @@ namespace lists {
 class DrawerCommandPanel;
 }
 
-class CtrHome : public CtrBase, public HomeServices {
+class CtrHome : public CtrBase, public HomeServices, public DatePickerHost {
  public:
   // Placements of the replays paid by a rewarded video.
   static inline const std::string kPlacementDailyPrevious = "RV_home_dailychallenge_playbutton_previous";
@@ -67,6 +69,15 @@ class CtrHome : public CtrBase, public HomeServices {
   bool switchRewardAds_DailyChallenge_PreviousDays = false;
   // First day of the month the calendar shows; the calendar writes it.
   eng::DateTime date_switch_Timer_Daily_Challenge;
+  // The daily-challenge month calendar on page 3 and the play button's other two icons.
+  eng::Ref<DatePickerSettings> DatePicker;
+  eng::Ref<eng::Image> imageTimerPlayDailyChallenge;
+  eng::Ref<eng::Image> imageCheckPlayDailyChallenge;
+  int numberOfDays_Month = 0;
+  int numberOfDaysEnabled_Month = 0;
+  int numberOfDaysCompleted_Month = 0;
+  bool switch_Timer_Daily_Challenge_Completed = false;
+  float timer_Daily_Challenge = 0;
 
   // Records page and Classic statistics.
   int indexRecord_Category = 1;
@@ -136,10 +147,27 @@ class CtrHome : public CtrBase, public HomeServices {
   void Set_Record_Category(int n);
   void Close_Record_Category(int n);
   void Click_Leaderboard_MyRank();
-  // A month's Go button of the collection: the calendar page opens on that month.
+  // A month's Go button of the collection: the calendar opens on that month.
   void Go_DailyChallenge_Month();
   // The levels page brings the level map to the player's next level.
   void Show_LevelMap();
+
+  // --- the daily play button and the calendar ---------------------------------------------------
+  void SetMonthCounts(int days, int enabled, int completed) override;
+  void SetDate_switch_Timer_Daily_Challenge(const eng::DateTime& monthFirst) override;
+  void ShowAllSelectedDates() override;
+  void ShowAllSelectedDates_SelectionChanged() override;
+  void ShowAllSelectedDates_Completed();
+  void OnDisplayChanged();
+  void Show_Button_Localization();
+  void UpdatePreviousMenu();
+  void Defer_Go_DailyChallenge();
+  void SetIndexReward_Trophy(int indexReward) override;
+  void SelectDateRange();
+  void DailyChallenge_Data_Win_a_day() override;
+  DatePickerContent* CalendarBody() const;
+  // The button's look, as the last refresh or countdown step left it.
+  DailyCalendar::ButtonLook DailyButtonLook() const { return dailyLook_; }
 #ifdef MERGEBOARD_DEVELOPER
   void Test_Button_Test_Level_Plus();
   void Test_Button_Test_Level_Minus();
@@ -184,12 +212,18 @@ class CtrHome : public CtrBase, public HomeServices {
   void ShowToast(const std::string& text);
   void Haptic();
   void RefreshJourneyButton();
-  void RefreshDailyChallengeButton();
+  void RefreshDailyChallengeButton(bool hideIcons);
+  void StepDailyCountdown(float deltaTime, bool now);
+  void CheckLocalDateChanged();
+  void CopyDailyText();
+  void SetDailyIcons(bool ads, bool timer, bool check);
   void HandleBackKey();
   bool ReplayByVideo(const std::string& placement, void (CtrHome::*completion)(bool));
 
   eng::Task _Defer_CheckDatePicker_DailyChallenge();
   eng::Task _Defer_UpdatePreviousMenu(float delayTime);
+  eng::Task _Defer_Go_DailyChallenge_For_Collection();
+  eng::Task _Defer_Go_DailyChallenge(int goYear, int goMonth, float delayTime);
   eng::Task _Defer_Check_DailyReward(float delayTime);
   eng::Task _Defer_CheckDaily();
   eng::Task _Defer_DrawerCommandPanel_Collection_BottomMenu(float delayTime);
@@ -200,4 +234,6 @@ class CtrHome : public CtrBase, public HomeServices {
 
   eng::Ref<eng::GameObject> exitPopup_;
   bool coveredAtLastFrame_ = false;  // a panel or the quit confirmation was open
+  DailyCalendar::ButtonLook dailyLook_ = DailyCalendar::ButtonLook::Play;
+  eng::DateTime localDate_;  // the day the calendar was last filled for
 };

@@ -22,6 +22,16 @@ using P = eng::PlayerPrefs;
 void Status(GameManager* gm) { gm->SetGameStatus(GameManager::GameState::Home_Button_Play); }
 
 std::string JourneyCompletionKey(int level) { return "complete_JourneyLevel_" + std::to_string(level); }
+
+// A day can be unlocked or started while it lies up to today and is not won: a later day has
+// no challenge yet, and a won day would pay its coins again.
+bool DailyDayPlayable(const eng::DateTime& day) {
+  if (!DailyCalendar::Playable(day, eng::DateTime::Now())) return false;
+  return P::GetInt(PrefKeys::DailyChallenge(day.Year(), day.Month(), day.Day()), 0) != 2;
+}
+
+// The play screen's date pill shows the day being played.
+void SetDailyDay(GameManager* gm) { gm->dayMM_DailyChallenge = gm->date_DailyChallenge.ToString("MMMM d"); }
 }  // namespace
 
 int CtrHome::ClassicSizeStep(int stageLevel) {
@@ -130,11 +140,12 @@ void CtrHome::Click_DailyChallenge() {
     Haptic();
     return;
   }
-  if (switch_Timer_Daily_Challenge) {
-    // Every playable day is won: the button shows its countdown instead.
+  if (switch_Timer_Daily_Challenge || !DailyDayPlayable(gm->date_DailyChallenge)) {
+    // Every playable day is won (the button counts down), or the day cannot be played.
   } else if (imageAdsPlayDailyChallenge && imageAdsPlayDailyChallenge->gameObject()->activeSelf()) {
     Click_Daily_Challenge_PreviousDays();
   } else {
+    SetDailyDay(gm);
     Play_GameMode(1);
     gm->LogEvent_FirebaseAnalytics_EventPlayDailyChallenge();
     gm->LogEvent_FirebaseAnalytics_click_home_play_mode();
@@ -210,12 +221,13 @@ void CtrHome::RewardClosed_DailyChallenge_NoCooldownTimes_Ads(bool completed) {
   GameManager* gm = GameManager::Instance();
   if (!gm) return;
   gm->Record_GameAnalytics_ad_rewarded_shown(kPlacementDailyPrevious);
-  if (completed && switchRewardAds_DailyChallenge_PreviousDays) {
+  if (completed && switchRewardAds_DailyChallenge_PreviousDays && DailyDayPlayable(gm->date_DailyChallenge)) {
     const eng::DateTime& day = gm->date_DailyChallenge;
     P::SetInt(PrefKeys::DailyChallenge(day.Year(), day.Month(), day.Day()), 1);
     P::Save();
     gm->LogEvent_FirebaseAnalytics_EventPlayDailyChallenge_Ads();
     gm->Record_GameAnalytics_ad_rewarded_earned(kPlacementDailyPrevious);
+    SetDailyDay(gm);
     Play_GameMode(1);
     gm->LogEvent_FirebaseAnalytics_click_home_play_mode();
     Status(gm);

@@ -74,13 +74,7 @@ void CtrHome::Click_Leaderboard_MyRank() {
   if (DrawerCommandPanel_Leaderboard) DrawerCommandPanel_Leaderboard->RequestSmoothScrollToSpecified_Rank_Home_BottomMenu();
 }
 
-void CtrHome::Go_DailyChallenge_Month() {
-  GameManager* gm = GameManager::Instance();
-  if (!gm) return;
-  // The page change writes the calendar's month back into the date: keep them the same.
-  date_switch_Timer_Daily_Challenge = gm->go_date_DailyChallenge;
-  SetBottomPanelIndex(kPageCalendar);
-}
+void CtrHome::Go_DailyChallenge_Month() { Defer_Go_DailyChallenge(); }
 
 void CtrHome::Show_LevelMap() {
   if (DrawerCommandPanel_LevelMap) DrawerCommandPanel_LevelMap->RequestSmoothScrollToSpecified_Level_Map_Home_BottomMenu();

@@ -16,6 +16,8 @@
 #include "engine/tween_shortcuts.h"
 #include "engine/ui_builder.h"
 #include "home/bottom_menu_view.h"
+#include "home/calendar/calendar_graphics.h"
+#include "home/calendar/date_picker_content.h"
 #include "home/ctr_home.h"
 #include "home/lists/home_lists.h"
 #include "home/pop_in.h"
@@ -347,10 +349,112 @@ void BuildLevelsPage(Scene& s, eng::Transform* page) {
   ctr->textPlayClassic = Label("Text", btn->transform(), UB::Anchored({0.5f, 0.5f}, {58, 4}, {420, 110}), "", 64, Color::white());
 }
 
+// One day of the calendar grid: a rounded tile, the tick of a won day and the day number.
+DatePickerCell* CalendarCell(eng::Transform* parent) {
+  eng::GameObject* go = UB::CreateObject("day", parent, UB::Stretch());
+  auto* cell = go->AddComponent<StandardDatePickerCell>();
+  eng::Image* bg = Sliced("Background", go->transform(), UB::Stretch(8, 8, 6, 6), "rounded_tile", Color::white());
+  bg->raycastTarget = true;  // the tap lands on the tile
+  eng::Image* mark = Picture("Mark", go->transform(), UB::Anchored({1, 1}, {-30, -26}, {34, 34}), "check", Color::clear());
+  eng::Text* text = Label("Text", go->transform(), UB::Stretch(0, 0, 0, 4), "", 46, BrandArt::Ink());
+  cell->Background = bg;
+  cell->Mark = mark;
+  cell->TextItem = text;
+  cell->TextSize = 46;
+  cell->EnabledTextColor = BrandArt::Ink();
+  cell->SelectedTextColor = Color::white();
+  cell->DisabledTextColor = Rgb(0x4a3b6e, 0.35f);
+  cell->EnabledBackgroundColor = Color(1, 1, 1, 0.95f);
+  cell->SelectedBackgroundColor = kDaily;
+  cell->DisabledBackgroundColor = Color(1, 1, 1, 0.25f);
+  cell->SlideSpeed = 4.f;
+  return cell;
+}
+
+void BuildCalendar(Scene& s, eng::Transform* page) {
+  CtrHome* ctr = s.ctr;
+  eng::GameObject* root = UB::CreateObject("DatePicker", page, UB::FromTopLeft(540, 860, 960, 1060));
+  ctr->DatePicker = root->AddComponent<DatePickerSettings>();
+  eng::Transform* r = root->transform();
+
+  eng::Image* completed = Sliced("Background_Completed", r, UB::Stretch(), "rounded_panel", Rgb(0xffd23d, 0.35f));
+  completed->gameObject()->SetActive(false);
+
+  // The grid sits under the month title and the week-day names.
+  eng::GameObject* grid = UB::CreateObject("Board", r, UB::Anchored({0.5f, 1}, {0, -500}, {910, 600}));
+  auto* lines = grid->AddComponent<FlexibleGrid>();
+  lines->color = Rgb(0x4a3b6e, 0.08f);
+  lines->raycastTarget = false;
+  auto* body = grid->AddComponent<DatePickerContent>();
+  body->cellTemplate = CalendarCell;
+  body->host = ctr;
+  body->hostComponent = ctr;
+  body->Background_Completed = completed->gameObject();
+
+  eng::Ref<DatePickerContent> ref(body);
+  eng::Button* prev = UiStyle::AddIconButton("Prev Month Button", r, UB::Anchored({0, 1}, {90, -70}, {96, 96}), "arrow_left",
+                                             kDaily, [ref] { if (ref) ref->PrevMonth(); });
+  eng::Button* next = UiStyle::AddIconButton("Next Month Button", r, UB::Anchored({1, 1}, {-90, -70}, {96, 96}), "arrow_right",
+                                             kDaily, [ref] { if (ref) ref->NextMonth(); });
+  body->ButtonPrevMonth = prev->gameObject();
+  body->ButtonNextMonth = next->gameObject();
+  eng::Text* month = Label("Month Text Box", r, UB::Anchored({0.5f, 1}, {0, -70}, {620, 90}), "", 60, BrandArt::Ink());
+  month->gameObject()->AddComponent<MonthTextBox>()->text = month;
+
+  eng::GameObject* days = UB::CreateObject("Day Title", r, UB::Anchored({0.5f, 1}, {0, -160}, {910, 60}));
+  auto* dayTitle = days->AddComponent<DayTitle>();
+  for (int i = 0; i < 7; ++i) {
+    eng::GameObject* holder = UB::CreateObject("day_" + std::to_string(i), days->transform(), UB::Stretch());
+    holder->rectTransform()->anchorMin = {i / 7.f, 0};
+    holder->rectTransform()->anchorMax = {(i + 1) / 7.f, 1};
+    dayTitle->titles.push_back(Label("Text", holder->transform(), UB::Stretch(), "", 34, BrandArt::InkSoft()));
+  }
+
+  // Won days along a bar with its three rewards: 3 days, 10 days, the whole month.
+  constexpr float kBarWidth = 760;
+  eng::GameObject* bar = UB::CreateObject("Progressbar", r, UB::Anchored({0.5f, 0}, {30, 190}, {kBarWidth, 34}));
+  Sliced("Background", bar->transform(), UB::Stretch(), "bar_bg", Rgb(0x4a3b6e, 0.14f));
+  eng::Image* fill = Sliced("Fill", bar->transform(), UB::Stretch(), "bar_fill", kDaily);
+  fill->type = eng::Image::Type::Filled;
+  fill->fillMethod = eng::Image::FillMethod::Horizontal;
+  fill->fillAmount = 0;
+  body->imageProgressbar_Completed = fill;
+  const float at[4] = {0, 0.2f, 0.5f, 1};
+  for (int i = 0; i < 4; ++i) {
+    eng::Image* stone = Picture("imageCompleted_" + std::to_string(i), bar->transform(),
+                                UB::Anchored({0, 0.5f}, {at[i] * kBarWidth, 0}, {52, 52}), i == 0 ? "circle" : "star_gold");
+    body->imageCompleted[static_cast<size_t>(i)] = stone->rectTransform();
+  }
+  eng::GameObject* marker = UB::CreateObject("position_dayCompleted", bar->transform(), UB::Anchored({0, 0.5f}, {0, 62}, {96, 64}));
+  Sliced("Bubble", marker->transform(), UB::Stretch(), "rounded_panel", kDaily)->raycastTarget = false;
+  body->dayCompleted = Label("Won", marker->transform(), UB::Stretch(), "", 38, Color::white());
+  body->position_dayCompleted = marker->rectTransform();
+  Picture("Calendar", r, UB::Anchored({0, 0}, {56, 190}, {64, 64}), "calendar", kDaily);
+  body->dayMax = Label("Days", r, UB::Anchored({0, 0}, {56, 136}, {90, 44}), "", 32, BrandArt::InkSoft());
+
+  eng::Ref<DatePickerSettings> settings(ctr->DatePicker.get());
+  for (int n = 1; n <= 3; ++n) {
+    const float x = at[n] * kBarWidth;
+    eng::GameObject* slot = UB::CreateObject("Reward_" + std::to_string(n), bar->transform(), UB::Anchored({0, 0.5f}, {x, -84}, {190, 110}));
+    eng::Image* lock = Picture("imageLock_" + std::to_string(n), slot->transform(), UB::Anchored({0.5f, 0.5f}, {0, 0}, {64, 64}), "lock",
+                               Rgb(0x4a3b6e, 0.45f));
+    eng::Image* tick = Picture("imageCheck_" + std::to_string(n), slot->transform(), UB::Anchored({0.5f, 0.5f}, {0, 0}, {70, 70}), "check",
+                               kDaily);
+    eng::Button* claim = UiStyle::AddPillButton("ButtonReward_" + std::to_string(n), slot->transform(), UB::Stretch(10, 10, 14, 14),
+                                                kBadge, "Home_Open_ID", true, [settings, n] {
+                                                  if (settings) settings->GetReward(n);
+                                                }, 34);
+    body->imageLock[static_cast<size_t>(n - 1)] = lock->gameObject();
+    body->imageCheck[static_cast<size_t>(n - 1)] = tick->gameObject();
+    body->ButtonReward[static_cast<size_t>(n - 1)] = claim->gameObject();
+  }
+}
+
 void BuildCalendarPage(Scene& s, eng::Transform* page) {
   CtrHome* ctr = s.ctr;
   PageTitle(page, "Panel_DAILY_CHALLENGE_ID");
   Frame("Frame_Calendar", page, 860, 1060);
+  BuildCalendar(s, page);
   eng::Ref<CtrHome> ref(ctr);
   eng::Button* btn = Pill("Btn_Play_Daily_Calendar", page, UB::FromTopLeft(540, 1545, 620, 170), kDaily, [ref] {
     if (ref) ref->Click_DailyChallenge();
@@ -363,6 +467,16 @@ void BuildCalendarPage(Scene& s, eng::Transform* page) {
   eng::Image* video = Picture("Ads", btn->transform(), UB::Anchored({0, 0.5f}, {80, 4}, {90, 90}), "video");
   video->gameObject()->SetActive(false);
   ctr->imageAdsPlayDailyChallenge = video;
+  // The countdown's clock: a ring with two hands.
+  eng::Image* timer = Picture("Timer", btn->transform(), UB::Anchored({0, 0.5f}, {80, 4}, {80, 80}), "ring");
+  Sliced("Hour", timer->transform(), UB::Anchored({0.5f, 0.5f}, {0, 10}, {10, 30}), "rounded_tile", Color::white());
+  eng::Image* minute = Sliced("Minute", timer->transform(), UB::Anchored({0.5f, 0.5f}, {12, 0}, {30, 10}), "rounded_tile", Color::white());
+  (void)minute;
+  timer->gameObject()->SetActive(false);
+  ctr->imageTimerPlayDailyChallenge = timer;
+  eng::Image* check = Picture("Check", btn->transform(), UB::Anchored({0, 0.5f}, {80, 4}, {84, 84}), "check");
+  check->gameObject()->SetActive(false);
+  ctr->imageCheckPlayDailyChallenge = check;
   ctr->textPlayDailyChallenge = Label("Text", btn->transform(), UB::Stretch(130, 130, 12, 20), "", 48, Color::white());
 }
 

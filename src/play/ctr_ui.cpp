@@ -27,6 +27,7 @@
 #include "play/floating_number.h"
 #include "play/hud_overlay.h"
 #include "ui/popup_game_continue.h"
+#include "ui/popup_manager.h"
 
 namespace {
 
@@ -145,7 +146,10 @@ void CtrUI::OnEnable() {
 // ---- every frame: the back key and the free-coins offer ------------------------------------
 
 void CtrUI::Update() {
-  if (eng::Input::GetKeyDown(eng::KeyCode::Escape)) {
+  if (eng::Input::GetKeyDown(eng::KeyCode::Escape) && Kvo::CloseNewestPopupOfScene()) {
+    // The key closed a popup; the count starts afresh for the next press on the bare screen.
+    EscapeClick();
+  } else if (eng::Input::GetKeyDown(eng::KeyCode::Escape)) {
     ++ClickCount;
     if (!EscapeClickPending()) escapeClickTask_ = eng::Task::Run(EscapeClickLater(), gameObject());
   } else if (ClickCount == 1) {

@@ -181,6 +181,10 @@ void GameContinuePopup::CompleteMethod(bool completed) {
   Hide(false, {});
 }
 
+void GameContinuePopup::OnBackKey() {
+  if (ButtonNoThanks && ButtonNoThanks->activeInHierarchy()) Click_NoThanks();
+}
+
 void GameContinuePopup::Click_NoThanks() {
   if (!CanAct()) return;
   choiceMade_ = true;

@@ -37,6 +37,8 @@ class GameContinuePopup : public Popup {
   static GameContinuePopup* Build(eng::Transform* parent);
 
   void OnShowing(const PopupData& inData) override;
+  // The back key declines, once "No thanks" is offered.
+  void OnBackKey() override;
   void CheckCoinsForContinue();
   void Check_ContinueCoins_Color();
   void Check_ContinueButtons(int n);

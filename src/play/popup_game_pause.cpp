@@ -229,27 +229,7 @@ eng::Prefab PopupGamePause::Template() {
 
     UiStyle::AddLocalizedLabel("Title", p, UB::Anchored({0.5f, 1}, {0, -110}, {700, 110}), "Pause_Title_ID", 80);
 
-    // The booster side: one switch with a star on the chosen side.
-    eng::Image* side = UB::AddImage("BoostersSide", p, UB::Anchored({0.5f, 1}, {0, -260}, {780, 120}),
-                                    eng::Sprite::Get("button"), UiStyle::PanelInset());
-    side->type = eng::Image::Type::Sliced;
-    UiStyle::AddLocalizedLabel("Caption", side->transform(), UB::Anchored({0, 0.5f}, {40, 0}, {330, 90}, {0, 0.5f}),
-                               "Pause_BoostersSide_ID", 38, UiStyle::Ink(), eng::TextAnchor::MiddleLeft)
-        ->raycastTarget = false;
-    eng::Button* left = UiStyle::AddPillButton("ButtonLeft", side->transform(), UB::Anchored({1, 0.5f}, {-290, 0}, {170, 90}),
-                                               UiStyle::Accent(), "Pause_Left_ID", true,
-                                               on(&PopupGamePause::Change_Right_Position_Boosters), 34);
-    eng::Button* right = UiStyle::AddPillButton("ButtonRight", side->transform(), UB::Anchored({1, 0.5f}, {-100, 0}, {170, 90}),
-                                                UiStyle::Accent(), "Pause_Right_ID", true,
-                                                on(&PopupGamePause::Change_Right_Position_Boosters), 34);
-    auto mark = [](eng::Button* b) {
-      eng::Image* star = UB::AddImage("Star", b->transform(), UB::Anchored({1, 1}, {-6, -6}, {56, 56}),
-                                      eng::Sprite::Get("star_gold"));
-      star->raycastTarget = false;
-      return star->gameObject();
-    };
-    popup->StarBoosterLeft = mark(left);
-    popup->StarBoosterRight = mark(right);
+    // No booster-side switch: nothing in the game reads the side, so a switch would change nothing.
 
     struct Row { const char* name; const char* key; eng::Color color; void (PopupGamePause::*f)(); float y; };
     const Row rows[] = {
@@ -269,16 +249,15 @@ eng::Prefab PopupGamePause::Template() {
     leaving->raycastTarget = false;
     popup->textLeaving = leaving;
 
-    // The small round links along the bottom.
+    // The small round links along the bottom. No (i): the tutorial starts only from the home screen.
     struct Link { const char* name; const char* icon; void (PopupGamePause::*f)(); };
-    const Link links[] = {{"ButtonTutorial", "info", &PopupGamePause::Click_Tutorial_For_Setting},
-                          {"ButtonReview", "star", &PopupGamePause::Click_Review},
+    const Link links[] = {{"ButtonReview", "star", &PopupGamePause::Click_Review},
                           {"ButtonTerms", "check", &PopupGamePause::Click_TermsOfService},
                           {"ButtonPrivacy", "lock", &PopupGamePause::Click_PrivacyPolicy},
                           {"ButtonOtherGames", "gift", &PopupGamePause::Click_OtherGames},
                           {"ButtonSocial", "profile", &PopupGamePause::Click_Facebook}};
-    for (int i = 0; i < 6; ++i)
-      UiStyle::AddIconButton(links[i].name, p, UB::Anchored({0.5f, 0}, {(i - 2.5f) * 124.f, 190}, {104, 104}),
+    for (int i = 0; i < 5; ++i)
+      UiStyle::AddIconButton(links[i].name, p, UB::Anchored({0.5f, 0}, {(i - 2.f) * 124.f, 190}, {104, 104}),
                              links[i].icon, UiStyle::Accent(), on(links[i].f));
     popup->appVersion = UiStyle::AddLabel("appVersion", p, UB::Anchored({0.5f, 0}, {0, 70}, {600, 60}), "", 32,
                                           UiStyle::InkSoft());

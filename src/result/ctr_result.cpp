@@ -28,6 +28,7 @@
 #include "play/game_complete_rules.h"
 #include "play/hud_overlay.h"
 #include "result/result_rules.h"
+#include "ui/popup_manager.h"
 
 namespace {
 
@@ -176,7 +177,9 @@ void CtrResult::Start() {
 }
 
 void CtrResult::Update() {
-  if (!isShow && eng::Input::GetKeyDown(eng::KeyCode::Escape)) Click_Home();
+  if (!eng::Input::GetKeyDown(eng::KeyCode::Escape)) return;
+  if (Kvo::CloseNewestPopupOfScene()) return;
+  if (!isShow) Click_Home();
 }
 
 void CtrResult::OnDestroy() {

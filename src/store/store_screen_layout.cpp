@@ -269,7 +269,7 @@ StorePopup* StorePopup::Build(eng::Transform* parent) {
   eng::GameObject* root = UB::CreateObject("Popup_Store", parent, UB::Stretch());
   root->SetActive(false);
   UiStyle::AddDimmer(root->transform());
-  eng::GameObject* container = UB::CreateObject("Container", root->transform(), UB::Anchored({0.5f, 0.5f}, {0, -10}, {1010, 1640}));
+  eng::GameObject* container = UB::CreateObject("Container", root->transform(), UB::Anchored({0.5f, 0.5f}, {0, -50}, {1010, 1560}));
   eng::Image* panel = UiStyle::AddPanel("Panel", container->transform(), UB::Stretch());
   Localized("Title", panel->transform(), UB::Anchored({0.5f, 1}, {0, -95}, {620, 110}), "Page_Shop_ID", 76, UiStyle::Ink());
   eng::GameObject* area = UB::CreateObject("Area", panel->transform(), UB::Stretch(25, 25, 165, 30));

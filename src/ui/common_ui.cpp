@@ -17,6 +17,7 @@
 #include "platform/haptics.h"
 #include "ui/coin_gem.h"
 #include "ui/loading_anim.h"
+#include "ui/game_popup_manager.h"
 #include "ui/popup_manager.h"
 
 namespace {
@@ -38,7 +39,30 @@ void CommonUI::Start() {
 #endif
 }
 
+bool CommonUI::AnyPopupOpen() {
+  // Asked every frame: only a manager that has registered itself counts, no search of the scene.
+  if (Kvo::PopupManager::Exists())
+    for (const auto& p : Kvo::PopupManager::Instance()->activePopups)
+      if (p) return true;
+  GamePopupManager* templates = GamePopupManager::Instance();
+  return templates && templates->IsAnyPopupOpen();
+}
+
+void CommonUI::CoverControls(bool covered) {
+  controlsCovered_ = covered;
+  for (eng::GameObject* go : {ButtonSetting.get(), ButtonCoinShop.get()}) {
+    if (!go) continue;
+    auto* group = go->GetComponent<eng::CanvasGroup>();
+    if (!group) group = go->AddComponent<eng::CanvasGroup>();
+    // as dimmed as the popup's own dimmer leaves what lies under it
+    group->alpha = covered ? 0.4f : 1.f;
+    group->interactable = !covered;
+    group->blocksRaycasts = !covered;
+  }
+}
+
 void CommonUI::Update() {
+  if (const bool covered = AnyPopupOpen(); covered != controlsCovered_) CoverControls(covered);
 #ifdef MERGEBOARD_DEVELOPER
   if (debug_Panel) RefreshReadouts();
 #endif

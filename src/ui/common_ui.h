@@ -39,6 +39,7 @@ class CommonUI : public SceneOverlay {
       textTutorial_Basic, textTutorial_Boosters_1, textTutorial_Boosters_2, textBackgroundTimeLapseMinimum,
       textBackgroundRunningTime, textBooster_Hammer, textBooster_Shuffle;
   eng::Ref<eng::GameObject> ButtonSetting;
+  eng::Ref<eng::GameObject> ButtonCoinShop;
   eng::Ref<eng::Text> textToast;
   eng::Ref<eng::RectTransform> toast;
   eng::Ref<GetItem> _GetItem;
@@ -71,6 +72,12 @@ class CommonUI : public SceneOverlay {
 
   void Start() override;
   void Update() override;
+
+  // Whether a popup of the loaded scene is open. The overlay draws above the scenes' popups
+  // (the reward popups show the coin bar and fly their prizes to it there), but its own buttons
+  // are covered and blocked like anything else under an open popup.
+  static bool AnyPopupOpen();
+  bool ControlsCovered() const { return controlsCovered_; }
 
   // The toast stays 1.5 s whatever `time` says.
   void SetToast(const std::string& info, float time);
@@ -130,6 +137,8 @@ class CommonUI : public SceneOverlay {
 #endif
 
  private:
+  void CoverControls(bool covered);
+  bool controlsCovered_ = false;
   eng::Task ToastRoutine();
   void Haptic();
 #ifdef MERGEBOARD_DEVELOPER

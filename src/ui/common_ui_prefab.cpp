@@ -179,10 +179,11 @@ eng::GameObject* BuildCommonUI(eng::Transform* parent) {
   auto* coinGem = bar->AddComponent<CoinGem>();
   coinGem->textCoin = AddCounterPill("Coin", bar->transform(), 210, "coin");
   coinGem->textGem = AddCounterPill("Gem", bar->transform(), 600, "gem");
-  UiStyle::AddIconButton("Button_CoinShop", bar->transform()->Find("Coin"), UB::Anchored({1, 0.5f}, {-4, 0}, {76, 76}),
-                         "shop", UiStyle::Accent(), [self] {
-                           if (self) self->ShowCoinsShop();
-                         });
+  eng::Button* coinShop = UiStyle::AddIconButton("Button_CoinShop", bar->transform()->Find("Coin"),
+                                                 UB::Anchored({1, 0.5f}, {-4, 0}, {76, 76}), "shop", UiStyle::Accent(), [self] {
+                                                   if (self) self->ShowCoinsShop();
+                                                 });
+  ui->ButtonCoinShop = coinShop->gameObject();
   bar->SetActive(false);
   ui->_CoinGem = coinGem;
 

@@ -41,6 +41,10 @@ class Popup : public UIWidget {
   void HideWithAction(const std::string& action) { Hide(false, PopupData{action}); }
 
   virtual void OnShowing(const PopupData& inData) { (void)inData; }
+  // The back key while this is the newest popup: closes it when the popup allows that.
+  virtual void OnBackKey() {
+    if (canAndroidBackClosePopup) Hide(true);
+  }
   // Reports the closing to the scene's manager; an override that wants to leave the manager's
   // list calls this one.
   virtual void OnHiding();

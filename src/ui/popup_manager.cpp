@@ -3,6 +3,8 @@
 #include "core/game_manager.h"
 #include "core/play_manager.h"
 #include "engine/log.h"
+#include "ui/game_popup.h"
+#include "ui/game_popup_manager.h"
 #include "board/base_game_controller.h"
 
 namespace Kvo {
@@ -44,9 +46,18 @@ void PopupManager::Show(const std::string& id, const PopupData& inData, Popup::P
 bool PopupManager::CloseActivePopup() {
   std::erase_if(activePopups, [](const eng::Ref<Popup>& p) { return !p; });
   if (activePopups.empty()) return false;
-  Popup* newest = activePopups.back().get();
-  if (newest->CanAndroidBackClosePopup()) newest->Hide(true);
+  activePopups.back()->OnBackKey();
   return true;
+}
+
+bool CloseNewestPopupOfScene() {
+  if (PopupManager* popups = PopupManager::Current(); popups && popups->CloseActivePopup()) return true;
+  if (GamePopupManager* templates = GamePopupManager::Instance(); templates && templates->IsAnyPopupOpen()) {
+    std::vector<GamePopup*> open = eng::Object::FindObjectsOfType<GamePopup>();
+    if (!open.empty()) open.back()->BackButton();
+    return true;
+  }
+  return false;
 }
 
 void PopupManager::OnPopupHiding(Popup* popup) {

@@ -28,10 +28,14 @@ class PopupManager : public SingletonComponent<PopupManager> {
   void Show(const std::string& id) { Show(id, {}, nullptr); }
   void Show(const std::string& id, const PopupData& inData) { Show(id, inData, nullptr); }
   void Show(const std::string& id, const PopupData& inData, Popup::PopupClosed popupClosed);
-  // Closes the newest popup when it allows the back key; false when none is open.
+  // Hands the back key to the newest popup (which closes when it allows it); false when none is open.
   bool CloseActivePopup();
   void OnPopupHiding(Popup* popup);
   Popup* GetPopupById(const std::string& id) const;
 };
+
+// The back key's first use in every scene: the newest id-registered popup, else the newest template
+// popup's back button. False when no popup is open, so the key may do the screen's own thing.
+bool CloseNewestPopupOfScene();
 
 }  // namespace Kvo

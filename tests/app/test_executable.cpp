@@ -98,4 +98,27 @@ TEST(Executable, BackKeyOnHomeAsksThenQuits) {
   EXPECT_NE(r.find("\"time\": 10."), std::string::npos) << r;  // quit at 10 s, not at 30
 }
 
+// Closing the window quits as leaving the app on a phone does: the reminders are scheduled on
+// the way out. A run that merely ends (--run-for) schedules nothing.
+TEST(Executable, ClosingTheWindowSchedulesTheReminders) {
+  struct Case {
+    const char* input;
+    bool scheduled;
+    const char* time;
+  };
+  for (const Case& c : {Case{"6 close\n", true, "\"time\": 6."}, Case{"", false, "\"time\": 8."}}) {
+    TempDir dir;
+    dir.Write("import.json", R"({"prefs": {"complete_the_tutorial": 1, "consentVerified": 1, "consentAllowed": 1}})");
+    dir.Write("input.txt", c.input);
+    auto report = dir / "out.json";
+    ASSERT_EQ(RunGame("--headless --data-dir " + dir.Path().string() + "/data --run-for 8 --prefs-import " +
+                      (dir / "import.json").string() + " --input " + (dir / "input.txt").string() + " --report " +
+                      report.string()),
+              0);
+    EXPECT_NE(Slurp(report).find(c.time), std::string::npos) << c.input;
+    const std::string record = Slurp(dir.Path() / "data" / "notifications.json");
+    EXPECT_EQ(record.find("\"repeat_seconds\": 85800") != std::string::npos, c.scheduled) << c.input << record;
+  }
+}
+
 }  // namespace

@@ -89,8 +89,8 @@ TEST_F(SplashTitleTest, AgreeingGrantsTheGiftShowsTheLogoAndMovesOnToTheTitle) {
   engine->StepSeconds(0.3f);
   EXPECT_FLOAT_EQ(LogoAlpha(), 1.f);
   engine->StepSeconds(2.f);
-  EXPECT_LT(LogoAlpha(), 0.05f);
-  // 0.25 s in, 2 s held with it, 0.2 s out and a second more, then at least 0.35 s of loading.
+  EXPECT_FLOAT_EQ(LogoAlpha(), 1.f);  // held through the hand-off
+  // 0.25 s in, 2 s held with it, 0.2 s and a second more, then at least 0.35 s of loading.
   const float more = SecondsUntilScene("1_Title", 3.f);
   EXPECT_GT(more, 1.f);
   EXPECT_LT(more, 1.6f);
@@ -118,14 +118,38 @@ TEST_F(SplashTitleTest, ALaterRunShowsTheLogoAtOnce) {
   EXPECT_FALSE(Consent()->activeSelf());
   engine->StepSeconds(0.3f);
   EXPECT_FLOAT_EQ(LogoAlpha(), 1.f);
-  // 2 s with the logo, 0.2 s out, 1 s more, then at least 0.35 s of loading.
+  // 2 s with the logo, 0.2 s and 1 s more, then at least 0.35 s of loading.
   const float t = 0.3f + SecondsUntilScene("1_Title", 5.f);
   EXPECT_GT(t, 3.5f);
   EXPECT_LT(t, 4.f);
   EXPECT_EQ(UserProgress::Current().Coins(), 0) << "no grant on a later run";
 }
 
+// From the moment the logo is in until the title routes on, every frame shows the one logo,
+// fully drawn, the same size: no blank screen between the two scenes and no second entrance.
+TEST_F(SplashTitleTest, TheLogoStaysUpFromTheSplashThroughTheTitle) {
+  P::SetInt("consentVerified", 1);
+  Launch();
+  engine->StepSeconds(0.5f);  // faded in and settled
+  bool sawTitle = false;
+  for (int frame = 0; frame < 60 * 5 && Scene() != "2_Home" && Scene() != "3_Play"; ++frame) {
+    const std::vector<eng::CanvasGroup*> logos = [] {
+      std::vector<eng::CanvasGroup*> found;
+      for (eng::CanvasGroup* g : eng::Object::FindObjectsOfType<eng::CanvasGroup>())
+        if (g->gameObject()->name == "Logo") found.push_back(g);
+      return found;
+    }();
+    ASSERT_EQ(logos.size(), 1u) << Scene() << " frame " << frame;
+    EXPECT_FLOAT_EQ(logos[0]->alpha, 1.f) << Scene() << " frame " << frame;
+    EXPECT_FLOAT_EQ(logos[0]->transform()->localScale().x, 1.f) << Scene() << " frame " << frame;
+    sawTitle = sawTitle || Scene() == "1_Title";
+    engine->StepFrames(1);
+  }
+  EXPECT_TRUE(sawTitle);
+}
+
 TEST_F(SplashTitleTest, TheLinksOpenTheGamesOwnPages) {
+  platform::LinkOpener::SetKnownLinks(Data::Links());  // as the game's start-up fills it
   std::vector<std::string> opened;
   platform::LinkOpener::SetOpener([&](const std::string& url) {
     opened.push_back(url);
@@ -155,7 +179,7 @@ TEST_F(TitleTest, ShowsTheVersionAndTheSpinnerThenRoutesANewPlayerToTheTutorial)
   OpenTitle();
   CtrTitle* title = eng::Object::FindObjectOfType<CtrTitle>();
   ASSERT_NE(title, nullptr);
-  EXPECT_EQ(title->appVersion->text, "Version: 1.0.0");
+  EXPECT_EQ(title->appVersion->text, "Version: " MB_PROJECT_VERSION);
   EXPECT_TRUE(title->loadingAnim->gameObject()->activeSelf());
   EXPECT_EQ(PlayManager::Instance()->currentBase(), title);
 

@@ -233,3 +233,34 @@ TEST_F(UserProgressTest, TheBackupIsNamedAfterTheClockAndLogged) {
   EXPECT_EQ(BackupKeys().size(), 2u);
   EXPECT_EQ(eng::PlayerPrefs::GetString("UserProgress_backup_20260316100000"), "{\"coins\":12");
 }
+
+TEST_F(UserProgressTest, ADeferredSaveStoresTheRecordOnceWhenTheOutermostScopeEnds) {
+  UserProgress& p = UserProgress::Current();
+  p.SetCoins(10);
+  const std::string before = Stored();
+  int updates = 0;
+  const EventToken token = p.ProgressUpdate.Subscribe([&] { ++updates; });
+  {
+    UserProgress::DeferredSave outer(p);
+    p.SetCoins(20);
+    {
+      UserProgress::DeferredSave inner(p);
+      p.SetStars(3);
+    }
+    EXPECT_EQ(Stored(), before) << "an inner scope must not write";
+    p.SetBooster_1(2);
+    EXPECT_EQ(Stored(), before);
+  }
+  EXPECT_EQ(updates, 3) << "every change is still announced at once";
+  p.ProgressUpdate.Unsubscribe(token);
+  UserProgress& next = Reread();
+  EXPECT_EQ(next.Coins(), 20);
+  EXPECT_EQ(next.Stars(), 3);
+  EXPECT_EQ(next.Booster_1(), 2);
+}
+
+TEST_F(UserProgressTest, ADeferredSaveWithoutChangesWritesNothing) {
+  UserProgress& p = UserProgress::Current();
+  { UserProgress::DeferredSave once(p); }
+  EXPECT_EQ(Stored(), "<none>");
+}

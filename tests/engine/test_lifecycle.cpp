@@ -23,6 +23,7 @@ struct Probe : Component {
   void OnDisable() override { g_events.push_back(tag + ".OnDisable"); }
   void OnDestroy() override { g_events.push_back(tag + ".OnDestroy"); }
   void OnApplicationPause(bool p) override { g_events.push_back(tag + (p ? ".Pause" : ".Resume")); }
+  void OnApplicationQuit() override { g_events.push_back(tag + ".Quit"); }
 };
 
 // Adds a second probe from inside Update.
@@ -141,6 +142,19 @@ TEST_F(Lifecycle, PauseReachesEveryComponent) {
   g_events.clear();
   engine.SetApplicationPaused(true);
   EXPECT_EQ(g_events, (std::vector<std::string>{"p.Pause", "b.Pause"}));
+}
+
+TEST_F(Lifecycle, QuittingPausesFirstUnlessAlreadyPaused) {
+  GameObject::Create("a")->AddComponent<Probe>();
+  g_events.clear();
+  engine.RunApplicationQuit();
+  EXPECT_EQ(g_events, (std::vector<std::string>{"p.Pause", "p.Quit"}));
+  // a minimised window closed: paused already, the pause hooks do not run twice
+  engine.SetApplicationPaused(false);
+  engine.SetApplicationPaused(true);
+  g_events.clear();
+  engine.RunApplicationQuit();
+  EXPECT_EQ(g_events, (std::vector<std::string>{"p.Quit"}));
 }
 
 TEST_F(Lifecycle, FindByTypeAndPath) {

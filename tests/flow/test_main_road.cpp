@@ -39,7 +39,9 @@
 #include "platform/analytics_a.h"
 #include "platform/analytics_b.h"
 #include "platform/data_folder.h"
+#include "platform/link_opener.h"
 #include "platform/platform.h"
+#include "play/ctr_ui.h"
 #include "play/game_complete_rules.h"
 #include "ui/coin_gem.h"
 #include "ui/common_ui.h"
@@ -523,6 +525,38 @@ TEST_F(MainRoad, ABoosterUsedInPlayReachesTheSecondAnalyticsService) {
     EXPECT_EQ(j["item_id"], "SecondBooster0001");
   }
   EXPECT_EQ(sent, 1);
+}
+
+// The pause popup's link buttons open the game's pages in a running game: the list of the
+// game's links is there from the start, not only after a consent-panel link.
+TEST_F(MainRoad, ThePausePopupsLinksOpenInARunningGame) {
+  eng::PlayerPrefs::SetInt("consentVerified", 1);
+  eng::PlayerPrefs::SetInt("complete_the_tutorial", 1);
+  Launch();
+  std::vector<std::string> opened;
+  platform::LinkOpener::SetOpener([&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  });
+  ASSERT_TRUE(Until([&] { return Scene() == Data::scene_home && Shown("Btn_Play_Classic"); }, 20.f)) << Scene();
+  Tap("Btn_Play_Classic");
+  ASSERT_TRUE(Until([&] { return Board() && Board()->gameObject()->name == "Merged_Classic"; }, 6.f)) << Scene();
+  ASSERT_TRUE(Until([&] {
+    if (Ready(Board())) return true;
+    TapAt({540, 1040});
+    return Ready(Board());
+  }, 10.f)) << Flags();
+  CtrUI* ui = CtrUI::instance();
+  ASSERT_NE(ui, nullptr);
+  eng::Vector2 corners[4];
+  ui->ButtonPause->transform()->Find("Button")->GetComponent<eng::RectTransform>()->GetWorldCorners(corners);
+  TapAt(eng::Input::ScreenToCanvas((corners[0] + corners[2]) * 0.5f));
+  ASSERT_TRUE(Until([&] { return Shown("ButtonPrivacy"); }, 3.f));
+  engine->StepSeconds(0.5f, kDt);
+  for (const char* button : {"ButtonReview", "ButtonTerms", "ButtonPrivacy", "ButtonOtherGames", "ButtonSocial"}) Tap(button);
+  EXPECT_EQ(opened, (std::vector<std::string>{Data::url_app, Data::url_terms_of_Service, Data::url_policy, Data::url_othergame,
+                                              Data::url_facebook}));
+  for (const auto& request : platform::LinkOpener::Requests()) EXPECT_TRUE(request.opened) << request.url;
 }
 
 }  // namespace

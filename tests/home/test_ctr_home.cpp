@@ -320,6 +320,24 @@ TEST_F(BackKeyTest, OnlyAnUncoveredHomeAsksToQuitAndASecondPressDismisses) {
   EXPECT_EQ(ExitPopups(), 1u);
 }
 
+// On any other tab the key first goes back to the Home tab; only Home asks to quit.
+TEST_F(BackKeyTest, AnotherTabReturnsHomeBeforeTheQuitQuestion) {
+  for (int tab : {CtrHome::kPageStore, CtrHome::kPageLevels, CtrHome::kPageCalendar, CtrHome::kPageRecords}) {
+    SCOPED_TRACE(tab);
+    CtrHome* home = RestartHome();
+    ASSERT_NE(home->bottomMenu, nullptr);
+    home->bottomMenu->GoToPanel(tab);
+    engine->StepSeconds(1.f);
+    ASSERT_EQ(home->bottomMenu->CenteredPanel(), tab);
+    Key(eng::KeyCode::Escape);
+    engine->StepSeconds(1.f);
+    EXPECT_EQ(home->bottomMenu->CenteredPanel(), CtrHome::kPageHome);
+    EXPECT_EQ(ExitPopups(), 0u);
+    Key(eng::KeyCode::Escape);
+    EXPECT_EQ(ExitPopups(), 1u);
+  }
+}
+
 // --- seven-day reward -------------------------------------------------------------------------------
 
 namespace {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/image.h"
+#include "home/calendar/date_picker_content.h"
 #include "home/lists/collection_grid.h"
 #include "home/lists/drawer_command_panel.h"
 #include "home/lists/leaderboard_grid.h"
@@ -234,6 +235,8 @@ TEST_F(HomeListsTest, TrophyCollectionHasAYearRowPerYearSince2022WithNestedTroph
   EXPECT_EQ(gm()->go_date_DailyChallenge, eng::DateTime(2024, 3, 1));
   engine->StepSeconds(1.f);
   EXPECT_EQ(ctr->indexBottomMenu, CtrHome::kPageCalendar);
+  ASSERT_NE(ctr->CalendarBody(), nullptr);
+  EXPECT_EQ(ctr->CalendarBody()->DisplayDate(), eng::DateTime(2024, 3, 1));
 
   struct YearCase { int year; int rows; } years[] = {{2022, 1}, {2021, 0}, {2030, 9}};
   for (const YearCase& y : years) {

@@ -28,20 +28,25 @@ class PausePopupsTest : public PopupSceneTest {
   static bool Shown(const eng::Ref<eng::Button>& b) { return b && b->gameObject()->activeInHierarchy(); }
 };
 
-TEST_F(PausePopupsTest, BoostersSideStartsLeftAndFlipsEachChange) {
+TEST_F(PausePopupsTest, BoostersSideKeyFlipsEachChange) {
   auto* pause = ShowTemplate<PopupGamePause>("popup_gamePause");
   ASSERT_NE(pause, nullptr);
-  EXPECT_TRUE(pause->StarBoosterLeft->activeSelf());
-  EXPECT_FALSE(pause->StarBoosterRight->activeSelf());
   pause->Change_Right_Position_Boosters();
   EXPECT_EQ(eng::PlayerPrefs::GetInt("right_position_boosters", -1), 1);
-  EXPECT_TRUE(pause->StarBoosterRight->activeSelf());
-  EXPECT_FALSE(pause->StarBoosterLeft->activeSelf());
   pause->Change_Right_Position_Boosters_GamePause();
   EXPECT_EQ(eng::PlayerPrefs::GetInt("right_position_boosters", -1), 0);
-  EXPECT_TRUE(pause->StarBoosterLeft->activeSelf());
   EXPECT_EQ(pause->appVersion->text, "Version: " + Data::version);
   EXPECT_EQ(gm->gameStatus(), GameManager::GameState::Play_Popup_Pause);
+}
+
+// Every control the popup shows does something in play: the booster-side switch (which nothing
+// reads) and the tutorial (i) (which only the home screen can start) are left out.
+TEST_F(PausePopupsTest, TheLayoutShowsOnlyControlsThatActInPlay) {
+  auto* pause = ShowTemplate<PopupGamePause>("popup_gamePause");
+  ASSERT_NE(pause, nullptr);
+  for (const char* gone : {"BoostersSide", "ButtonTutorial"}) EXPECT_EQ(eng::GameObject::Find(gone), nullptr) << gone;
+  for (const char* kept : {"ButtonReview", "ButtonTerms", "ButtonPrivacy", "ButtonOtherGames", "ButtonSocial"})
+    EXPECT_NE(eng::GameObject::Find(kept), nullptr) << kept;
 }
 
 TEST_F(PausePopupsTest, PauseResultGoesToTheResultSceneOnlyInClassic) {

@@ -2,12 +2,14 @@
 // opens the settings and the pause button the pause popup, the coin bar follows the play type, the booster
 // hints follow the booster buttons, and the screen renders as a whole.
 #include <filesystem>
+#include <functional>
 
 #include "core/game_data.h"
 #include "core/play_manager.h"
 #include "engine/display.h"
 #include "play/ctr_game.h"
 #include "play/ctr_ui.h"
+#include "play/game_continue_popup.h"
 #include "play/popup_game_pause.h"
 #include "play_fixture.h"
 #include "ui/coin_gem.h"
@@ -74,6 +76,117 @@ TEST_F(PlaySceneHud, BackKeyOpensTheSettingsOneFrameLater) {
   Frame();
   EXPECT_NE(Settings()->state, Kvo::Popup::State::Hidden);
   EXPECT_EQ(Kvo::PopupManager::Current()->activePopups.size(), 1u);
+}
+
+// The back key closes the newest popup before anything else; only on the bare screen does its
+// count open the settings.
+TEST_F(PlaySceneHud, BackKeyClosesTheNewestPopupFirst) {
+  auto press = [this] {
+    eng::Input::InjectKeyDown(eng::KeyCode::Escape);
+    Frame();
+    eng::Input::InjectKeyUp(eng::KeyCode::Escape);
+    Frame();
+  };
+  CtrUI* ui = LoadHud(0);
+  struct Case {
+    const char* what;
+    std::function<void()> open;
+    std::function<bool()> isOpen;
+  };
+  const Case cases[] = {
+      {"settings", [] { Kvo::PopupManager::Current()->Show("settings"); },
+       [this] { return Settings()->state == Kvo::Popup::State::Shown || Settings()->state == Kvo::Popup::State::Showing; }},
+      {"pause", [ui] { ui->ButtonPause->transform()->Find("Button")->GetComponent<eng::Button>()->Press(); },
+       [] {
+         auto* pause = eng::Object::FindObjectOfType<PopupGamePause>();
+         return pause && pause->gameObject()->activeInHierarchy();
+       }},
+  };
+  for (const Case& c : cases) {
+    c.open();
+    Seconds(1.f);
+    ASSERT_TRUE(c.isOpen()) << c.what;
+    press();
+    Seconds(1.f);
+    EXPECT_FALSE(c.isOpen()) << c.what;
+    EXPECT_EQ(Settings()->state, Kvo::Popup::State::Hidden) << c.what << ": the press only closed it";
+  }
+  // with nothing open the same press opens the settings
+  press();
+  EXPECT_NE(Settings()->state, Kvo::Popup::State::Hidden);
+}
+
+// The continue offer cannot be dismissed by the back key until it offers "No thanks"; then the
+// key declines as the button does.
+TEST_F(PlaySceneHud, BackKeyDeclinesTheContinueOfferOnceNoThanksShows) {
+  CtrUI* ui = LoadHud(0);
+  Kvo::PopupManager::Current()->Show(Kvo::GameContinuePopup::kPopupId);
+  auto* popup = static_cast<Kvo::GameContinuePopup*>(Kvo::PopupManager::Current()->GetPopupById(Kvo::GameContinuePopup::kPopupId));
+  ASSERT_NE(popup, nullptr);
+  Frame();
+  eng::Input::InjectKeyDown(eng::KeyCode::Escape);
+  Frame();
+  eng::Input::InjectKeyUp(eng::KeyCode::Escape);
+  Seconds(0.5f);
+  EXPECT_TRUE(popup->gameObject()->activeSelf());  // too early: nothing to decline yet
+  EXPECT_FALSE(ui->Popup_Game_Restart->activeSelf());
+  EXPECT_EQ(Settings()->state, Kvo::Popup::State::Hidden);
+  Seconds(1.5f);
+  ASSERT_TRUE(popup->ButtonNoThanks->activeInHierarchy());
+  eng::Input::InjectKeyDown(eng::KeyCode::Escape);
+  Frame();
+  eng::Input::InjectKeyUp(eng::KeyCode::Escape);
+  Seconds(1.f);
+  EXPECT_TRUE(ui->Popup_Game_Restart->activeSelf());
+  EXPECT_FALSE(popup->gameObject()->activeSelf());
+  EXPECT_EQ(Settings()->state, Kvo::Popup::State::Hidden);
+}
+
+// The overlay draws above the play scene's popups, but an open popup covers and blocks its
+// buttons: a tap on the coin-shop or settings button over a popup reaches neither.
+TEST_F(PlaySceneHud, AnOpenPopupBlocksTheOverlaysButtons) {
+  CtrUI* ui = LoadHud(0);
+  CommonUI* overlay = PlayManager::Instance()->GetCommonUI();
+  ASSERT_TRUE(overlay->ButtonCoinShop && overlay->ButtonSetting);
+  overlay->ShowButtonSetting();
+  int clicks = 0;
+  for (eng::GameObject* go : {overlay->ButtonCoinShop.get(), overlay->ButtonSetting.get()})
+    go->GetComponent<eng::Button>()->onClick.AddListener([&clicks] { ++clicks; });
+  auto tapOn = [this](eng::GameObject* go) {
+    eng::Vector2 c[4];
+    go->rectTransform()->GetWorldCorners(c);
+    eng::Input::QueueTap(eng::Input::ScreenToCanvas((c[0] + c[2]) * 0.5f));
+    while (!eng::Input::QueueIdle()) Frame();
+    Frame();
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> open;
+    int clicks;
+  };
+  const Case cases[] = {
+      {"pause popup", [ui] { ui->ButtonPause->transform()->Find("Button")->GetComponent<eng::Button>()->Press(); }, 0},
+      {"settings", [] { Kvo::PopupManager::Current()->Show("settings"); }, 0},
+  };
+  for (const Case& c : cases) {
+    c.open();
+    Seconds(1.f);
+    ASSERT_TRUE(CommonUI::AnyPopupOpen()) << c.what;
+    clicks = 0;
+    tapOn(overlay->ButtonCoinShop.get());
+    tapOn(overlay->ButtonSetting.get());
+    EXPECT_EQ(clicks, c.clicks) << c.what;
+    EXPECT_LT(overlay->ButtonSetting->GetComponent<eng::CanvasGroup>()->alpha, 1.f) << c.what << ": drawn covered";
+    // closed again by the back key, the buttons answer
+    eng::Input::InjectKeyDown(eng::KeyCode::Escape);
+    Frame();
+    eng::Input::InjectKeyUp(eng::KeyCode::Escape);
+    Seconds(1.f);
+    ASSERT_FALSE(CommonUI::AnyPopupOpen()) << c.what;
+  }
+  clicks = 0;
+  tapOn(overlay->ButtonSetting.get());
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(PlaySceneHud, PauseButtonOpensThePausePopup) {

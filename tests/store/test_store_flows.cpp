@@ -156,6 +156,15 @@ TEST_F(StoreFlowTest, TheOverlaysShopButtonOpensTheCoinsTabAndGivesTheSettingsBu
   Seconds(0.4f);
   EXPECT_FALSE(store->gameObject()->activeSelf());
   EXPECT_TRUE(ui->ButtonSetting->activeSelf()) << "closing the store gives it back";
+  // The back key closes it the same way.
+  ui->ShowCoinsShop();
+  Seconds(0.4f);
+  ASSERT_TRUE(store->gameObject()->activeSelf());
+  eng::Input::QueueKey(eng::KeyCode::Escape);
+  while (!eng::Input::QueueIdle()) Frame();
+  Seconds(0.5f);
+  EXPECT_FALSE(store->gameObject()->activeSelf());
+  EXPECT_TRUE(ui->ButtonSetting->activeSelf());
 
   // In the home scene the same button turns the bottom menu to the store page.
   LoadHome();

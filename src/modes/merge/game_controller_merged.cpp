@@ -377,8 +377,11 @@ void GameController_Merged::OnNextBrickPointerUp(NextBrickController* holder) {
   BeginPlayback(result, shownTopBefore);
   // the stars and the board are stored together: one commit, and never one without the other
   eng::PlayerPrefs::BeginBatch();
-  PayStars(result);
-  SaveGame();
+  {
+    UserProgress::DeferredSave once(UserProgress::Current());
+    PayStars(result);
+    SaveGame();
+  }
   if (!eng::PlayerPrefs::CommitBatch())
     eng::Debug::LogWarning("[GameController_Merged] The move could not be stored");
 }

@@ -1,0 +1,167 @@
+// A recorded frame is drawn only where it differs from the frame shown before, and what it leaves
+// on the canvas is exactly what drawing it whole would; the window's scaler shows a part exactly
+// as the whole would.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/render_context.h"
+#include "engine/software_raster.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr int kW = 120, kH = 90;
+
+struct Canvas {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  std::unique_ptr<RenderContext> rc = std::make_unique<RenderContext>(renderer, kW, kH, surface);
+  Canvas() { RenderContext::SetCurrent(rc.get()); }
+  ~Canvas() {
+    RenderContext::SetCurrent(nullptr);
+    rc.reset();
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+  std::vector<uint32_t> Pixels() const {
+    const auto* p = static_cast<const uint32_t*>(surface->pixels);
+    return {p, p + size_t(kW) * kH};
+  }
+};
+
+void Quad(Vector2 q[4], float x, float y, float w, float h) {
+  q[0] = {x, y + h};
+  q[1] = {x, y};
+  q[2] = {x + w, y};
+  q[3] = {x + w, y + h};
+}
+
+// A small scene: background, a clipped panel, a textured badge that moves with `badgeX`.
+void Scene(RenderContext& rc, Texture* badge, float badgeX, Color panel) {
+  rc.Clear(Color(0.2f, 0.2f, 0.3f, 1));
+  rc.FillRect({10, 10, 100, 30}, panel);
+  rc.PushClip({0, 45, 120, 40});
+  Vector2 q[4];
+  Quad(q, badgeX, 40, 24.5f, 24.5f);
+  rc.DrawTexture(badge, {0, 0, 8, 8}, q, Color(1, 1, 1, 0.8f));
+  rc.PopClip();
+  Quad(q, 70, 60, 20, 20);
+  rc.FillQuad(q, Color(0.1f, 0.8f, 0.3f, 0.5f));
+}
+
+// Made while a software canvas is current.
+std::unique_ptr<Texture> Badge() {
+  std::vector<uint32_t> px(64);
+  for (int i = 0; i < 64; ++i) px[size_t(i)] = (i % 3) ? 0xFFFF8000u : 0x80400000u;  // premultiplied
+  return std::unique_ptr<Texture>(CreateTextureFromPremultiplied(px.data(), 8, 8));
+}
+
+std::vector<uint32_t> DrawnWhole(const std::function<void(RenderContext&)>& scene) {
+  Canvas c;
+  scene(*c.rc);
+  return c.Pixels();
+}
+
+}  // namespace
+
+TEST(RenderRecording, AFrameThatDrawsTheSameHasTheSameHashAndNoDamage) {
+  Canvas c;
+  auto badge = Badge();
+  c.rc->BeginRecording();
+  Scene(*c.rc, badge.get(), 30, Color(1, 0, 0, 1));
+  const uint64_t first = c.rc->EndRecording();
+  c.rc->Replay();
+  c.rc->BeginRecording();
+  Scene(*c.rc, badge.get(), 30, Color(1, 0, 0, 1));
+  EXPECT_EQ(c.rc->EndRecording(), first);
+  EXPECT_TRUE(c.rc->Damage().Empty());
+}
+
+TEST(RenderRecording, AnyChangeChangesTheHash) {
+  Canvas c;
+  auto badge = Badge();
+  auto other = Badge();  // same pixels, another texture: may hold other art after a reload
+  const std::vector<std::function<void(RenderContext&)>> frames = {
+      [&](RenderContext& rc) { Scene(rc, badge.get(), 30, Color(1, 0, 0, 1)); },
+      [&](RenderContext& rc) { Scene(rc, badge.get(), 30.25f, Color(1, 0, 0, 1)); },
+      [&](RenderContext& rc) { Scene(rc, badge.get(), 30, Color(1, 0, 0, 0.99f)); },
+      [&](RenderContext& rc) { Scene(rc, other.get(), 30, Color(1, 0, 0, 1)); },
+  };
+  std::vector<uint64_t> hashes;
+  for (auto& f : frames) {
+    c.rc->BeginRecording();
+    f(*c.rc);
+    hashes.push_back(c.rc->EndRecording());
+  }
+  for (size_t i = 0; i < hashes.size(); ++i)
+    for (size_t j = i + 1; j < hashes.size(); ++j) EXPECT_NE(hashes[i], hashes[j]) << i << " vs " << j;
+}
+
+TEST(RenderRecording, ReplayingOnlyTheDamageLeavesWhatAWholeDrawWould) {
+  std::unique_ptr<Texture> badge;
+  {
+    Canvas maker;  // software textures keep their pixels: any software canvas can draw them
+    badge = Badge();
+  }
+  ASSERT_TRUE(badge);
+  struct Case {
+    float fromX, toX;
+    Color fromPanel, toPanel;
+  };
+  const Case cases[] = {
+      {30, 33.5f, Color(1, 0, 0, 1), Color(1, 0, 0, 1)},     // the badge moves inside its clip
+      {30, 30, Color(1, 0, 0, 1), Color(0, 0, 1, 0.5f)},     // the panel changes colour
+      {-20, 100, Color(1, 0, 0, 1), Color(0, 1, 0, 1)},      // both, the badge from off the canvas
+  };
+  for (const Case& k : cases) {
+    Canvas c;
+    c.rc->BeginRecording();
+    Scene(*c.rc, badge.get(), k.fromX, k.fromPanel);
+    c.rc->EndRecording();
+    c.rc->Replay();
+    c.rc->BeginRecording();
+    Scene(*c.rc, badge.get(), k.toX, k.toPanel);
+    c.rc->EndRecording();
+    const PixelRect damage = c.rc->Damage();
+    EXPECT_FALSE(damage.Empty());
+    EXPECT_LT(damage.w * damage.h, float(kW * kH)) << "a local change redraws a part only";
+    c.rc->Replay(&damage);
+    EXPECT_EQ(c.Pixels(), DrawnWhole([&](RenderContext& rc) { Scene(rc, badge.get(), k.toX, k.toPanel); }))
+        << "from x " << k.fromX << " to " << k.toX;
+  }
+}
+
+TEST(RenderRecording, AFrameOfAnotherShapeIsDamagedWhole) {
+  Canvas c;
+  auto badge = Badge();
+  c.rc->BeginRecording();
+  Scene(*c.rc, badge.get(), 30, Color(1, 0, 0, 1));
+  c.rc->EndRecording();
+  c.rc->Replay();
+  c.rc->BeginRecording();
+  Scene(*c.rc, badge.get(), 30, Color(1, 0, 0, 1));
+  c.rc->FillRect({0, 0, 5, 5}, Color(1, 1, 1, 1));
+  c.rc->EndRecording();
+  const PixelRect d = c.rc->Damage();
+  EXPECT_EQ(d.w * d.h, float(kW * kH));
+}
+
+TEST(RenderRecording, TheWindowScalerShowsAPartExactlyAsTheWhole) {
+  std::vector<uint32_t> frame(size_t(kW) * kH);
+  for (size_t i = 0; i < frame.size(); ++i) frame[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8);
+  const raster::Target src{frame.data(), kW, kH, kW};
+  const int ww = 77, wh = 61;  // a window that does not divide the canvas
+  std::vector<uint32_t> whole(size_t(ww) * wh), parts(size_t(ww) * wh);
+  raster::ScaleFrame({whole.data(), ww, wh, ww}, 3, 2, 70, 55, src, 0, 0, ww, wh);
+  for (int y = 0; y < wh; y += 13)
+    for (int x = 0; x < ww; x += 17)
+      raster::ScaleFrame({parts.data(), ww, wh, ww}, 3, 2, 70, 55, src, x, y, x + 17, y + 13);
+  EXPECT_EQ(parts, whole);
+  EXPECT_EQ(whole[0], 0u) << "outside the box nothing is written";
+}
