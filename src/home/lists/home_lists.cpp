@@ -12,6 +12,7 @@
 #include "engine/text.h"
 #include "engine/ui_builder.h"
 #include "home/lists/list_scene_entry.h"
+#include "home/lists/nested_drag.h"
 #include "home/lists/pull_to_refresh.h"
 #include "ui/ui_style.h"
 
@@ -70,6 +71,7 @@ Adapter* ScrollView(const std::string& name, eng::Transform* parent, const UB::L
   scroll->viewport = viewport->rectTransform();
   scroll->horizontal = false;
   scroll->movementType = eng::ScrollRect::MovementType::Elastic;
+  view->gameObject()->AddComponent<NestedDragToParent>()->own = scroll;
   auto* adapter = view->gameObject()->AddComponent<Adapter>();
   adapter->scrollRect = scroll;
   adapter->content = content;
