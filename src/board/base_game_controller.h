@@ -29,6 +29,7 @@
 #include "core/event.h"
 #include "core/user_progress.h"
 #include "engine/object.h"
+#include "engine/prefs.h"
 
 class BaseGameController : public eng::Component {
  public:
@@ -263,6 +264,7 @@ void BaseGameControllerT<TGameState, TBase>::BoosterExecute(eng::Component* targ
     UndoBooster::ClearGame(field);
     this->OnClearGame();
     bool undone = false;
+    eng::PrefsBatch batch("the booster use");
     if (gameState)
       undone = UndoBooster::Execute(*gameState, [self] {
         if (auto* board = self.get()) board->StartGame();
@@ -277,6 +279,7 @@ void BaseGameControllerT<TGameState, TBase>::BoosterExecute(eng::Component* targ
       boosters.OnBoosterProceeded(false);
       return;
     }
+    eng::PrefsBatch batch("the booster use");
     SaveGameState();
     RemoveFigure::Execute(figure);
     this->OnFigureRemoved(figure);
@@ -292,6 +295,8 @@ void BaseGameControllerT<TGameState, TBase>::BoosterExecute(eng::Component* targ
     return;
   }
 
+  // the board's change, the stock and the game's own count of the booster: one commit
+  auto batch = std::make_unique<eng::PrefsBatch>("the booster use");
   SaveGameState();
   // A completion reached while the action is still starting (its last cell was empty) waits
   // until the booster has been charged and reported, so the follow-ups see the new stocks.
@@ -315,6 +320,7 @@ void BaseGameControllerT<TGameState, TBase>::BoosterExecute(eng::Component* targ
   }
   this->ChargeBooster(type);
   boosters.OnBoosterProceeded(true);
+  batch.reset();
   *starting = false;
   if (*reached)
     if (auto* board = self.get()) board->OnBoostersComplete();

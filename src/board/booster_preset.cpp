@@ -88,9 +88,13 @@ std::shared_ptr<BoosterPreset> BoosterPreset::Load(const std::string& assetName)
   if (preset->CountToBuy < 1) {
     Warn(assetName, "countToBuy below 1; one is sold");
     preset->CountToBuy = 1;
+  } else if (preset->CountToBuy > BoosterPreset::kMaxCount) {
+    Warn(assetName, "countToBuy above " + std::to_string(BoosterPreset::kMaxCount) + "; " +
+                        std::to_string(BoosterPreset::kMaxCount) + " are sold");
+    preset->CountToBuy = BoosterPreset::kMaxCount;
   }
   for (const BoosterPack& pack : asset.packs) {
-    if (pack.count < 1 || pack.price < 0) {
+    if (pack.count < 1 || pack.count > BoosterPreset::kMaxCount || pack.price < 0) {
       Warn(assetName, "a pack of " + std::to_string(pack.count) + " for " + std::to_string(pack.price) +
                           " coins is left out");
       continue;

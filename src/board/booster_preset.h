@@ -27,6 +27,8 @@ struct BoosterPreset {
 
   std::string name;  // the asset name
   BoosterType Type = BoosterType::Undo;
+  // Boosters one purchase or one pack gives, at most.
+  static constexpr int kMaxCount = 99;
   int CountToBuy = 1;
   eng::Sprite Icon;
   std::string Description;  // localisation key

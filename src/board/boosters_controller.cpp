@@ -2,6 +2,8 @@
 
 #include "board/booster_kinds.h"
 #include "core/user_progress.h"
+#include "engine/log.h"
+#include "engine/prefs.h"
 
 BoostersController& BoostersController::Instance() {
   static BoostersController controller;
@@ -22,13 +24,13 @@ bool BoostersController::IsBoosterPurchased(const BoosterPreset& preset) const {
 
 void BoostersController::SetBoosters() {
   UserProgress& progress = UserProgress::Current();
-  for (const BoosterConfig& config : configs) {
-    if (!config.booster) continue;
-    const std::string item = ItemName(*config.booster);
-    progress.RemoveAllItemPurchase(item);
-    for (int i = 0; i < config.startCount; ++i) progress.OnItemPurchased(item);
-    BoosterUpdated.Invoke(config.booster);
-  }
+  // every stock of the new game in one commit
+  eng::PlayerPrefs::BeginBatch();
+  for (const BoosterConfig& config : configs)
+    if (config.booster) progress.SetItemsPurchasedCount(ItemName(*config.booster), config.startCount);
+  if (!eng::PlayerPrefs::CommitBatch()) eng::Debug::LogWarning("[BoostersController] The start stocks could not be saved");
+  for (const BoosterConfig& config : configs)
+    if (config.booster) BoosterUpdated.Invoke(config.booster);
 }
 
 void BoostersController::OnBoosterProceeded(bool succeed) {
@@ -45,7 +47,7 @@ void BoostersController::OnBoosterProceeded(bool succeed) {
 void BoostersController::OnBoosterPurchased(const PresetPtr& preset) {
   if (!preset) return;
   const std::string item = ItemName(*preset);
-  for (int i = 0; i < preset->CountToBuy; ++i) UserProgress::Current().OnItemPurchased(item);
+  UserProgress::Current().AddItemsPurchased(item, preset->CountToBuy);
   BoosterPurchased.Invoke(preset);
 }
 

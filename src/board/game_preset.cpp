@@ -123,6 +123,11 @@ std::shared_ptr<GamePreset> LoadPreset(const std::string& gameId, BoosterCache& 
     if (startCount < 0) {
       Warn(gameId, "negative start count of \"" + config.booster + "\"; 0 is used");
       startCount = 0;
+    } else if (startCount > GamePreset::kMaxStartCount) {
+      Warn(gameId, "start count " + std::to_string(startCount) + " of \"" + config.booster + "\" is above " +
+                       std::to_string(GamePreset::kMaxStartCount) + "; " + std::to_string(GamePreset::kMaxStartCount) +
+                       " is used");
+      startCount = GamePreset::kMaxStartCount;
     }
     preset->boosters.list.push_back({it->second, startCount});
   }

@@ -30,6 +30,8 @@ struct GamePreset {
 
   static constexpr int kMinBoardSize = 3;
   static constexpr int kMaxBoardSize = 12;
+  // A new game's own stock of one booster, at most.
+  static constexpr int kMaxStartCount = 99;
   static inline const std::string kFolder = "Presets/";
 
   // "Presets/<gameId>"; null with a "[GamePreset] ..." line when missing or unreadable. Out of

@@ -7,6 +7,7 @@
 
 #include "core/game_data.h"
 #include "core/game_manager.h"
+#include "core/pending_claim.h"
 #include "core/play_manager.h"
 #include "core/services_rewards.h"
 #include "core/sound_list.h"
@@ -15,6 +16,7 @@
 #include "engine/effects.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "engine/saturating.h"
 #include "engine/time.h"
 #include "engine/tween_shortcuts.h"
 #include "board/panel_setters.h"
@@ -39,7 +41,7 @@ void PlayEffect(const std::string& clip) {
 
 void Haptic() { platform::Haptics::PlayEmphasis(1, 0); }
 
-void AddToKey(const std::string& key, int amount) { P::SetInt(key, P::GetInt(key, 0) + amount); }
+void AddToKey(const std::string& key, int amount) { P::SetInt(key, eng::SatAdd(P::GetInt(key, 0), amount)); }
 
 // Seconds from now until `at` (game time), never below zero.
 float Until(float at) { return std::max(0.f, at - eng::Time::time()); }
@@ -58,13 +60,13 @@ void ProgressionGameController::UpdateGetStars(int stars, float landDelay) {
     isLevelComplete = true;
     BoardScreens::Current().SetPanelActive(Panel::ScreenBlocker, true);
   }
-  progress.SetStars(progress.Stars() + stars);
+  progress.SetStars(eng::SatAdd(progress.Stars(), stars));
   gameState->stars = progress.Stars();
   if (IsClassic()) {
-    progress.SetStage_Exp(progress.Stage_Exp() + stars);
-    progress.SetStars_ThisStage(progress.Stars_ThisStage() + stars);
+    progress.SetStage_Exp(eng::SatAdd(progress.Stage_Exp(), stars));
+    progress.SetStars_ThisStage(eng::SatAdd(progress.Stars_ThisStage(), stars));
   } else if (IsPlayType(PlayType::Journey)) {
-    progress.SetStars_Journey(progress.Stars_Journey() + stars);
+    progress.SetStars_Journey(eng::SatAdd(progress.Stars_Journey(), stars));
   }
   // a goal these stars reach holds the board from now until the level-complete popup
   if (StarGoalReachedBy(progress)) BoardScreens::Current().SetPanelActive(Panel::ScreenBlocker, true);
@@ -318,12 +320,17 @@ eng::Task ProgressionGameController::_DeferLevelComplete_Classic() {
 
   const int level = progress.Stage_Level();
   Event_GameAnalytics_Progress_Complete();
-  // the clear and the raised stage are kept together
+  // the clear, the raised stage and the claim it earned are kept together: a game that stops
+  // while the popup is up finds the claim open at its next start
   P::BeginBatch();
   AddToKey(PrefKeys::ClearStageLevel(level), 1);
   const StageClear next = ClassicStages::LevelCompleteClassic(level, progress.Stage_Exp(), max_Stage_Exp);
   progress.SetStage_Level(next.stageLevel);
   progress.SetStage_Exp(next.stageExp);
+  PendingClaim::Open({PendingClaim::kClassic, PendingClaim::LevelCoins(PendingClaim::kClassic, next.stageLevel),
+                      progress.Stars_ThisStage()});
+  // the new stage counts its own stars
+  progress.SetStars_ThisStage(0);
   if (!P::CommitBatch()) eng::Debug::LogWarning("[" + gameObject()->name + "] The stage clear could not be written");
   P::Save();
   // going home from the new stage gives back only what was earned on it
@@ -351,7 +358,10 @@ eng::Task ProgressionGameController::_DeferLevelComplete_DailyChallenge() {
 
   GameManager* app = App();
   const eng::DateTime date = app ? app->date_DailyChallenge : eng::DateTime::Today();
+  P::BeginBatch();
   P::SetInt(PrefKeys::DailyChallenge(date.Year(), date.Month(), date.Day()), 2);
+  PendingClaim::Open({PendingClaim::kDailyChallenge, PendingClaim::LevelCoins(PendingClaim::kDailyChallenge, 0), 0});
+  if (!P::CommitBatch()) eng::Debug::LogWarning("[" + gameObject()->name + "] The daily win could not be written");
   P::Save();
 
   ShowPopup_Game_Complete();

@@ -7,11 +7,13 @@
 
 #include "core/data.h"
 #include "core/game_data.h"
+#include "core/pending_claim.h"
 #include "core/user_progress.h"
 #include "core/utility.h"
 #include "engine/format.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "engine/saturating.h"
 #include "engine/time.h"
 #include "platform/analytics_b.h"
 #include "platform/notifications.h"
@@ -65,6 +67,7 @@ void GameManager::Start() {
 eng::Task GameManager::StartupSequence() {
   co_await eng::Delay(0.2f);
   Guarded("SetSystem", [&] { SetSystem(); });
+  Guarded("pending claim", [] { PendingClaim::SettleLeftOver(); });
   Guarded("ads", [] { platform::RewardedAds::Initialize(); });
   Guarded("analytics readiness", [&] {
     firebaseInitialized = false;
@@ -117,10 +120,10 @@ void GameManager::Get_Previous_Version() {
     P::SetInt("currentBooster2", 0);
     P::SetInt("currentBooster3", 0);
     UserProgress& progress = UserProgress::Current();
-    progress.SetCoins(progress.Coins() + coins);
-    progress.SetBooster_1(progress.Booster_1() + b1);
-    progress.SetBooster_2(progress.Booster_2() + b2);
-    progress.SetBooster_3(progress.Booster_3() + b3);
+    progress.SetCoins(eng::SatAdd(progress.Coins(), coins));
+    progress.SetBooster_1(eng::SatAdd(progress.Booster_1(), b1));
+    progress.SetBooster_2(eng::SatAdd(progress.Booster_2(), b2));
+    progress.SetBooster_3(eng::SatAdd(progress.Booster_3(), b3));
   });
   if (!moved) return;  // still in the old keys; the next start tries again
 
@@ -135,7 +138,14 @@ bool GameManager::WriteTogether(const char* what, const std::function<void()>& w
   UserProgress& progress = UserProgress::Current();
   const UserProgress::Record before = progress.record();
   bool committed = false;
-  P::BeginBatch();
+  // A batch that cannot begin (the store busy or failed) would let each write land on its own:
+  // the marker without the grant. Nothing is written then.
+  if (!P::BeginBatch()) {
+    if (P::InBatch()) P::CommitBatch();  // an enclosing batch already failed: give back our level
+    eng::Debug::LogError(std::string("[GameManager] Nothing of ") + what +
+                         " was saved: the store could not begin its batch; it is tried again at the next start");
+    return false;
+  }
   try {
     writes();
     committed = P::CommitBatch();

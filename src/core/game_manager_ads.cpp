@@ -7,6 +7,7 @@
 #include "core/user_progress.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "engine/saturating.h"
 #include "platform/analytics_b.h"
 #include "platform/rewarded_ads.h"
 
@@ -111,7 +112,7 @@ void GameManager::Get_Initial_Rewards() {
   if (eng::PlayerPrefs::HasKey("consentVerified")) return;
   // Added, not set: a balance moved in from an older save before the answer stays the player's.
   UserProgress& progress = UserProgress::Current();
-  progress.SetCoins(progress.Coins() + kInitialCoins);
+  progress.SetCoins(eng::SatAdd(progress.Coins(), kInitialCoins));
   progress.SetBooster_1(progress.Booster_1() + kInitialBoosters);
   progress.SetBooster_2(progress.Booster_2() + kInitialBoosters);
   progress.SetBooster_3(progress.Booster_3() + kInitialBoosters);

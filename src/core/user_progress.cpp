@@ -1,6 +1,7 @@
 #include "core/user_progress.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "board/game_state.h"
 #include "core/record_salvage.h"
@@ -14,13 +15,6 @@ std::unique_ptr<UserProgress>& CurrentSlot() {
   return current;
 }
 
-// A free key for the copy of an unreadable record; a second copy within one second gets a suffix.
-std::string BackupKey() {
-  const std::string base = UserProgress::kKey + "_backup_" + eng::DateTime::Now().ToString("yyyyMMddHHmmss");
-  std::string key = base;
-  for (int n = 2; eng::PlayerPrefs::HasKey(key); ++n) key = base + "_" + std::to_string(n);
-  return key;
-}
 }  // namespace
 
 UserProgress& UserProgress::Current() {
@@ -38,13 +32,45 @@ void UserProgress::ResetCurrent() {
   ShownCounts::Reset();
 }
 
+std::string UserProgress::BackupKeyFor(const std::string& key) {
+  const std::string base = key + "_backup_" + eng::DateTime::Now().ToString("yyyyMMddHHmmss");
+  std::string out = base;
+  for (int n = 2; eng::PlayerPrefs::HasKey(out); ++n) out = base + "_" + std::to_string(n);
+  return out;
+}
+
+bool UserProgress::BackUpUnreadable(const std::string& key, std::string& backup) {
+  using P = eng::PlayerPrefs;
+  static const std::string kNotText = "\x01not a text\x01";
+  std::string text = P::GetString(key, kNotText);
+  if (text == kNotText) {
+    // kept as a number: the number is what is copied
+    const int i = P::GetInt(key, INT32_MIN);
+    text = i != INT32_MIN ? std::to_string(i) : std::to_string(P::GetFloat(key, 0.f));
+  }
+  backup = BackupKeyFor(key);
+  return P::SetString(backup, text);
+}
+
 void UserProgress::Load() {
-  const std::string text = eng::PlayerPrefs::GetString(kKey, "{}");
+  using P = eng::PlayerPrefs;
+  static const std::string kNotText = "\x01not a text\x01";
+  const std::string text = P::GetString(kKey, P::HasKey(kKey) ? kNotText : "{}");
+  if (text == kNotText) {
+    // another type under the record's key: copied aside before anything writes the record over
+    std::string backup;
+    const bool copied = BackUpUnreadable(kKey, backup);
+    rec_ = Record{};
+    eng::Debug::LogError("[UserProgress] The saved progress is not a text; " +
+                         (copied ? "its value was copied to \"" + backup + "\"" : std::string("it could not be copied")) +
+                         " and the progress starts from defaults");
+    return;
+  }
   if (eng::Json::FromString(text, rec_)) return;
 
   // Never let a damaged text cost the player their progress: keep a copy of it, and keep every
   // field that can still be read.
-  const std::string backup = BackupKey();
+  const std::string backup = BackupKeyFor(kKey);
   const bool copied = eng::PlayerPrefs::SetString(backup, text);
   const int kept = SalvageRecord(text, rec_);
   eng::Debug::LogError("[UserProgress] The saved progress could not be read; " +
@@ -71,6 +97,21 @@ bool UserProgress::IsItemPurchased(const std::string& item) const {
 
 void UserProgress::OnItemPurchased(const std::string& item) {
   rec_.purchasedItems.push_back(item);
+  Changed();
+}
+
+void UserProgress::AddItemsPurchased(const std::string& item, int count) {
+  if (count <= 0) return;
+  rec_.purchasedItems.insert(rec_.purchasedItems.end(), static_cast<size_t>(count), item);
+  Changed();
+}
+
+void UserProgress::SetItemsPurchasedCount(const std::string& item, int count) {
+  auto& items = rec_.purchasedItems;
+  const auto had = std::count(items.begin(), items.end(), item);
+  if (had == std::max(count, 0)) return;
+  items.erase(std::remove(items.begin(), items.end(), item), items.end());
+  if (count > 0) items.insert(items.end(), static_cast<size_t>(count), item);
   Changed();
 }
 

@@ -154,6 +154,10 @@ class UserProgress {
   // Owned items: one entry per unit owned, duplicates allowed.
   bool IsItemPurchased(const std::string& item) const;
   void OnItemPurchased(const std::string& item);
+  // `count` more units at once, one save.
+  void AddItemsPurchased(const std::string& item, int count);
+  // Exactly `count` units of the item from now on, one save.
+  void SetItemsPurchasedCount(const std::string& item, int count);
   int GetItemsPurchasedCount(const std::string& item) const;
   void RemoveItemPurchase(const std::string& item);
   void RemoveAllItemPurchase(const std::string& item);
@@ -174,6 +178,10 @@ class UserProgress {
  private:
   UserProgress() = default;
   void Load();
+  // A free key for the copy of `key`'s unreadable value.
+  static std::string BackupKeyFor(const std::string& key);
+  // Copies the value under `key`, whatever its type, to a free backup key; false when it failed.
+  static bool BackUpUnreadable(const std::string& key, std::string& backup);
 
   template <class F>
   void Set(F& field, const F& v) {
@@ -208,7 +216,12 @@ std::shared_ptr<T> UserProgress::GetGameState(const std::string& id) {
   gameStates.erase(id);
   auto state = std::make_shared<T>();
   if (!eng::Json::FromString(eng::PlayerPrefs::GetString(id, ""), *state)) {
-    eng::Debug::LogWarning("[UserProgress] The saved game \"" + id + "\" is unreadable; a new game starts");
+    // kept aside before the new game writes over it
+    std::string backup;
+    const bool copied = BackUpUnreadable(id, backup);
+    eng::Debug::LogWarning("[UserProgress] The saved game \"" + id + "\" is unreadable; " +
+                           (copied ? "it was copied to \"" + backup + "\"" : std::string("it could not be copied")) +
+                           " and a new game starts");
     return nullptr;
   }
   SetGameState<T>(id, state);

@@ -4,6 +4,9 @@
 
 #include <chrono>
 #include <cmath>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -30,27 +33,60 @@ namespace {
 constexpr int kExitBadUsage = 2;
 constexpr float kMaxWindowedStep = 1.f;
 
-bool ReadFile(const std::string& path, std::string& out) {
+// Reads a whole option file of at most maxBytes; false with a one-line reason otherwise.
+bool ReadFile(const std::string& path, size_t maxBytes, std::string& out, std::string& why) {
+  std::error_code ec;
+  const auto st = std::filesystem::status(path, ec);
+  if (!std::filesystem::exists(st)) {
+    why = "does not exist";
+    return false;
+  }
+  if (!std::filesystem::is_regular_file(st)) {
+    why = "is not a regular file";
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
+  if (!in) {
+    why = "cannot be read";
+    return false;
+  }
+  out.clear();
+  char buf[65536];
+  while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+    out.append(buf, static_cast<size_t>(in.gcount()));
+    if (out.size() > maxBytes) {
+      why = "is larger than " + std::to_string(maxBytes / (1024 * 1024)) + " MiB";
+      return false;
+    }
+  }
+  if (in.bad()) {
+    why = "cannot be read";
+    return false;
+  }
   return true;
 }
 
+// The temporary file never stays behind, whether the write or the move fails.
 bool WriteFileAtomic(const std::string& path, const std::string& text) {
-  std::string tmp = path + ".tmp";
+  const std::string tmp = path + ".tmp";
+  std::error_code ec;
+  bool ok = false;
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
     if (!out) return false;
     out << text;
-    if (!out.flush()) return false;
+    ok = static_cast<bool>(out.flush());
   }
-  std::error_code ec;
-  std::filesystem::rename(tmp, path, ec);
-  return !ec;
+  if (ok) {
+    std::filesystem::rename(tmp, path, ec);
+    ok = !ec;
+  }
+  if (!ok) std::filesystem::remove(tmp, ec);
+  return ok;
 }
+
+constexpr size_t kMaxInputBytes = 4u << 20;
+constexpr size_t kMaxImportBytes = 16u << 20;
 
 void PrintUsage() {
   std::puts(
@@ -74,7 +110,9 @@ std::string BuildReportJson() {
     }
   }
   j["prefs"] = prefs;
-  return j.dump(2);
+  // Stored texts come from anywhere (an import, an older build): bytes that are not UTF-8 are
+  // shown as U+FFFD rather than ending the report.
+  return j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 bool ImportPrefsJson(const std::string& text, std::string& error) {
@@ -92,15 +130,22 @@ bool ImportPrefsJson(const std::string& text, std::string& error) {
   for (auto& [key, v] : it->items()) {
     bool ok = true;
     if (v.is_number_integer() || v.is_number_unsigned()) {
-      long long n = v.get<long long>();
-      if (n < INT32_MIN || n > INT32_MAX) {
+      const bool tooBig = v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX);
+      const long long n = tooBig ? 0 : v.get<long long>();
+      if (tooBig || n < INT32_MIN || n > INT32_MAX) {
         error = "prefs import: \"" + key + "\" does not fit a 32-bit integer";
         PlayerPrefs::RollbackBatch();
         return false;
       }
       ok = PlayerPrefs::SetInt(key, static_cast<int>(n));
     } else if (v.is_number_float()) {
-      ok = PlayerPrefs::SetFloat(key, v.get<float>());
+      const double d = v.get<double>();
+      if (!std::isfinite(static_cast<float>(d))) {
+        error = "prefs import: \"" + key + "\" does not fit a float";
+        PlayerPrefs::RollbackBatch();
+        return false;
+      }
+      ok = PlayerPrefs::SetFloat(key, static_cast<float>(d));
     } else if (v.is_string()) {
       ok = PlayerPrefs::SetString(key, v.get<std::string>());
     } else if (v.is_boolean()) {
@@ -178,6 +223,11 @@ void PlayScriptEvent(const ScriptEvent& e) {
 }  // namespace
 
 int RunApp(int argc, char** argv, const AppConfig& config) {
+#if defined(__GLIBC__)
+  // Art, frames and text rasters are large and short-lived: give each its own mapping, returned
+  // when it is freed, instead of letting the heap keep the high-water mark of every screen.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   std::vector<std::string> args(argv + 1, argv + argc);
   AppOptions opt;
   std::string err;
@@ -193,9 +243,9 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
   // Everything a run needs is checked before the first frame: a bad file is one line and exit 2.
   std::vector<ScriptEvent> script;
   if (!opt.inputFile.empty()) {
-    std::string text;
-    if (!ReadFile(opt.inputFile, text)) {
-      std::fprintf(stderr, "mergeboard: cannot read input file '%s'\n", opt.inputFile.c_str());
+    std::string text, why;
+    if (!ReadFile(opt.inputFile, kMaxInputBytes, text, why)) {
+      std::fprintf(stderr, "mergeboard: input file '%s' %s\n", opt.inputFile.c_str(), why.c_str());
       return kExitBadUsage;
     }
     if (!ParseInputScript(text, script, err)) {
@@ -204,9 +254,26 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
     }
   }
   std::string importText;
-  if (!opt.prefsImport.empty() && !ReadFile(opt.prefsImport, importText)) {
-    std::fprintf(stderr, "mergeboard: cannot read prefs import '%s'\n", opt.prefsImport.c_str());
-    return kExitBadUsage;
+  if (!opt.prefsImport.empty()) {
+    std::string why;
+    if (!ReadFile(opt.prefsImport, kMaxImportBytes, importText, why)) {
+      std::fprintf(stderr, "mergeboard: prefs import '%s' %s\n", opt.prefsImport.c_str(), why.c_str());
+      return kExitBadUsage;
+    }
+    if (importText.find_first_not_of(" \t\r\n") == std::string::npos) {
+      std::fprintf(stderr, "mergeboard: prefs import '%s' is empty\n", opt.prefsImport.c_str());
+      return kExitBadUsage;
+    }
+  }
+  if (!opt.report.empty()) {
+    // Found out now, not after the whole run.
+    std::error_code ec;
+    const std::filesystem::path report(opt.report);
+    const std::filesystem::path parent = report.has_parent_path() ? report.parent_path() : std::filesystem::path(".");
+    if (std::filesystem::is_directory(report, ec) || !std::filesystem::is_directory(parent, ec)) {
+      std::fprintf(stderr, "mergeboard: report '%s' cannot be written there\n", opt.report.c_str());
+      return kExitBadUsage;
+    }
   }
   if (!opt.dataDir.empty()) {
     if (!Paths::SetDataDir(opt.dataDir)) {
@@ -229,7 +296,15 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
 
   const char* prefsEnv = std::getenv("MB_PREFS_FILE");
   std::string prefsFile = prefsEnv && *prefsEnv ? prefsEnv : (Paths::DataDir() / "prefs.db").string();
-  PlayerPrefs::Open(prefsFile);
+  if (const std::string refused = PlayerPrefs::RefusalFor(prefsFile); !refused.empty()) {
+    std::fprintf(stderr, "mergeboard: preference store %s\n", refused.c_str());
+    return kExitBadUsage;
+  }
+  if (!PlayerPrefs::Open(prefsFile) && !PlayerPrefs::Refusal().empty()) {
+    std::fprintf(stderr, "mergeboard: preference store %s\n", PlayerPrefs::Refusal().c_str());
+    PlayerPrefs::Close();
+    return kExitBadUsage;
+  }
   if (!importText.empty() && !ImportPrefsJson(importText, err)) {
     std::fprintf(stderr, "mergeboard: %s\n", err.c_str());
     PlayerPrefs::Close();

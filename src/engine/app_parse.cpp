@@ -54,6 +54,10 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
       return false;
     }
     val = args[++i];
+    if (val.empty()) {
+      err = "option " + opt + " needs a value, got an empty one";
+      return false;
+    }
     return true;
   };
   for (size_t i = 0; i < args.size(); ++i) {

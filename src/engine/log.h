@@ -7,6 +7,9 @@
 
 namespace eng {
 
+// The text with every byte that does not begin a valid UTF-8 character replaced by U+FFFD.
+std::string ReplaceInvalidUtf8(std::string_view text);
+
 enum class LogLevel { Info, Warning, Error };
 
 class Debug {

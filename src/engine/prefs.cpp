@@ -1,14 +1,24 @@
 #include "engine/prefs.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <SQLiteCpp/Backup.h>
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <cstdint>
+#include <cstdlib>
+#include <exception>
 #include <filesystem>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <system_error>
 
 #include "engine/date_time.h"
@@ -38,6 +48,7 @@ struct Store {
   // than the writes inside.
   std::unique_ptr<SQLite::Statement> begin, commit;
   std::string path;  // empty for the in-memory store
+  int lockFd = -1;   // held while the file is open: one copy of the game per store
   int batchDepth = 0;
   bool batchFailed = false;
 
@@ -59,6 +70,8 @@ struct Store {
     commit.reset();
     db.reset();
     path.clear();
+    if (lockFd >= 0) ::close(lockFd);
+    lockFd = -1;
     batchDepth = 0;
     batchFailed = false;
   }
@@ -66,6 +79,29 @@ struct Store {
 
 std::recursive_mutex g_mu;
 Store g_store;
+std::string g_refusal;  // why the last Open refused its path outright
+
+#if MERGEBOARD_DEVELOPER
+// Developer builds can end the process the moment it is about to make its Nth commit
+// (MB_PREFS_KILL_AT_COMMIT=N), so a test can check what a kill at that commit leaves behind.
+long long g_commits = 0;
+long long g_killAt = 0;
+void KillAtFromEnvironment() {
+  const char* v = std::getenv("MB_PREFS_KILL_AT_COMMIT");
+  if (v && *v) {
+    g_killAt = std::atoll(v);
+    g_commits = 0;
+  }
+}
+void AboutToCommit() {
+  if (g_store.path.empty()) return;
+  ++g_commits;
+  if (g_killAt > 0 && g_commits == g_killAt) ::kill(::getpid(), SIGKILL);
+}
+#else
+void KillAtFromEnvironment() {}
+void AboutToCommit() {}
+#endif
 
 void OpenMemory() {
   g_store.Reset();
@@ -116,9 +152,6 @@ OpenResult OpenFile(const std::string& path, std::string& why) {
     if (schemaPhase && (code == SQLITE_ERROR || code == SQLITE_SCHEMA || code == SQLITE_MISMATCH))
       return OpenResult::Corrupt;  // a database, but not a preference store
     if (code == SQLITE_READONLY) return OpenResult::ReadOnly;
-    std::error_code ec;
-    if (code == SQLITE_CANTOPEN && fs::exists(path, ec) && !fs::is_regular_file(path, ec))
-      return OpenResult::Corrupt;  // a folder or device where the file should be
     return OpenResult::Unavailable;
   } catch (const std::exception& e) {
     why = e.what();
@@ -198,6 +231,150 @@ void FallBackToMemory(const std::string& path) {
   Debug::LogWarning("[PlayerPrefs] Keys of '" + path + "' are kept in memory for this run");
 }
 
+uint32_t Word(const unsigned char* p, bool bigEndian) {
+  if (bigEndian) return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+  return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+}
+
+void WalSum(const unsigned char* d, size_t n, bool bigEndian, uint32_t& s0, uint32_t& s1) {
+  for (size_t i = 0; i + 8 <= n; i += 8) {
+    s0 += Word(d + i, bigEndian) + s1;
+    s1 += Word(d + i + 4, bigEndian) + s0;
+  }
+}
+
+// SQLite drops the frames of a write-ahead journal from the first one that fails its checksum
+// on, without a word. Says what is dropped, or nothing when the journal reads to its end.
+std::string WalDamage(const std::string& walPath) {
+  std::error_code ec;
+  if (!fs::is_regular_file(walPath, ec)) return "";
+  const auto size = fs::file_size(walPath, ec);
+  if (ec || size == 0) return "";
+  std::ifstream in(walPath, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto* d = reinterpret_cast<const unsigned char*>(bytes.data());
+  if (bytes.size() < 32) return "its journal is cut short at " + std::to_string(bytes.size()) + " bytes";
+  const uint32_t magic = Word(d, true);
+  if (magic != 0x377f0682 && magic != 0x377f0683) return "its journal has no valid header";
+  const bool be = magic & 1;
+  uint32_t s0 = 0, s1 = 0;
+  WalSum(d, 24, be, s0, s1);
+  if (s0 != Word(d + 24, true) || s1 != Word(d + 28, true)) return "its journal's header fails its checksum";
+  const uint32_t pageSize = Word(d + 8, true);
+  if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1))) return "its journal names a bad page size";
+  const size_t frame = 24 + size_t(pageSize);
+  int good = 0;
+  for (size_t at = 32; at + 24 <= bytes.size(); at += frame) {
+    const unsigned char* f = d + at;
+    // Frames of an earlier round of the journal carry other salts; they are meant to be skipped.
+    if (std::memcmp(f + 8, d + 16, 8) != 0) break;
+    if (at + frame > bytes.size()) return "its journal ends inside frame " + std::to_string(good + 1) + ", a write cut short";
+    WalSum(f, 8, be, s0, s1);
+    WalSum(f + 24, pageSize, be, s0, s1);
+    if (s0 != Word(f + 16, true) || s1 != Word(f + 20, true))
+      return "its journal is damaged at frame " + std::to_string(good + 1) + "; the commits from there on are lost";
+    ++good;
+  }
+  return "";
+}
+
+struct SalvageResult {
+  int kept = 0;
+  int skipped = 0;  // rows that read but hold no valid type
+  bool whole = true;
+  std::string firstMissing, lastMissing, why;
+};
+
+// Copies every row of a damaged store that still reads into the open store. A damaged page stops
+// a scan, so the table is read from both ends; what lies between the two stops is lost.
+SalvageResult SalvageRows(const std::string& damaged) {
+  SalvageResult r;
+  std::error_code ec;
+  static int s_copies = 0;
+  const fs::path tmp = fs::temp_directory_path(ec) /
+                       ("mb-salvage-" + std::to_string(::getpid()) + "-" + std::to_string(++s_copies));
+  struct Row {
+    int type;
+    long long i;
+    double f;
+    std::string s;
+  };
+  std::vector<std::pair<std::string, Row>> rows;
+  try {
+    // A copy: reading a store in place may replay its journal into it, and the damaged file stays
+    // as it was found.
+    fs::create_directories(tmp);
+    fs::copy_file(damaged, tmp / "p.db", fs::copy_options::overwrite_existing);
+    if (fs::exists(damaged + "-wal", ec)) fs::copy_file(damaged + "-wal", tmp / "p.db-wal", fs::copy_options::overwrite_existing);
+    SQLite::Database src((tmp / "p.db").string(), SQLite::OPEN_READWRITE);
+    auto scan = [&](const char* sql, std::string& stop) {
+      try {
+        SQLite::Statement q(src, sql);
+        while (q.executeStep()) {
+          Row row{q.getColumn(1).getInt(), 0, 0, {}};
+          const SQLite::Column v = q.getColumn(2);
+          if (row.type == kInt) row.i = v.getInt64();
+          else if (row.type == kFloat) row.f = v.getDouble();
+          else if (row.type == kString) row.s = v.getString();
+          else {
+            ++r.skipped;
+            continue;
+          }
+          rows.emplace_back(q.getColumn(0).getString(), std::move(row));
+          stop = rows.back().first;
+        }
+        return true;
+      } catch (const std::exception& e) {
+        r.why = e.what();
+        return false;
+      }
+    };
+    std::string upTo, downTo;
+    if (!scan("SELECT key, type, value FROM prefs ORDER BY key", upTo)) {
+      r.whole = false;
+      scan("SELECT key, type, value FROM prefs ORDER BY key DESC", downTo);
+      r.firstMissing = upTo;
+      r.lastMissing = downTo;
+    }
+  } catch (const std::exception& e) {
+    r.whole = false;
+    r.why = e.what();
+  }
+  fs::remove_all(tmp, ec);
+  if (rows.empty()) return r;
+  try {
+    Store& s = g_store;
+    s.db->exec("BEGIN IMMEDIATE");
+    for (auto& [key, row] : rows) {
+      s.set->reset();
+      s.set->bind(1, key);
+      s.set->bind(2, row.type);
+      if (row.type == kInt) s.set->bind(3, static_cast<int64_t>(row.i));
+      else if (row.type == kFloat) s.set->bind(3, row.f);
+      else s.set->bind(3, row.s);
+      if (s.set->exec() > 0) ++r.kept;
+      s.set->reset();
+    }
+    AboutToCommit();
+    s.db->exec("COMMIT");
+  } catch (const std::exception& e) {
+    r.kept = 0;
+    r.why = e.what();
+    try {
+      g_store.db->exec("ROLLBACK");
+    } catch (...) {
+    }
+  }
+  return r;
+}
+
+// A path the store must never replace: something that is there but is not a file.
+bool NotARegularFile(const std::string& path) {
+  std::error_code ec;
+  const fs::file_status st = fs::status(path, ec);
+  return fs::exists(st) && !fs::is_regular_file(st);
+}
+
 // A failed statement inside a batch may have ended the batch's transaction; then the whole batch
 // is lost and its commit must say so.
 void NoteFailure() {
@@ -220,6 +397,7 @@ bool Write(const std::string& key, int type, const auto& value, const char* what
       s.set->bindNoCopy(3, value);  // bound only for this exec: the text is not copied again
     else
       s.set->bind(3, value);
+    if (s.batchDepth == 0) AboutToCommit();
     s.set->exec();
     s.set->reset();
     s.set->clearBindings();
@@ -294,8 +472,18 @@ bool ExecPrepared(SQLite::Statement* st, const char* sql, const char* what) {
 bool PlayerPrefs::Open(const std::string& filePath) {
   std::lock_guard lock(g_mu);
   Close();
+  g_refusal.clear();
+  KillAtFromEnvironment();
   if (filePath.empty()) {
     Debug::LogError("[PlayerPrefs] Open with an empty path; using an in-memory store");
+    OpenMemory();
+    return false;
+  }
+  // A folder, a device or a pipe where the store should be is someone else's: never moved or
+  // replaced.
+  if (NotARegularFile(filePath)) {
+    g_refusal = RefusalFor(filePath);
+    Debug::LogError("[PlayerPrefs] Store " + g_refusal + "; nothing will be saved this run");
     OpenMemory();
     return false;
   }
@@ -309,28 +497,69 @@ bool PlayerPrefs::Open(const std::string& filePath) {
     return false;
   }
 
+  // One copy of the game per store: a second one would interleave its writes with ours.
+  int lockFd = ::open((filePath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (lockFd >= 0 && ::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(lockFd);
+    g_refusal = "'" + filePath + "' is in use by another copy of the game";
+    Debug::LogError("[PlayerPrefs] Store " + g_refusal + "; nothing will be saved this run");
+    FallBackToMemory(filePath);
+    return false;
+  }
+  auto keepLock = [&] {
+    g_store.lockFd = lockFd;
+    lockFd = -1;
+  };
+
+  if (fs::is_regular_file(filePath, ec) && fs::file_size(filePath, ec) == 0 && !ec &&
+      !(fs::exists(filePath + "-wal", ec) && fs::file_size(filePath + "-wal", ec) > 0))
+    Debug::LogWarning("[PlayerPrefs] Store '" + filePath + "' is empty (0 bytes); a fresh store is started");
+  if (const std::string wal = WalDamage(filePath + "-wal"); !wal.empty())
+    Debug::LogError("[PlayerPrefs] Store '" + filePath + "': " + wal);
+
   std::string why;
   OpenResult r = OpenFile(filePath, why);
-  if (r == OpenResult::Ok) return true;
+  if (r == OpenResult::Ok) {
+    keepLock();
+    return true;
+  }
 
   if (r == OpenResult::Corrupt) {
     std::string movedTo;
     if (!MoveAside(filePath, movedTo)) {
       Debug::LogError("[PlayerPrefs] Store '" + filePath + "' is corrupt (" + why +
                       ") and cannot be moved aside; nothing will be saved this run");
+      if (lockFd >= 0) ::close(lockFd);
       OpenMemory();
       return false;
     }
     Debug::LogError("[PlayerPrefs] Store '" + filePath + "' is corrupt (" + why + "); moved aside as '" + movedTo +
                     "', starting with a fresh store");
     r = OpenFile(filePath, why);
-    if (r == OpenResult::Ok) return true;
+    if (r == OpenResult::Ok) {
+      keepLock();
+      const SalvageResult got = SalvageRows(movedTo);
+      if (got.whole && got.skipped == 0)
+        Debug::LogWarning("[PlayerPrefs] All " + std::to_string(got.kept) + " keys of the damaged store were read back");
+      else if (got.kept == 0)
+        Debug::LogError("[PlayerPrefs] No key of the damaged store could be read (" + got.why + ")");
+      else
+        Debug::LogError("[PlayerPrefs] " + std::to_string(got.kept) + " keys of the damaged store were read back; " +
+                        (got.whole ? std::string()
+                                   : "the keys after '" + got.firstMissing + "' and before '" + got.lastMissing +
+                                         "' could not be read (" + got.why + ")") +
+                        (got.skipped ? (got.whole ? "" : "; ") + std::to_string(got.skipped) + " rows had no valid type"
+                                     : std::string()));
+      return true;
+    }
+    if (lockFd >= 0) ::close(lockFd);
     Debug::LogError("[PlayerPrefs] A fresh store cannot be made at '" + filePath + "' (" + why +
                     "); nothing will be saved this run");
     OpenMemory();
     return false;
   }
 
+  if (lockFd >= 0) ::close(lockFd);
   // Read-only or unavailable (busy, disk error, no permission): the file is left untouched, since
   // it may hold everything the player earned.
   Debug::LogError("[PlayerPrefs] Store '" + filePath + "' cannot be written (" + why +
@@ -338,6 +567,36 @@ bool PlayerPrefs::Open(const std::string& filePath) {
   FallBackToMemory(filePath);
   return false;
 }
+
+std::string PlayerPrefs::RefusalFor(const std::string& filePath) {
+  if (NotARegularFile(filePath)) return "'" + filePath + "' is not a regular file";
+  std::lock_guard lock(g_mu);
+  if (g_store.path == filePath) return "";  // ours
+  const int fd = ::open((filePath + ".lock").c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return "";
+  std::string why;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) why = "'" + filePath + "' is in use by another copy of the game";
+  ::close(fd);  // closing drops the probe's lock
+  return why;
+}
+
+std::string PlayerPrefs::Refusal() {
+  std::lock_guard lock(g_mu);
+  return g_refusal;
+}
+
+#if MERGEBOARD_DEVELOPER
+long long PlayerPrefs::CommitCount() {
+  std::lock_guard lock(g_mu);
+  return g_commits;
+}
+
+void PlayerPrefs::KillAtCommit(long long n) {
+  std::lock_guard lock(g_mu);
+  g_killAt = n;
+  g_commits = 0;
+}
+#endif
 
 void PlayerPrefs::Close() {
   std::lock_guard lock(g_mu);
@@ -361,10 +620,23 @@ std::string PlayerPrefs::FilePath() {
   return g_store.path;
 }
 
+namespace {
+const char* TypeName(int type) { return type == kInt ? "an int" : type == kFloat ? "a float" : "a string"; }
+
+// A key read as another type than it is kept as reads as the default: said once per key and run,
+// since a record read so is about to be written over.
+void NoteMismatch(const std::string& key, int kept, int asked) {
+  static std::set<std::string> told;
+  if (!told.insert(key).second) return;
+  Debug::LogWarning("[PlayerPrefs] '" + key + "' is kept as " + TypeName(kept) + " and was read as " +
+                    TypeName(asked) + "; the default is used");
+}
+}  // namespace
+
 int PlayerPrefs::GetInt(const std::string& key, int def) {
   int out = def;
   Read(key, [&](int type, const SQLite::Column& c) {
-    if (type != kInt) return;
+    if (type != kInt) return NoteMismatch(key, type, kInt);
     const int64_t v = c.getInt64();
     if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
       Debug::LogWarning("[PlayerPrefs] '" + key + "' holds " + std::to_string(v) + ", beyond a 32-bit int");
@@ -378,7 +650,8 @@ int PlayerPrefs::GetInt(const std::string& key, int def) {
 float PlayerPrefs::GetFloat(const std::string& key, float def) {
   float out = def;
   Read(key, [&](int type, const SQLite::Column& c) {
-    if (type == kFloat) out = static_cast<float>(c.getDouble());
+    if (type != kFloat) return NoteMismatch(key, type, kFloat);
+    out = static_cast<float>(c.getDouble());
   });
   return out;
 }
@@ -386,7 +659,8 @@ float PlayerPrefs::GetFloat(const std::string& key, float def) {
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& def) {
   std::string out = def;
   Read(key, [&](int type, const SQLite::Column& c) {
-    if (type == kString) out = c.getString();
+    if (type != kString) return NoteMismatch(key, type, kString);
+    out = c.getString();
   });
   return out;
 }
@@ -423,6 +697,7 @@ bool PlayerPrefs::DeleteKey(const std::string& key) {
   try {
     s.del->reset();
     s.del->bind(1, key);
+    if (s.batchDepth == 0) AboutToCommit();
     s.del->exec();
     s.del->reset();
     return true;
@@ -440,6 +715,7 @@ bool PlayerPrefs::DeleteKey(const std::string& key) {
 bool PlayerPrefs::DeleteAll() {
   std::lock_guard lock(g_mu);
   if (S().batchFailed) return false;
+  if (S().batchDepth == 0) AboutToCommit();
   return ExecSimple("DELETE FROM prefs", "DeleteAll");
 }
 
@@ -483,6 +759,7 @@ bool PlayerPrefs::CommitBatch() {
     Debug::LogError("[PlayerPrefs] A batch failed; none of its writes were saved");
     return false;
   }
+  AboutToCommit();
   if (ExecPrepared(s.commit.get(), "COMMIT", "Committing a batch")) return true;
   if (!sqlite3_get_autocommit(s.db->getHandle())) ExecSimple("ROLLBACK", "Rolling back a failed batch");
   return false;
@@ -531,6 +808,32 @@ std::vector<PrefEntry> PlayerPrefs::All() {
     Debug::LogError(std::string("[PlayerPrefs] Listing the keys failed: ") + e.what());
   }
   return out;
+}
+
+PrefsBatch::PrefsBatch(const char* what) : what_(what), exceptions_(std::uncaught_exceptions()) {
+  PlayerPrefs::BeginBatch();
+  // A nested batch counts its level even when it begins on a failed one; an outermost one that
+  // could not begin has no level to end.
+  open_ = PlayerPrefs::InBatch();
+}
+
+PrefsBatch::~PrefsBatch() {
+  if (!open_) return;
+  if (std::uncaught_exceptions() > exceptions_) {
+    open_ = false;
+    Debug::LogError(std::string("[PlayerPrefs] Nothing of ") + what_ + " was saved: it ended in an error");
+    PlayerPrefs::RollbackBatch();
+    return;
+  }
+  Commit();
+}
+
+bool PrefsBatch::Commit() {
+  if (!open_) return false;
+  open_ = false;
+  if (PlayerPrefs::CommitBatch()) return true;
+  Debug::LogError(std::string("[PlayerPrefs] Nothing of ") + what_ + " was saved");
+  return false;
 }
 
 }  // namespace eng

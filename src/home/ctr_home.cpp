@@ -61,6 +61,12 @@ void OpenLink(const std::string& url) {
 void CtrHome::Awake() {
   CtrBase::Awake();
   HomeServices::Slot::Install(gameObject(), this);
+  // Before the calendar's first fill moves the button's day.
+  if (GameManager* gm = GameManager::Instance()) lastPlayedDaily_ = gm->date_DailyChallenge;
+  eng::Ref<CtrHome> home(this);
+  languageHandler_ = platform::Localization::OnLanguageChanged().Add([home] {
+    if (home) home->Show_Button_Localization();
+  });
   // Off and on once, so each page runs its enable steps with the scene complete.
   for (auto& page : Canvas_ScrollPanel) {
     if (!page) continue;
@@ -89,7 +95,10 @@ void CtrHome::OnEnable() {
 
 void CtrHome::OnDisable() { StopAllCoroutines(); }
 
-void CtrHome::OnDestroy() { HomeServices::Slot::Uninstall(this); }
+void CtrHome::OnDestroy() {
+  if (languageHandler_) platform::Localization::OnLanguageChanged().Remove(languageHandler_);
+  HomeServices::Slot::Uninstall(this);
+}
 
 void CtrHome::Start() {
   GameManager* gm = GameManager::Instance();

@@ -236,4 +236,6 @@ class CtrHome : public CtrBase, public HomeServices, public DatePickerHost {
   bool coveredAtLastFrame_ = false;  // a panel or the quit confirmation was open
   DailyCalendar::ButtonLook dailyLook_ = DailyCalendar::ButtonLook::Play;
   eng::DateTime localDate_;  // the day the calendar was last filled for
+  int languageHandler_ = 0;
+  eng::DateTime lastPlayedDaily_;  // the daily day played before this home opened
 };

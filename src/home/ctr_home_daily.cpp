@@ -228,7 +228,8 @@ eng::Task CtrHome::_Defer_UpdatePreviousMenu(float delayTime) {
       body->SetMonthAndYear(today.Year(), today.Month());
     } else {
       // Back from a daily game: that day's month, and the day again while it can still be won.
-      const eng::DateTime d = gm->date_DailyChallenge.Date();
+      // The calendar's first fill already moved the button's day; the played one was kept.
+      const eng::DateTime d = lastPlayedDaily_.Date();
       body->SetMonthAndYear(d.Year(), d.Month());
       co_await eng::Delay(0.1f);
       body = CalendarBody();

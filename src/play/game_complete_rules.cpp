@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/game_manager.h"
+#include "core/pending_claim.h"
 #include "core/user_progress.h"
 #include "engine/format.h"
 #include "engine/prefs.h"
@@ -53,9 +54,9 @@ namespace LevelCompleteRules {
 
 int AmountCoins(int gameMode, int stageLevel, int current) {
   switch (gameMode) {
-    case ContinueRules::kClassic: return std::min(2 * stageLevel + 16, 50);
-    case ContinueRules::kDailyChallenge: return 20;
-    case ContinueRules::kJourney: return 50;
+    case ContinueRules::kClassic:
+    case ContinueRules::kDailyChallenge:
+    case ContinueRules::kJourney: return PendingClaim::LevelCoins(gameMode, stageLevel);
     default: return current;
   }
 }

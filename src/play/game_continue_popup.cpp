@@ -6,6 +6,7 @@
 #include "core/play_manager.h"
 #include "core/user_progress.h"
 #include "engine/log.h"
+#include "engine/prefs.h"
 #include "engine/tween_shortcuts.h"
 #include "engine/ui_builder.h"
 #include "platform/haptics.h"
@@ -115,15 +116,19 @@ void GameContinuePopup::Click_Continue_Coins() {
     return;
   }
   choiceMade_ = true;
-  progress.SetCoins(progress.Coins() - coinsForContinue);
-  if (gm) {
-    gm->SetGameStatus(GameManager::GameState::Play_Popup_Continue_Button_Continue_Coins);
-    if (gameMode >= 0 && gameMode <= 2)
-      gm->Event_GameAnalytics_Coins_Spent(static_cast<float>(coinsForContinue), "GameContinue",
-                                          ContinueRules::ItemId(gameMode));
-    gm->LogEvent_FirebaseAnalytics_EventContinueGame_Coins();
+  {
+    // the price and the continued board: one commit, never one without the other
+    eng::PrefsBatch batch("the continue");
+    progress.SetCoins(progress.Coins() - coinsForContinue);
+    if (gm) {
+      gm->SetGameStatus(GameManager::GameState::Play_Popup_Continue_Button_Continue_Coins);
+      if (gameMode >= 0 && gameMode <= 2)
+        gm->Event_GameAnalytics_Coins_Spent(static_cast<float>(coinsForContinue), "GameContinue",
+                                            ContinueRules::ItemId(gameMode));
+      gm->LogEvent_FirebaseAnalytics_EventContinueGame_Coins();
+    }
+    board->ContinueGame();
   }
-  board->ContinueGame();
   Hide(false, {});
   Haptic();
 }

@@ -7,6 +7,7 @@
 #include "core/data.h"
 #include "core/game_data.h"
 #include "core/game_manager.h"
+#include "core/pending_claim.h"
 #include "core/play_manager.h"
 #include "core/services_rewards.h"
 #include "core/sound_list.h"
@@ -15,6 +16,7 @@
 #include "engine/effects.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "engine/saturating.h"
 #include "engine/tween.h"
 #include "engine/tween_shortcuts.h"
 #include "engine/ui_builder.h"
@@ -158,11 +160,16 @@ void PopupGameComplete::Open() {
     SetShown(panel_Reward_Coins, true);
     levelLevelMap = gm ? gm->level_Journery : 0;
     using namespace LevelCompleteRules;
-    eng::PlayerPrefs::SetInt(kProgressChestJourney, eng::PlayerPrefs::GetInt(kProgressChestJourney, 0) + 1);
-    const std::string key = CompleteJourneyLevelKey(levelLevelMap);
-    eng::PlayerPrefs::SetInt(key, eng::PlayerPrefs::GetInt(key, 0) + 1);
-    // The level map plays the level after the one reached: clearing a level reaches it.
-    if (levelLevelMap > eng::PlayerPrefs::GetInt(kLevelForYou, 0)) eng::PlayerPrefs::SetInt(kLevelForYou, levelLevelMap);
+    {
+      // the level booked and its claim opened in one commit
+      eng::PrefsBatch batch("the journey level");
+      eng::PlayerPrefs::SetInt(kProgressChestJourney, eng::PlayerPrefs::GetInt(kProgressChestJourney, 0) + 1);
+      const std::string key = CompleteJourneyLevelKey(levelLevelMap);
+      eng::PlayerPrefs::SetInt(key, eng::PlayerPrefs::GetInt(key, 0) + 1);
+      // The level map plays the level after the one reached: clearing a level reaches it.
+      if (levelLevelMap > eng::PlayerPrefs::GetInt(kLevelForYou, 0)) eng::PlayerPrefs::SetInt(kLevelForYou, levelLevelMap);
+      PendingClaim::Open({PendingClaim::kJourney, AmountCoins(kJourney, 0, 0), progress.Stars_Journey()});
+    }
     eng::PlayerPrefs::Save();
     SetText(textLevel_Journey,
             platform::Localization::GetText("Panel_CHALLENGE_ID") + " Lv." + std::to_string(levelLevelMap));
@@ -185,7 +192,10 @@ void PopupGameComplete::Open() {
     SetText(textPopupNewDice_Classic, "GIFT BOX!");
     SetShown(panel_Reward_Coins, true);
     SetText(textPopupPanel_Title, level);
-    SetText(textNumberOfstars_ThisStage, "+ " + std::to_string(progress.Stars_ThisStage()));
+    // the stage's stars went with its claim; the new stage counts from 0
+    const std::optional<PendingClaim::Claim> claim = PendingClaim::Current();
+    const int stars = claim && claim->source == PendingClaim::kClassic ? claim->stars : progress.Stars_ThisStage();
+    SetText(textNumberOfstars_ThisStage, "+ " + std::to_string(stars));
     GameData::SetBestStageLevel(std::max(GameData::BestStageLevel(), s));
     ProgressBar_Classic(0);
     if (gm) gm->CheckUnlockDailyChallengeMenu();
@@ -370,10 +380,11 @@ void PopupGameComplete::Click_Start_Game_After_Tutorial() {
 void PopupGameComplete::PayOut(int amount) {
   // the flight shows what was paid, doubled or not, so the counter counts it all up
   coinsPaid_ = std::max(amount, 0);
-  if (amount > 0) {
-    // Booked now, so leaving the scene during the flight loses nothing.
+  // Booked now, so leaving the scene during the flight loses nothing; the level's open claim is
+  // closed in the same commit, so it is never paid again at the next start.
+  if (!PendingClaim::Settle(std::max(amount, 0)) && amount > 0) {
     UserProgress& progress = UserProgress::Current();
-    progress.SetCoins(progress.Coins() + amount);
+    progress.SetCoins(eng::SatAdd(progress.Coins(), amount));
   }
   RunTask(_Defer_UpdateGetCoins(amount));
 }

@@ -7,6 +7,7 @@
 #include "core/data.h"
 #include "core/game_data.h"
 #include "core/game_manager.h"
+#include "core/pending_claim.h"
 #include "core/play_manager.h"
 #include "core/services_store.h"
 #include "core/sound_list.h"
@@ -17,6 +18,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "engine/saturating.h"
 #include "engine/time.h"
 #include "engine/tween.h"
 #include "engine/tween_shortcuts.h"
@@ -147,6 +149,9 @@ void CtrResult::Start() {
   }
 
   bonusCoins = stars;
+  // the bonus is the player's from here on: a game that stops before the claim pays it at the
+  // next start
+  if (bonusCoins > 0) PendingClaim::Open({PendingClaim::kResult, bonusCoins, stars});
   if (textBonusCoin) textBonusCoin->text = Num(bonusCoins);
   if (textBonusCoin_Claim) textBonusCoin_Claim->text = Num(bonusCoins);
   if (textBonusCoin_Ads_Ratio) textBonusCoin_Ads_Ratio->text = "x" + std::to_string(BonusCoin_Ads_Ratio);
@@ -305,8 +310,10 @@ void CtrResult::PayBonus(int amount) {
 
 void CtrResult::UpdateGetCoins(int amount) {
   if (amount <= 0) return;
+  // paid and the open claim closed in one commit
+  if (PendingClaim::Settle(amount)) return;
   UserProgress& progress = UserProgress::Current();
-  progress.SetCoins(progress.Coins() + amount);
+  progress.SetCoins(eng::SatAdd(progress.Coins(), amount));
 }
 
 void CtrResult::Claim_bonusCoins() {

@@ -106,8 +106,16 @@ void BuildTabs(StoreScreen* s, eng::Transform* area) {
     eng::Image* lit = Sliced("Highlight", tab->transform(), UB::Stretch(), BrandArt::Warm());
     lit->gameObject()->AddComponent<eng::Shadow>()->effectColor = Color(0.72f, 0.31f, 0.11f, 0.3f);
     s->imageShopCategory[t.image] = lit;
-    Picture("Icon", tab->transform(), UB::Anchored({0.5f, 0.5f}, {-w * 0.33f, 0}, {60, 60}), t.icon,
-            t.image == 3 ? Hex("8e7ce8") : Color::white());
+    if (t.image == 3) {
+      // Four little bricks in the logo's colours: a palette.
+      const char* tints[] = {"ff9a5c", "4cc2b6", "f2729a", "8e7ce8"};
+      eng::GameObject* icon = UB::CreateObject("Icon", tab->transform(), UB::Anchored({0.5f, 0.5f}, {-w * 0.33f, 0}, {60, 60}));
+      for (int k = 0; k < 4; ++k)
+        Picture("Brick", icon->transform(), UB::Anchored({0.5f, 0.5f}, {k % 2 ? 15.f : -15.f, k < 2 ? 15.f : -15.f}, {28, 28}),
+                "rounded_tile", Hex(tints[k]));
+    } else {
+      Picture("Icon", tab->transform(), UB::Anchored({0.5f, 0.5f}, {-w * 0.33f, 0}, {60, 60}), t.icon);
+    }
     Localized("Label", tab->transform(), UB::Anchored({0.5f, 0.5f}, {w * 0.11f, 0}, {w * 0.6f, 70}), t.key, 40,
               UiStyle::Ink());
   }

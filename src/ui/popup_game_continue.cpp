@@ -290,16 +290,19 @@ void PopupGameContinue::Click_Continue_Coins() {
     return;
   }
   choiceMade_ = true;
-  // Charged and saved before the board moves.
-  progress.SetCoins(progress.Coins() - coinsForContinue);
-  StopAnimations();
-  if (gm) {
-    gm->SetGameStatus(GameManager::GameState::Play_Popup_Continue_Button_Continue_Coins);
-    if (gameMode != ContinueRules::kTutorial)
-      gm->Event_GameAnalytics_Coins_Spent(static_cast<float>(coinsForContinue), "GameComplete", CoinsItemId(gameMode));
-    gm->LogEvent_FirebaseAnalytics_EventContinueGame_Coins();
+  {
+    // the price and the continued board: one commit, never one without the other
+    eng::PrefsBatch batch("the continue");
+    progress.SetCoins(progress.Coins() - coinsForContinue);
+    StopAnimations();
+    if (gm) {
+      gm->SetGameStatus(GameManager::GameState::Play_Popup_Continue_Button_Continue_Coins);
+      if (gameMode != ContinueRules::kTutorial)
+        gm->Event_GameAnalytics_Coins_Spent(static_cast<float>(coinsForContinue), "GameComplete", CoinsItemId(gameMode));
+      gm->LogEvent_FirebaseAnalytics_EventContinueGame_Coins();
+    }
+    board->ContinueGame();
   }
-  board->ContinueGame();
   Hide();
   Haptic();
 }

@@ -1,5 +1,7 @@
 // The rewarded-ad timer and its cooldowns, the rewarded-video protocol, the consent answer and
 // the first-run grant.
+#include <sqlite3.h>
+
 #include "app_state_fixture.h"
 #include "core/game_data.h"
 #include "platform/rewarded_ads.h"
@@ -218,6 +220,39 @@ TEST_F(ConsentTest, DecliningGrantsTheSameAndRecordsNoAnalyticsAfterwards) {
   engine->StepSeconds(1.5f);  // the grant's delayed reports included
   EXPECT_TRUE(EventNames().empty());
   EXPECT_EQ(Lines(platform::AnalyticsB::kLogFile).size(), before);
+}
+
+// Another writer holds the store (an older copy of the game without the store's lock): the
+// batch cannot begin, and then neither the answer nor the grant may land on its own.
+TEST_F(ConsentTest, AStoreThatCannotBeginTheBatchGetsNeitherTheAnswerNorTheGrant) {
+  GameManager* gm = StartedManager();
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((dir.Path() / "prefs.db").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  // the other writer lets go as soon as anything of the grant is made, so whatever is written
+  // after that would land
+  const EventToken token = UserProgress::Current().ProgressUpdate.Subscribe(
+      [other] { sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr); });
+  eng::Debug::BeginCapture();
+  gm->SetConsentStatus_True();
+  UserProgress::Current().ProgressUpdate.Unsubscribe(token);
+  const bool logged = eng::Debug::CapturedContains(
+      "[GameManager] Nothing of the consent answer was saved: the store could not begin its batch");
+  eng::Debug::EndCapture();
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_TRUE(logged);
+  EXPECT_FALSE(P::HasKey("consentVerified"));
+  EXPECT_FALSE(P::HasKey("consentAllowed"));
+  EXPECT_EQ(UserProgress::Current().Coins(), 0);
+  EXPECT_FALSE(P::InBatch());
+
+  // the question comes again and pays once
+  Restart();
+  gm = StartedManager();
+  gm->SetConsentStatus_True();
+  EXPECT_EQ(P::GetString(UserProgress::kKey), kFirstRunRecord);
+  EXPECT_EQ(P::GetInt("consentVerified"), 1);
 }
 
 TEST_F(ConsentTest, TheGrantIsGivenOncePerInstall) {

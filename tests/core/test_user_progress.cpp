@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "board/game_state.h"
+#include "core/pending_claim.h"
 #include "core/user_progress.h"
 #include "core_fixture.h"
 #include "engine/log.h"
@@ -264,3 +269,76 @@ TEST_F(UserProgressTest, ADeferredSaveWithoutChangesWritesNothing) {
   { UserProgress::DeferredSave once(p); }
   EXPECT_EQ(Stored(), "<none>");
 }
+
+namespace {
+
+// A record or a board that cannot be read is copied aside before anything writes over it,
+// whatever the type it is kept as.
+TEST_F(UserProgressTest, AnUnreadableRecordOrBoardIsBackedUpBeforeItIsWrittenOver) {
+  struct Case {
+    const char* name;
+    std::function<void()> store;
+    std::string copy;
+  } cases[] = {
+      {"an int", [] { eng::PlayerPrefs::SetInt("UserProgress", 5); }, "5"},
+      {"a float", [] { eng::PlayerPrefs::SetFloat("UserProgress", 2.5f); }, "2.500000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    eng::PlayerPrefs::DeleteAll();
+    c.store();
+    eng::Debug::BeginCapture();
+    UserProgress& p = Reread();
+    EXPECT_TRUE(eng::Debug::CapturedContains("[UserProgress] The saved progress is not a text; its value was copied to "
+                                             "\"UserProgress_backup_20260316100000\""));
+    eng::Debug::EndCapture();
+    EXPECT_EQ(p.Coins(), 0);
+    EXPECT_EQ(eng::PlayerPrefs::GetString("UserProgress_backup_20260316100000"), c.copy);
+    p.SetCoins(7);  // the record is written over; its copy stays
+    EXPECT_EQ(Reread().Coins(), 7);
+    EXPECT_EQ(eng::PlayerPrefs::GetString("UserProgress_backup_20260316100000"), c.copy);
+  }
+
+  eng::PlayerPrefs::SetString("Merged_Classic", "{\"score\":12,\"field\":[1,");
+  eng::Debug::BeginCapture();
+  EXPECT_EQ(UserProgress::Current().GetGameState<GameState>("Merged_Classic"), nullptr);
+  EXPECT_TRUE(eng::Debug::CapturedContains(
+      "[UserProgress] The saved game \"Merged_Classic\" is unreadable; it was copied to \"Merged_Classic_backup_20260316100000\""));
+  eng::Debug::EndCapture();
+  EXPECT_EQ(eng::PlayerPrefs::GetString("Merged_Classic_backup_20260316100000"), "{\"score\":12,\"field\":[1,");
+}
+
+// A claim opened with its level is paid once: at the tap, or at the next start when the game
+// stopped before it; balances stop at the top instead of wrapping.
+TEST_F(UserProgressTest, AnOpenClaimIsPaidExactlyOnce) {
+  UserProgress::Current().SetCoins(100);
+  PendingClaim::Open({PendingClaim::kClassic, 20, 3});
+  ASSERT_TRUE(PendingClaim::Current().has_value());
+  EXPECT_EQ(PendingClaim::Current()->stars, 3);
+  EXPECT_TRUE(PendingClaim::Settle(40));  // the doubled claim
+  EXPECT_EQ(Reread().Coins(), 140);
+  EXPECT_FALSE(PendingClaim::Settle(40));
+  EXPECT_EQ(PendingClaim::SettleLeftOver(), 0);
+  EXPECT_EQ(Reread().Coins(), 140);
+
+  // left open, twice: both are kept and paid at the next start, once
+  PendingClaim::Open({PendingClaim::kClassic, 20, 0});
+  PendingClaim::Open({PendingClaim::kJourney, 50, 0});
+  EXPECT_EQ(PendingClaim::SettleLeftOver(), 70);
+  EXPECT_EQ(PendingClaim::SettleLeftOver(), 0);
+  EXPECT_EQ(Reread().Coins(), 210);
+
+  UserProgress::Current().SetCoins(INT32_MAX - 10);
+  PendingClaim::Open({PendingClaim::kResult, 50, 0});
+  EXPECT_EQ(PendingClaim::SettleLeftOver(), 50);
+  EXPECT_EQ(Reread().Coins(), INT32_MAX);
+
+  eng::PlayerPrefs::SetString(PendingClaim::kKey, "{\"coins\":-5}");
+  eng::Debug::BeginCapture();
+  EXPECT_EQ(PendingClaim::SettleLeftOver(), 0);
+  EXPECT_TRUE(eng::Debug::CapturedContains("[PendingClaim] The open claim cannot be read"));
+  eng::Debug::EndCapture();
+  EXPECT_FALSE(eng::PlayerPrefs::HasKey(PendingClaim::kKey));
+}
+
+}  // namespace

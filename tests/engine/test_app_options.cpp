@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/app.h"
+#include "engine/log.h"
+#include "engine/saturating.h"
+
+#include <climits>
 
 using namespace eng;
 
@@ -66,3 +70,47 @@ TEST(InputScript, ParsesEachActionAndRejectsBadLines) {
     EXPECT_NE(err.find("line 1"), std::string::npos);
   }
 }
+
+namespace {
+
+// Log lines and reports quote stored texts; whatever reads them gets valid UTF-8.
+TEST(Log, BytesThatAreNotUtf8BecomeReplacementCharacters) {
+  const std::string r = "\xEF\xBF\xBD";
+  struct Case {
+    const char* name;
+    std::string in, out;
+  } cases[] = {
+      {"plain", "Coins 1,234", "Coins 1,234"},
+      {"valid two to four bytes", "\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB2", "\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB2"},
+      {"stray bytes", "a\xFF" "b\xFE", "a" + r + "b" + r},
+      {"cut short at the end", "ab\xE2\x82", "ab" + r + r},
+      {"lone continuation", "\x80x", r + "x"},
+      {"overlong slash", "\xC0\xAF", r + r},
+      {"surrogate", "\xED\xA0\x80", r + r + r},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80", r + r + r + r},
+      {"nul kept", std::string("a\0b", 3), std::string("a\0b", 3)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(eng::ReplaceInvalidUtf8(c.in), c.out) << c.name;
+
+  eng::Debug::BeginCapture();
+  eng::Debug::LogWarning("name \xFF");
+  const auto lines = eng::Debug::EndCapture();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].second, "name " + r);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SatAdd, StopsAtTheEndsOfInt) {
+  struct Case {
+    int a;
+    long long b;
+    int sum;
+  } cases[] = {{1, 2, 3}, {INT_MAX, 1, INT_MAX}, {INT_MAX - 5, 50, INT_MAX}, {INT_MIN, -1, INT_MIN},
+               {0, 4294967296LL, INT_MAX}, {-3, 3, 0}};
+  for (const auto& c : cases) EXPECT_EQ(eng::SatAdd(c.a, c.b), c.sum) << c.a << " + " << c.b;
+}
+
+}  // namespace

@@ -4,10 +4,12 @@
 #include <sqlite3.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cfloat>
+#include <cstdio>
 #include <climits>
 #include <filesystem>
 #include <functional>
@@ -111,6 +113,22 @@ TEST_F(PrefsTest, KeyOfAnotherTypeReadsAsDefault) {
 
   EXPECT_EQ(PlayerPrefs::GetInt("Missing", 9), 9);
   EXPECT_EQ(PlayerPrefs::GetString("Missing", "d"), "d");
+}
+
+// A key read as another type is about to be written over: that is said, once per key.
+TEST_F(PrefsTest, AReadOfAnotherTypeIsLoggedOnce) {
+  ASSERT_TRUE(PlayerPrefs::Open(file_));
+  PlayerPrefs::SetString("typed_s", "x");
+  PlayerPrefs::SetInt("typed_i", 1);
+  Debug::BeginCapture();
+  EXPECT_EQ(PlayerPrefs::GetInt("typed_s", 9), 9);
+  EXPECT_EQ(PlayerPrefs::GetInt("typed_s", 9), 9);
+  EXPECT_EQ(PlayerPrefs::GetString("typed_i", "d"), "d");
+  EXPECT_EQ(PlayerPrefs::GetInt("typed_i", 9), 1);
+  const auto lines = Debug::EndCapture();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].second, "[PlayerPrefs] 'typed_s' is kept as a string and was read as an int; the default is used");
+  EXPECT_EQ(lines[1].second, "[PlayerPrefs] 'typed_i' is kept as an int and was read as a string; the default is used");
 }
 
 TEST_F(PrefsTest, HasDeleteAndSortedListing) {
@@ -330,13 +348,175 @@ TEST_F(PrefsTest, ADatabaseThatIsNotAPreferenceStoreIsMovedAside) {
   EXPECT_EQ(PlayerPrefs::GetString("NickName"), "Ann");
 }
 
-TEST_F(PrefsTest, AFolderWhereTheFileShouldBeIsMovedAside) {
-  fs::create_directories(dir_ / "store" / "prefs.db");
+// Something that is not a file at the store's path belongs to someone else: refused, untouched.
+TEST_F(PrefsTest, APathThatIsNotARegularFileIsRefusedAndLeftAlone) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+  } cases[] = {
+      {"folder", [](const fs::path& p) { fs::create_directories(p / "inside"); }},
+      {"pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+      {"link to a folder", [](const fs::path& p) {
+         fs::create_directories(p.parent_path() / "elsewhere");
+         fs::create_directory_symlink(p.parent_path() / "elsewhere", p);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_ / "store");
+    fs::create_directories(dir_ / "store");
+    c.make(file_);
+    Debug::BeginCapture();
+    EXPECT_FALSE(PlayerPrefs::Open(file_));
+    EXPECT_EQ(PlayerPrefs::Refusal(), "'" + file_ + "' is not a regular file");
+    EXPECT_TRUE(Debug::CapturedContains("[PlayerPrefs] Store '" + file_ + "' is not a regular file"));
+    Debug::EndCapture();
+    EXPECT_TRUE(MovedAside().empty());
+    EXPECT_TRUE(fs::exists(file_));
+    EXPECT_FALSE(fs::is_regular_file(file_));
+    EXPECT_FALSE(PlayerPrefs::IsOpen());
+    EXPECT_TRUE(PlayerPrefs::SetInt("Coin", 1));  // play goes on in memory
+    EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 1);
+    PlayerPrefs::Close();
+  }
+  fs::remove_all(dir_ / "store");
+  ASSERT_TRUE(PlayerPrefs::Open(file_));
+  EXPECT_EQ(PlayerPrefs::Refusal(), "");
+}
+
+// One damaged page of a big store costs the keys on that page, not the whole store.
+TEST_F(PrefsTest, ADamagedPageLosesOnlyItsOwnRows) {
+  constexpr int kKeys = 300;
+  auto key = [](int i) {
+    char k[8];
+    std::snprintf(k, sizeof k, "k%03d", i);
+    return std::string(k);
+  };
+  ASSERT_TRUE(PlayerPrefs::Open(file_));
+  PlayerPrefs::BeginBatch();
+  for (int i = 0; i < kKeys; ++i) PlayerPrefs::SetString(key(i), Pattern(i, 300));
+  PlayerPrefs::SetInt("k150_coins", 1234);
+  ASSERT_TRUE(PlayerPrefs::CommitBatch());
+  PlayerPrefs::Close();
+
+  // The page that holds k150's value gets a page type no b-tree page has.
+  std::string bytes = dir_.Read("store/prefs.db");
+  const size_t at = bytes.find(Pattern(150, 300));
+  ASSERT_NE(at, std::string::npos);
+  const size_t page = at / 4096;
+  ASSERT_GT(page, 0u);
+  bytes[page * 4096] = 0x55;
+  dir_.Write("store/prefs.db", bytes);
+
   Debug::BeginCapture();
-  EXPECT_TRUE(PlayerPrefs::Open(file_));
-  EXPECT_TRUE(Debug::CapturedContains("moved aside as"));
-  EXPECT_TRUE(PlayerPrefs::SetInt("Coin", 1));
-  EXPECT_EQ(MovedAside().size(), 1u);
+  ASSERT_TRUE(PlayerPrefs::Open(file_));
+  EXPECT_TRUE(Debug::CapturedContains("is corrupt"));
+  EXPECT_TRUE(Debug::CapturedContains("keys of the damaged store were read back; the keys after 'k1"));
+  EXPECT_TRUE(Debug::CapturedContains("could not be read"));
+  Debug::EndCapture();
+  ASSERT_EQ(MovedAside().size(), 1u);
+  EXPECT_EQ(dir_.Read("store/" + MovedAside()[0].filename().string()), bytes);  // kept as found
+
+  int kept = 0;
+  for (int i = 0; i < kKeys; ++i) {
+    if (!PlayerPrefs::HasKey(key(i))) continue;
+    ++kept;
+    EXPECT_EQ(PlayerPrefs::GetString(key(i)), Pattern(i, 300)) << key(i);
+  }
+  EXPECT_FALSE(PlayerPrefs::HasKey(key(150)));
+  EXPECT_GE(kept, kKeys - 30);  // a page holds about a dozen of these rows
+  EXPECT_TRUE(PlayerPrefs::HasKey(key(0)));
+  EXPECT_TRUE(PlayerPrefs::HasKey(key(kKeys - 1)));
+  // the salvaged store is an ordinary one from now on
+  PlayerPrefs::Close();
+  Debug::BeginCapture();
+  ASSERT_TRUE(PlayerPrefs::Open(file_));
+  EXPECT_FALSE(Debug::CapturedContains("corrupt"));
+  EXPECT_EQ(PlayerPrefs::GetString(key(0)), Pattern(0, 300));
+}
+
+// A store lost without a word is a store lost twice: each of these gets its line.
+TEST_F(PrefsTest, SilentLossesAreLogged) {
+  // an empty file
+  dir_.Write("store/prefs.db", "");
+  Debug::BeginCapture();
+  ASSERT_TRUE(PlayerPrefs::Open(file_));
+  EXPECT_TRUE(Debug::CapturedContains("[PlayerPrefs] Store '" + file_ + "' is empty (0 bytes)"));
+  Debug::EndCapture();
+  PlayerPrefs::Close();
+
+  // a journal damaged after its first commits: a killed writer leaves its journal behind
+  int readFd = -1;
+  const std::string file = file_;
+  const pid_t pid = Child(
+      [file](int fd) {
+        if (!PlayerPrefs::Open(file)) return 2;
+        for (int i = 0; i < 6; ++i) PlayerPrefs::SetString("w" + std::to_string(i), Pattern(i, 100));
+        if (write(fd, "x", 1) != 1) return 3;
+        pause();
+        return 0;
+      },
+      readFd);
+  ASSERT_GT(pid, 0);
+  char c = 0;
+  ASSERT_EQ(read(readFd, &c, 1), 1);
+  close(readFd);
+  kill(pid, SIGKILL);
+  Wait(pid);
+  std::string wal = dir_.Read("store/prefs.db-wal");
+  const size_t frame = 24 + 4096;
+  ASSERT_GE(wal.size(), 32 + 4 * frame);
+  const size_t frames = (wal.size() - 32) / frame;
+  wal[32 + (frames - 2) * frame + 24 + 200] ^= 0x5A;  // inside the page of the last commit but one
+  dir_.Write("store/prefs.db-wal", wal);
+  Debug::BeginCapture();
+  ASSERT_TRUE(PlayerPrefs::Open(file_));
+  EXPECT_TRUE(Debug::CapturedContains("[PlayerPrefs] Store '" + file_ + "': its journal is damaged at frame " +
+                                      std::to_string(frames - 1) + "; the commits from there on are lost"));
+  Debug::EndCapture();
+  EXPECT_EQ(PlayerPrefs::GetString("w0"), Pattern(0, 100));
+  EXPECT_FALSE(PlayerPrefs::HasKey("w5"));
+  PlayerPrefs::Close();
+
+  // a sound store says nothing of the kind
+  Debug::BeginCapture();
+  ASSERT_TRUE(PlayerPrefs::Open(file_));
+  EXPECT_FALSE(Debug::CapturedContains("journal"));
+  EXPECT_FALSE(Debug::CapturedContains("empty"));
+}
+
+// Two copies of the game on one store would interleave their writes: the second one is refused
+// and plays in memory on what the first had saved.
+TEST_F(PrefsTest, ASecondCopyOnTheSameStoreIsRefused) {
+  ASSERT_TRUE(PlayerPrefs::Open(file_));
+  PlayerPrefs::SetInt("Coin", 40);
+  PlayerPrefs::Close();
+  int readFd = -1;
+  const std::string file = file_;
+  const pid_t pid = Child(
+      [file](int fd) {
+        if (!PlayerPrefs::Open(file)) return 2;
+        if (write(fd, "x", 1) != 1) return 3;
+        pause();
+        return 0;
+      },
+      readFd);
+  ASSERT_GT(pid, 0);
+  char c = 0;
+  ASSERT_EQ(read(readFd, &c, 1), 1);
+  close(readFd);
+  Debug::BeginCapture();
+  EXPECT_FALSE(PlayerPrefs::Open(file_));
+  EXPECT_EQ(PlayerPrefs::Refusal(), "'" + file_ + "' is in use by another copy of the game");
+  EXPECT_TRUE(Debug::CapturedContains("is in use by another copy of the game"));
+  Debug::EndCapture();
+  EXPECT_FALSE(PlayerPrefs::IsOpen());
+  EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 40);
+  PlayerPrefs::SetInt("Coin", 41);  // in memory only
+  kill(pid, SIGKILL);
+  Wait(pid);
+  ASSERT_TRUE(PlayerPrefs::Open(file_));  // the lock goes with the process that held it
+  EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 40);
 }
 
 TEST_F(PrefsTest, UnwritableLocationLogsReturnsFalseAndPlayGoesOnInMemory) {

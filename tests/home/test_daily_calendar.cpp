@@ -10,6 +10,7 @@
 #include "home/calendar/date_picker_collection.h"
 #include "core/pref_keys.h"
 #include "home_fixture.h"
+#include "platform/localization.h"
 #include "platform/rewarded_ads.h"
 
 namespace {
@@ -370,4 +371,51 @@ TEST_F(DailyCalendarTest, AtMidnightTheNewDayOpensAndAPastWonMonthShowsCompleted
   EXPECT_FALSE(Shown("Next Month Button"));
   Body(home)->NextMonth();
   EXPECT_EQ(Body(home)->DisplayDate(), DateTime(2026, 3, 1));
+}
+
+TEST_F(DailyCalendarTest, ALanguageChangeRenamesTheMonthTheDaysAndTheButton) {
+  CtrHome* home = Open();
+  platform::Localization::SetCurrentLanguage(platform::Language::French);
+  engine->StepFrames(1);
+  EXPECT_EQ(eng::GameObject::Find("Month Text Box")->GetComponent<eng::Text>()->text, "Mars, 2026");
+  EXPECT_EQ(eng::GameObject::Find("Day Title")->transform()->Find("day_0")->Find("Text")->gameObject()->GetComponent<eng::Text>()->text,
+            "Lun");
+  EXPECT_EQ(home->textPlayDailyChallenge->text, "JOUER\nMars 16");
+  EXPECT_EQ(Selected(home), DateTime(2026, 3, 16));
+}
+
+TEST_F(DailyCalendarTest, BackFromADailyGameTheCalendarReturnsToTheDayPlayed) {
+  struct Case {
+    const char* name;
+    std::optional<int> key;
+    DateTime shown, selected;
+    bool adIcon;
+  } cases[] = {{"unlocked by a video, lost", 1, DateTime(2026, 2, 1), DateTime(2026, 2, 10), true},
+               {"won", 2, DateTime(2026, 2, 1), DateTime(2026, 2, 28), true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    P::DeleteAll();
+    P::SetInt("complete_the_tutorial", 1);
+    GameData::SetBestStageLevel(8);
+    if (c.key) P::SetInt("DailyChallenge_20260210", *c.key);
+    // A new run whose last game was that daily day, coming home as the play scene does.
+    platform::ResetAll();
+    engine.reset();
+    UserProgress::ResetCurrent();
+    engine = std::make_unique<eng::Engine>();
+    RegisterScenes();
+    gm()->game_mode_old = 1;
+    gm()->date_DailyChallenge = DateTime(2026, 2, 10);
+    PlayManager::Instance();
+    engine->StepFrames(1);
+    eng::SceneManager::LoadScene("2_Home");
+    engine->StepFrames(2);
+    CtrHome* home = eng::Object::FindObjectOfType<CtrHome>();
+    ASSERT_NE(home, nullptr);
+    UntilHomeSettled();
+    EXPECT_EQ(Body(home)->DisplayDate(), c.shown);
+    EXPECT_EQ(Selected(home), c.selected);
+    EXPECT_EQ(gm()->date_DailyChallenge, c.selected);
+    EXPECT_EQ(Shown(home->imageAdsPlayDailyChallenge), c.adIcon);
+  }
 }

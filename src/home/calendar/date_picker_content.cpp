@@ -371,6 +371,10 @@ void DayTitle::Start() {
   mContent->SettingsChanged.push_back([self] {
     if (self) self->Refresh();
   });
+  // A fill also follows a change of language.
+  mContent->OnDisplayChanged.push_back([self] {
+    if (self) self->Refresh();
+  });
   Refresh();
 }
 

@@ -470,12 +470,16 @@ void GameController_Merged::BoosterExecute(eng::Component* target) {
       boosters.OnBoosterProceeded(false);
       return;
     }
-    RemoveFigureMerged::Execute(holder);
-    board_.nextBricks.clear();
-    OnFigureRemoved(nullptr);
-    // the fresh piece is kept at once, or a reload would bring the removed one back
-    SaveGame();
-    boosters.OnBoosterProceeded(true);
+    {
+      // the fresh piece and the game's own count of the booster: one commit
+      eng::PrefsBatch batch("the booster use");
+      RemoveFigureMerged::Execute(holder);
+      board_.nextBricks.clear();
+      OnFigureRemoved(nullptr);
+      // the fresh piece is kept at once, or a reload would bring the removed one back
+      SaveGame();
+      boosters.OnBoosterProceeded(true);
+    }
     OnBoostersComplete();
     return;
   }
@@ -484,6 +488,7 @@ void GameController_Merged::BoosterExecute(eng::Component* target) {
     UndoBooster::ClearGame(field);
     OnClearGame();
     bool undone = false;
+    eng::PrefsBatch batch("the booster use");
     if (gameState) {
       eng::Ref<GameController_Merged> self(this);
       // the taken-back board is put back as it was, in every play type

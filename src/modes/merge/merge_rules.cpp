@@ -7,6 +7,7 @@
 
 #include "board/wave_algorithm.h"
 #include "engine/log.h"
+#include "engine/saturating.h"
 
 float EventTime(const MergeEvent& e) {
   return std::visit([](const auto& ev) { return ev.time; }, e);
@@ -87,7 +88,7 @@ bool MergeRules::CheckGameOver(const MergeBoard& board) const {
   return !IsCanPlaceBricks(board.field, static_cast<int>(board.nextBricks.size()));
 }
 
-bool MergeRules::IsStarBrick(int number) const { return number >= config_.numberForStars && number <= 1000; }
+bool MergeRules::IsStarBrick(int number) const { return number >= config_.numberForStars && number <= kMaxNumber; }
 
 StarCheckResult MergeRules::CheckStarBricks(const Grid<int>& field) const {
   StarCheckResult result;
@@ -134,14 +135,27 @@ LoadGameResult MergeRules::LoadGame(const GameState& state, MergeBoard& board, R
   LoadGameResult result;
   board = NewBoard();
   const std::size_t cells = board.field.cells.size();
-  if (state.isGameOver || state.field.size() != cells) return result;
+  if (state.isGameOver) return result;
+  if (state.field.size() != cells) {
+    if (!state.field.empty())
+      eng::Debug::LogWarning("[MergeRules] The saved board has " + std::to_string(state.field.size()) +
+                             " cells where this board has " + std::to_string(cells) + "; a new game starts");
+    return result;
+  }
+  // numbers beyond the largest star brick never come from play, and their merges would overflow
+  const auto beyond = std::find_if(state.field.begin(), state.field.end(), [](int n) { return n > kMaxNumber; });
+  if (beyond != state.field.end()) {
+    eng::Debug::LogWarning("[MergeRules] The saved board holds the number " + std::to_string(*beyond) +
+                           ", beyond the board's " + std::to_string(kMaxNumber) + "; a new game starts");
+    return result;
+  }
   for (std::size_t i = 0; i < cells; ++i)
     if (state.field[i] > 0) board.field.cells[i] = state.field[i];
 
-  // a saved piece is taken only whole: 1 to nextBrickMaxCount numbers, each at least 1
+  // a saved piece is taken only whole: 1 to nextBrickMaxCount numbers, each 1 to kMaxNumber
   const std::vector<int>& saved = state.nextBricks;
   const bool sound = !saved.empty() && static_cast<int>(saved.size()) <= config_.nextBrickMaxCount &&
-                     std::all_of(saved.begin(), saved.end(), [](int n) { return n >= 1; });
+                     std::all_of(saved.begin(), saved.end(), [](int n) { return n >= 1 && n <= kMaxNumber; });
   if (!saved.empty() && !sound)
     eng::Debug::LogWarning("[MergeRules] The saved piece of " + std::to_string(saved.size()) +
                            " bricks is damaged; a new game starts");
@@ -316,7 +330,7 @@ class DropRun {
       const int newNumber = rules_.GetMergeNumberUpdate(n, ev.groupSize);
       field_[c] = newNumber;
       number_[static_cast<std::size_t>(ids_[c])] = newNumber;
-      state_.SetScore(state_.Score() + newNumber);
+      state_.SetScore(eng::SatAdd(state_.Score(), newNumber));
       result_.scoreGained += newNumber;
       ev.arriveTime = arrive;
       ev.newNumber = newNumber;
@@ -383,7 +397,7 @@ class DropRun {
     if (!rules_.IsStarBrick(number)) return;
     const int stars = rules_.StarsFor(number);
     const int bonus = stars * MergeRules::kStarBonus;
-    state_.SetScore(state_.Score() + bonus);
+    state_.SetScore(eng::SatAdd(state_.Score(), bonus));
     result_.scoreGained += bonus;
     result_.starsPaid += stars;
     events_.push_back(StarPaidEvent{now, item.landTime, item.cell, number, stars, bonus});

@@ -194,6 +194,7 @@ class MergeRules {
   static constexpr float kStarCheckEndWait = 0.01f;       // star check: then the payment starts
   static constexpr float kStarLandDelay = 1.0f;           // payment: the stars fly this long
   static constexpr int kStarBonus = 1000;                 // score per star
+  static constexpr int kMaxNumber = 1000;                 // the largest star brick; a saved board holds no more
   static constexpr int MaxNumber = 7;
   static constexpr float OffsetBetweenNextBricks = 10.f;
 

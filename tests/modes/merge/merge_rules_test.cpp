@@ -610,3 +610,43 @@ TEST(MergeRules, NextPieceBricksSitEitherSideOfTheCentre) {
 }
 
 }  // namespace
+
+namespace {
+
+// Numbers no play can make (and whose merges would overflow) and boards of another size are
+// refused at load, each with its line.
+TEST(MergeRules, ASavedBoardBeyondWhatItAllowsIsRefusedWithALine) {
+  const MergeRules rules(Size(2, 2));
+  struct Case {
+    const char* name;
+    std::vector<int> field, piece;
+    std::string line;
+  } cases[] = {
+      {"the largest int", {1, 2147483647, 0, 0}, {1}, "holds the number 2147483647, beyond the board's 1000"},
+      {"one past a star brick", {1001, 0, 0, 0}, {1}, "holds the number 1001, beyond the board's 1000"},
+      {"a piece beyond", {1, 0, 0, 0}, {2147483647}, "The saved piece of 1 bricks is damaged"},
+      {"another size", {1, 2, 3}, {1}, "The saved board has 3 cells where this board has 4"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameState saved;
+    saved.field = c.field;
+    saved.nextBricks = c.piece;
+    MergeBoard board;
+    ScriptedRandom random;
+    eng::Debug::BeginCapture();
+    EXPECT_FALSE(rules.LoadGame(saved, board, random).resumed);
+    EXPECT_TRUE(eng::Debug::CapturedContains(c.line));
+    eng::Debug::EndCapture();
+    for (int n : board.field.cells) EXPECT_LE(n, MergeRules::kMaxNumber);
+  }
+  GameState top;
+  top.field = {1000, 0, 0, 0};
+  top.nextBricks = {1};
+  MergeBoard board;
+  ScriptedRandom random;
+  random.Push(1);
+  EXPECT_TRUE(rules.LoadGame(top, board, random).resumed);
+}
+
+}  // namespace

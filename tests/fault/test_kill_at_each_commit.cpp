@@ -1,0 +1,540 @@
+// Scripted flows played in a child process that is killed as it is about to make its Nth store
+// commit, for N = 1, 2, ...: what the store holds afterwards must open, hold every coin, booster,
+// star and claim either fully before or fully after its event, hold no half-merged board, and
+// start the game, which pays a claim left open exactly once.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <array>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board/game_state.h"
+#include "core/data.h"
+#include "core/game_scenes.h"
+#include "core/pending_claim.h"
+#include "core/play_manager.h"
+#include "core/user_progress.h"
+#include "engine/audio.h"
+#include "engine/date_time.h"
+#include "engine/display.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/json_record.h"
+#include "engine/log.h"
+#include "engine/paths.h"
+#include "engine/prefab_registry.h"
+#include "engine/prefs.h"
+#include "engine/random.h"
+#include "engine/scene_manager.h"
+#include "engine/settings.h"
+#include "engine/time.h"
+#include "modes/merge/game_controller_merged.h"
+#include "platform/platform.h"
+#include "play/game_complete_rules.h"
+#include "play/play_scene.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+using P = eng::PlayerPrefs;
+
+namespace {
+
+constexpr float kDt = 1.f / 60.f;
+
+// The game as the executable runs it, played by taps and drags through the input system.
+class Player {
+ public:
+  Player() {
+    platform::ResetAll();
+    eng::PrefabRegistry::Clear();
+    UserProgress::ResetCurrent();
+    eng::Input::Reset();
+    engine_ = std::make_unique<eng::Engine>();
+    RegisterGameScenes();
+    eng::SceneManager::LoadScene(Data::scene_splash);
+    Frame();
+  }
+  ~Player() {
+    platform::ResetAll();
+    engine_.reset();
+    UserProgress::ResetCurrent();
+    eng::PrefabRegistry::Clear();
+  }
+
+  void Frame(int n = 1) { engine_->StepFrames(n, kDt); }
+  void Seconds(float s) { engine_->StepSeconds(s, kDt); }
+  bool Until(const std::function<bool()>& done, float seconds) {
+    for (float t = 0; t < seconds; t += kDt) {
+      if (done()) return true;
+      Frame();
+    }
+    return done();
+  }
+  static std::string Scene() { return eng::SceneManager::GetActiveSceneName(); }
+  static bool Shown(const char* name) {
+    eng::GameObject* go = eng::GameObject::Find(name);
+    return go && go->activeInHierarchy();
+  }
+  bool Tap(const std::string& name) {
+    eng::GameObject* go = eng::GameObject::Find(name);
+    if (!go) return false;
+    eng::Vector2 corners[4];
+    go->rectTransform()->GetWorldCorners(corners);
+    TapAt(eng::Input::ScreenToCanvas((corners[0] + corners[2]) * 0.5f));
+    return true;
+  }
+  void TapAt(eng::Vector2 canvasPoint) {
+    eng::Input::QueueTap(canvasPoint);
+    while (!eng::Input::QueueIdle()) Frame();
+    Frame();
+  }
+
+  static GameController_Merged* Board() { return GameController_Merged::instance(); }
+  static bool Ready() {
+    const GameController_Merged* b = Board();
+    return b && !b->IsPlayingBack() && !b->isTapToPlay && !b->isLevelComplete && !b->isUsingBooster &&
+           !b->Board().nextBricks.empty();
+  }
+  eng::Vector2 CellCentre(Vector2Int cell) const {
+    const GameController_Merged* b = Board();
+    eng::Vector2 corners[4];
+    b->fieldTransform->GetWorldCorners(corners);
+    const eng::Vector2 size = b->GetWorldBrickSize();
+    return eng::Input::ScreenToCanvas({corners[0].x + size.x * (cell.x + 0.5f), corners[0].y + size.y * (cell.y + 0.5f)});
+  }
+  // A single-brick piece dragged onto `cell` as a finger would, nudged until it sits over it.
+  void DropOn(Vector2Int cell) {
+    GameController_Merged* b = Board();
+    eng::Vector2 target = CellCentre(cell);
+    target.y += b->nextBrickController->verticalOffset;
+    const eng::Vector2 home = eng::Input::ScreenToCanvas(b->nextBrickController->transform()->position());
+    eng::Input::InjectPointerDown(home);
+    Frame();
+    eng::Input::InjectPointerMove({home.x + 30, home.y - 30});
+    Frame();
+    eng::Input::InjectPointerMove(target);
+    Seconds(0.15f);
+    if (const Brick* first = b->nextBrickController->bricks.empty() ? nullptr : b->nextBrickController->bricks[0].get()) {
+      target = target + (CellCentre(cell) - eng::Input::ScreenToCanvas(first->transform()->position()));
+      eng::Input::InjectPointerMove(target);
+      Seconds(0.15f);
+    }
+    eng::Input::InjectPointerUp(target);
+    Frame();
+  }
+  // From the home screen into a Classic game that takes pieces.
+  bool PlayClassic() {
+    if (!Until([] { return Scene() == Data::scene_home && Shown("Btn_Play_Classic"); }, 25.f))
+      return Failed("no Classic button at home, scene " + Scene());
+    Seconds(1.f);
+    Tap("Btn_Play_Classic");
+    if (!Until([] { return Board() && Board()->gameObject()->name == "Merged_Classic"; }, 8.f))
+      return Failed("no Classic board, scene " + Scene());
+    const bool ready = Until([&] {
+      if (Ready()) return true;
+      TapAt({540, 1040});  // the tap-to-play screen
+      return Ready();
+    }, 10.f);
+    return ready || Failed("the Classic board takes no piece");
+  }
+  // What a failed flow was waiting for, for the test's output.
+  static bool Failed(const std::string& why) {
+    std::fprintf(stderr, "flow: %s\n", why.c_str());
+    return false;
+  }
+
+ private:
+  std::unique_ptr<eng::Engine> engine_;
+};
+
+// What a check reads back from a store.
+struct Saved {
+  bool opened = false;
+  std::string log;
+  UserProgress::Record progress;
+  bool consent = false;
+  std::optional<GameState> classic;
+  std::optional<PendingClaim::Claim> claim;
+  std::map<std::string, int> ints;  // the few keys a flow asks for
+
+  int Stocks() const { return progress.booster_1 + progress.booster_2 + progress.booster_3; }
+  int GameItems(const std::string& gameId) const {
+    return static_cast<int>(std::count_if(progress.purchasedItems.begin(), progress.purchasedItems.end(),
+                                          [&](const std::string& i) { return i.rfind(gameId, 0) == 0; }));
+  }
+};
+
+// Three or more equal regular numbers side by side: a merge saved half way.
+std::string HalfMerged(const GameState& s, int width, int height) {
+  const std::vector<int>& f = s.field;
+  if (static_cast<int>(f.size()) != width * height) return "a board of " + std::to_string(f.size()) + " cells";
+  std::vector<int> seen(f.size(), 0);
+  for (int start = 0; start < static_cast<int>(f.size()); ++start) {
+    const int n = f[start];
+    if (n <= 0 || n >= 7 || seen[start]) continue;
+    std::vector<int> todo{start};
+    seen[start] = 1;
+    int group = 0;
+    while (!todo.empty()) {
+      const int c = todo.back();
+      todo.pop_back();
+      ++group;
+      const int x = c / height, y = c % height;
+      for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+        const int nx = x + dx, ny = y + dy;
+        if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+        const int i = nx * height + ny;
+        if (!seen[i] && f[i] == n) seen[i] = 1, todo.push_back(i);
+      }
+    }
+    if (group >= 3) return std::to_string(group) + " bricks of " + std::to_string(n) + " left side by side";
+  }
+  return "";
+}
+
+Saved ReadStore(const fs::path& file, const std::vector<std::string>& intKeys) {
+  Saved s;
+  eng::Debug::BeginCapture();
+  s.opened = P::Open(file.string());
+  for (auto& [level, line] : eng::Debug::EndCapture()) s.log += line + "\n";
+  if (!s.opened) return s;
+  if (P::HasKey(UserProgress::kKey) && !eng::Json::FromString(P::GetString(UserProgress::kKey), s.progress))
+    s.log += "UserProgress does not read\n";
+  s.consent = P::HasKey("consentVerified");
+  if (P::HasKey("Merged_Classic")) {
+    GameState g;
+    if (eng::Json::FromString(P::GetString("Merged_Classic"), g)) s.classic = g;
+    else s.log += "the Classic board does not read\n";
+  }
+  s.claim = PendingClaim::Current();
+  for (const std::string& k : intKeys) s.ints[k] = P::GetInt(k, 0);
+  P::Close();
+  return s;
+}
+
+struct Flow {
+  const char* name;
+  // Store keys written before the flow (and before its setup).
+  std::function<void()> seed;
+  // Played once, uncut, before the flow: the store it leaves is where every run starts.
+  std::function<bool(Player&)> setup;
+  // The flow; `note` writes a line the checks can read (not a store write).
+  std::function<bool(Player&, const std::function<void(const std::string&)>& note)> play;
+  std::vector<std::string> intKeys;
+  // "" when `now` is a sound state between `base` (before the flow) and `end` (the uncut run's
+  // result); `notes` are what the run wrote before it was killed.
+  std::function<std::string(const Saved& base, const Saved& end, const Saved& now, const std::string& notes)> check;
+  // The same after the game has started once on the store.
+  std::function<std::string(const Saved& base, const Saved& end, const Saved& now, const Saved& started)> afterStart;
+};
+
+class KillAtEachCommit : public ::testing::TestWithParam<int> {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+
+  fs::path Store() const { return dir / "data" / "prefs.db"; }
+
+  // Runs body in a child process on the store; the child is killed at its `killAt`th commit
+  // (0: never). Returns the wait status.
+  int InChild(long long killAt, const std::function<bool(Player&)>& body) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      eng::Debug::SetMinLevel(eng::LogLevel::Error);
+      bool ok = eng::Paths::SetDataDir(dir / "data");
+      eng::Settings::Reset();
+      ok = ok && P::Open(Store().string());
+      P::KillAtCommit(killAt);
+      eng::Clock::SetFake(eng::DateTime(2026, 3, 16, 10, 0, 0).Millis() - eng::DateTime(1970, 1, 1).Millis(), 60);
+      eng::Audio::Init(true);
+      ok = ok && eng::Display::Init(true);
+      eng::Random::Seed(11);
+      if (ok) {
+        Player player;
+        ok = body(player);
+      }
+      P::Close();
+      std::fflush(nullptr);
+      _exit(ok ? 0 : 3);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+  }
+
+  static void Copy(const fs::path& from, const fs::path& to) {
+    fs::remove(to);
+    fs::remove(to.string() + "-wal");
+    fs::remove(to.string() + "-shm");
+    fs::copy_file(from, to);
+  }
+  static std::string Slurp(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+
+  void Run(const Flow& flow) {
+    fs::create_directories(dir / "data");
+    ASSERT_TRUE(P::Open(Store().string()));
+    if (flow.seed) flow.seed();
+    P::Close();
+    if (flow.setup) {
+      ASSERT_EQ(InChild(0, flow.setup), 0) << flow.name << ": the setup did not finish";
+    }
+    const fs::path base = dir / "base.db";
+    Copy(Store(), base);
+    const Saved before = ReadStore(base, flow.intKeys);
+
+    // the uncut run: how many commits the flow makes, and where it ends
+    const fs::path notes = dir / "notes.txt";
+    long long total = 0;
+    auto play = [&](Player& p) {
+      std::ofstream out(notes, std::ios::trunc);
+      const bool ok = flow.play(p, [&](const std::string& line) { out << line << "\n" << std::flush; });
+      std::ofstream(dir / "count.txt") << P::CommitCount();
+      return ok;
+    };
+    ASSERT_EQ(InChild(0, play), 0) << flow.name << ": the flow did not finish uncut";
+    total = std::atoll(Slurp(dir / "count.txt").c_str());
+    ASSERT_GT(total, 0);
+    const Saved end = ReadStore(Store(), flow.intKeys);
+    ASSERT_EQ(flow.check(before, end, end, Slurp(notes)), "") << flow.name << ": the uncut run";
+
+    int killed = 0;
+    for (long long n = 1; n <= total; ++n) {
+      SCOPED_TRACE(std::string(flow.name) + ", killed at commit " + std::to_string(n) + " of " + std::to_string(total));
+      Copy(base, Store());
+      fs::remove(notes);
+      const int status = InChild(n, play);
+      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+      ++killed;
+      const Saved now = ReadStore(Store(), flow.intKeys);
+      ASSERT_TRUE(now.opened) << now.log;
+      EXPECT_EQ(now.log.find("corrupt"), std::string::npos) << now.log;
+      EXPECT_EQ(now.log.find("does not read"), std::string::npos) << now.log;
+      if (now.classic) {
+        EXPECT_EQ(HalfMerged(*now.classic, 5, 5), "");
+      }
+      EXPECT_EQ(flow.check(before, end, now, Slurp(notes)), "");
+
+      // the game starts on what is left, and pays an open claim once
+      // (a first run that never answered the consent question is asked it again)
+      const int started = InChild(0, [](Player& p) {
+        const bool started = p.Until([] {
+          return Player::Scene() == Data::scene_home || Player::Scene() == Data::scene_play ||
+                 Player::Shown("Button_Start_Playing");
+        }, 30.f);
+        p.Seconds(1.f);  // the start-up steps have run
+        return started;
+      });
+      EXPECT_EQ(started, 0) << "the game did not start";
+      const Saved after = ReadStore(Store(), flow.intKeys);
+      EXPECT_FALSE(after.claim.has_value()) << "a claim is still open after the start";
+      if (flow.afterStart) {
+        EXPECT_EQ(flow.afterStart(before, end, now, after), "");
+      }
+    }
+    EXPECT_EQ(killed, total);
+  }
+
+  TempDir dir{"mb-kill"};
+};
+
+void SeedReturningPlayer(const UserProgress::Record& record) {
+  P::SetInt("consentVerified", 1);
+  P::SetInt("consentAllowed", 1);
+  P::SetInt("complete_the_tutorial", 1);
+  P::SetString(UserProgress::kKey, eng::Json::ToString(record));
+}
+
+// A saved Classic board: `cells` as (x, y, number), the rest empty, and the next piece.
+void SeedClassicBoard(const std::vector<std::array<int, 3>>& cells, std::vector<int> next) {
+  GameState g;
+  g.field.assign(25, 0);
+  for (const auto& c : cells) g.field[c[0] * 5 + c[1]] = c[2];
+  g.nextBricks = std::move(next);
+  P::SetString("Merged_Classic", eng::Json::ToString(g));
+}
+
+std::string Expect(bool ok, const std::string& what) { return ok ? "" : what; }
+
+const Flow kFlows[] = {
+    {"first run",
+     nullptr,
+     nullptr,
+     [](Player& p, const auto&) {
+       if (!p.Until([] { return Player::Shown("Button_Start_Playing"); }, 8.f)) return false;
+       p.Tap("Button_Start_Playing");
+       if (!p.Until([] { return Player::Board() != nullptr; }, 20.f)) return false;
+       p.Seconds(1.f);
+       return true;
+     },
+     {},
+     [](const Saved&, const Saved&, const Saved& now, const std::string&) {
+       const auto& r = now.progress;
+       const bool granted = r.coins == 1000 && r.booster_1 == 3 && r.booster_2 == 3 && r.booster_3 == 3;
+       const bool none = r.coins == 0 && r.booster_1 == 0 && r.booster_2 == 0 && r.booster_3 == 0;
+       return Expect(now.consent ? granted : none, "the starting gift and the consent answer are apart: coins " +
+                                                       std::to_string(r.coins) + ", answer " + std::to_string(now.consent));
+     },
+     nullptr},
+
+    {"a Classic game with a booster",
+     [] {
+       UserProgress::Record r;
+       r.coins = 500;
+       r.booster_1 = r.booster_2 = r.booster_3 = 3;
+       r.stage_level = 1;
+       SeedReturningPlayer(r);
+     },
+     // a new game (its own booster counts set) with one piece on it
+     [](Player& p) {
+       if (!p.PlayClassic()) return false;
+       p.DropOn({2, 2});
+       return p.Until([] { return Player::Ready(); }, 10.f) || Player::Failed("the first drop did not settle");
+     },
+     [](Player& p, const auto& note) {
+       if (!p.PlayClassic()) return false;
+       // the hammer on the first brick of the board
+       const Grid<int>& f = Player::Board()->Board().field;
+       Vector2Int target{-1, -1};
+       for (int x = 0; x < f.width && target.x < 0; ++x)
+         for (int y = 0; y < f.height; ++y)
+           if (f[{x, y}] > 0) {
+             target = {x, y};
+             break;
+           }
+       if (target.x < 0) return Player::Failed("no brick on the board");
+       note(std::to_string(target.x * 5 + target.y));
+       p.TapAt({540.f, PlayScene::kBoostersRowY});
+       p.Seconds(0.3f);
+       p.TapAt(p.CellCentre(target));
+       p.Seconds(2.f);
+       return true;
+     },
+     {},
+     [](const Saved& base, const Saved& end, const Saved& now, const std::string& notes) {
+       if (end.Stocks() + end.GameItems("Merged_Classic") >= base.Stocks() + base.GameItems("Merged_Classic"))
+         return std::string("the uncut run used no booster");
+       const bool before = now.Stocks() == base.Stocks() && now.GameItems("Merged_Classic") == base.GameItems("Merged_Classic");
+       const bool after = now.Stocks() == end.Stocks() && now.GameItems("Merged_Classic") == end.GameItems("Merged_Classic");
+       if (!before && !after) return std::string("the stock and the game's count of the booster are apart");
+       if (notes.empty() || !now.classic) return Expect(before, "a booster paid before it was used");
+       const int cell = std::atoi(notes.c_str());
+       const bool cleared = now.classic->field[cell] == 0;
+       return Expect(cleared == after, cleared ? "the brick is gone and the booster unpaid" : "the booster is paid and the brick still there");
+     },
+     nullptr},
+
+    {"a continue paid with coins",
+     [] {
+       UserProgress::Record r;
+       r.coins = 1000;
+       r.stage_level = 1;
+       r.currentGameId = "Merged_Classic";
+       SeedReturningPlayer(r);
+       // no two equal neighbours and one hole: the next piece fills the board
+       std::vector<std::array<int, 3>> cells;
+       for (int x = 0; x < 5; ++x)
+         for (int y = 0; y < 5; ++y)
+           if (x || y) cells.push_back({x, y, (x + 2 * y) % 5 + 1});
+       SeedClassicBoard(cells, {5});
+     },
+     nullptr,
+     [](Player& p, const auto&) {
+       if (!p.PlayClassic()) return false;
+       p.DropOn({0, 0});
+       if (!p.Until([] { return Player::Shown("ButtonContinue_Coins"); }, 10.f)) return Player::Failed("no continue offer");
+       p.Seconds(1.f);
+       p.Tap("ButtonContinue_Coins");
+       return p.Until([] { return Player::Ready(); }, 10.f);
+     },
+     {},
+     [](const Saved& base, const Saved& end, const Saved& now, const std::string&) {
+       const int price = ContinueRules::Price(0);
+       if (end.progress.coins != base.progress.coins - price) return std::string("the uncut run paid no continue");
+       if (!now.classic) return std::string("the board is gone");
+       if (now.progress.coins == base.progress.coins)
+         return Expect(now.classic->countContinue == 0, "a continue without its price");
+       if (now.progress.coins == end.progress.coins)
+         return Expect(now.classic->countContinue == end.classic->countContinue && !now.classic->isGameOver,
+                       "a price paid and the board still over");
+       return "coins " + std::to_string(now.progress.coins) + " are neither before nor after the continue";
+     },
+     nullptr},
+
+    {"a Classic stage cleared and claimed",
+     [] {
+       UserProgress::Record r;
+       r.coins = 1000;
+       r.stage_level = 1;
+       r.stage_exp = 3;
+       r.stars_thisstage = 3;
+       r.currentGameId = "Merged_Classic";
+       SeedReturningPlayer(r);
+       // a 6 beside two 6s makes the star the stage needs
+       SeedClassicBoard({{1, 0, 6}, {2, 0, 6}, {4, 4, 1}}, {6});
+     },
+     nullptr,
+     [](Player& p, const auto&) {
+       if (!p.PlayClassic()) return false;
+       p.DropOn({0, 0});
+       if (!p.Until([] { return Player::Shown("buttonClaimCoins"); }, 15.f)) return Player::Failed("no claim button");
+       p.Seconds(1.f);
+       p.Tap("buttonClaimCoins");
+       return p.Until([] { return Player::Scene() == Data::scene_home; }, 10.f);
+     },
+     {"ClearStageLevel_1"},
+     [](const Saved& base, const Saved& end, const Saved& now, const std::string&) {
+       const int amount = PendingClaim::LevelCoins(PendingClaim::kClassic, 2);
+       if (end.progress.stage_level != 2 || end.progress.coins != base.progress.coins + amount || end.claim)
+         return std::string("the uncut run did not clear and claim the stage");
+       const bool raised = now.progress.stage_level == 2;
+       if (raised != (now.ints.at("ClearStageLevel_1") == 1)) return std::string("the stage and its clear are apart");
+       if (!raised)
+         return Expect(!now.claim && now.progress.coins == base.progress.coins, "a claim before its stage was cleared");
+       if (now.progress.stars_thisstage != 0 && !now.claim) return std::string("the old stage's stars count on the new one");
+       if (now.claim)
+         return Expect(now.claim->coins == amount && now.progress.coins == base.progress.coins,
+                       "an open claim of " + std::to_string(now.claim->coins) + " with coins " +
+                           std::to_string(now.progress.coins));
+       return Expect(now.progress.coins == base.progress.coins + amount, "the stage cleared and its claim lost");
+     },
+     [](const Saved& base, const Saved&, const Saved& now, const Saved& started) {
+       const int amount = PendingClaim::LevelCoins(PendingClaim::kClassic, 2);
+       const int owed = now.progress.stage_level == 2 ? amount : 0;
+       return Expect(started.progress.coins == base.progress.coins + owed,
+                     "after the start the coins are " + std::to_string(started.progress.coins));
+     }},
+};
+
+TEST_P(KillAtEachCommit, EveryCommitLeavesAWholeStore) { Run(kFlows[GetParam()]); }
+
+INSTANTIATE_TEST_SUITE_P(Flows, KillAtEachCommit, ::testing::Range(0, static_cast<int>(std::size(kFlows))),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           std::string name = kFlows[info.param].name;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
+
+}  // namespace
