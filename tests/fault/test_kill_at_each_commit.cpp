@@ -43,10 +43,12 @@
 #include "engine/scene_manager.h"
 #include "engine/settings.h"
 #include "engine/time.h"
+#include "home/ctr_home.h"
 #include "modes/merge/game_controller_merged.h"
 #include "platform/platform.h"
 #include "play/game_complete_rules.h"
 #include "play/play_scene.h"
+#include "store/store_screen.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -525,6 +527,99 @@ const Flow kFlows[] = {
        return Expect(started.progress.coins == base.progress.coins + owed,
                      "after the start the coins are " + std::to_string(started.progress.coins));
      }},
+
+    // Store purchases: the coins and what they buy land in one commit.
+    {"a booster pack bought in the store",
+     [] {
+       UserProgress::Record r;
+       r.coins = 1000;
+       r.stage_level = 1;
+       SeedReturningPlayer(r);
+     },
+     nullptr,
+     [](Player& p, const auto&) {
+       if (!p.Until([] { return Player::Scene() == Data::scene_home && eng::Object::FindObjectOfType<CtrHome>(); }, 30.f))
+         return false;
+       p.Seconds(0.5f);
+       eng::Object::FindObjectOfType<CtrHome>()->SetBottomPanelIndex(CtrHome::kPageStore);
+       p.Seconds(0.6f);
+       if (!p.Tap("Tab_Boosters")) return false;
+       if (!p.Tap("Btn_Pack_1_2")) return false;  // five bombs for 450
+       p.Seconds(1.5f);
+       if (!p.Tap("Btn_Pack_3_3")) return false;  // ten wands for 400
+       p.Seconds(1.5f);
+       return true;
+     },
+     {},
+     [](const Saved&, const Saved&, const Saved& now, const std::string&) {
+       const auto& r = now.progress;
+       const bool sound = (r.coins == 1000 && r.booster_1 == 0 && r.booster_3 == 0) ||
+                          (r.coins == 550 && r.booster_1 == 5 && r.booster_3 == 0) ||
+                          (r.coins == 150 && r.booster_1 == 5 && r.booster_3 == 10);
+       return Expect(sound, "coins " + std::to_string(r.coins) + " with " + std::to_string(r.booster_1) + " bombs and " +
+                                std::to_string(r.booster_3) + " wands");
+     },
+     nullptr},
+
+    {"a theme bought and chosen in the store",
+     [] {
+       UserProgress::Record r;
+       r.coins = 100;
+       r.stage_level = 1;
+       SeedReturningPlayer(r);
+     },
+     nullptr,
+     [](Player& p, const auto&) {
+       if (!p.Until([] { return Player::Scene() == Data::scene_home && eng::Object::FindObjectOfType<CtrHome>(); }, 30.f))
+         return false;
+       p.Seconds(0.5f);
+       eng::Object::FindObjectOfType<CtrHome>()->SetBottomPanelIndex(CtrHome::kPageStore);
+       p.Seconds(0.6f);
+       if (!p.Tap("Tab_Themes")) return false;
+       auto* store = eng::Object::FindObjectOfType<Kvo::StoreHome>();
+       if (!store) return false;
+       store->Buy_Select_Theme(5);  // bought for 50
+       p.Seconds(1.5f);
+       store->Buy_Select_Theme(5);  // chosen
+       p.Seconds(0.5f);
+       return true;
+     },
+     {"ThemeUnlockStatus_Theme-5", "skin_selected"},
+     [](const Saved&, const Saved&, const Saved& now, const std::string&) {
+       const int coins = now.progress.coins, owned = now.ints.at("ThemeUnlockStatus_Theme-5"),
+                 chosen = now.ints.at("skin_selected");
+       const bool sound = (coins == 100 && owned == 0 && chosen == 0) || (coins == 50 && owned == 1 && chosen == 0) ||
+                          (coins == 50 && owned == 1 && chosen == 5);
+       return Expect(sound, "coins " + std::to_string(coins) + ", owned " + std::to_string(owned) + ", chosen " +
+                                std::to_string(chosen));
+     },
+     nullptr},
+
+    {"free coins for a video in the store",
+     [] {
+       UserProgress::Record r;
+       r.stage_level = 1;
+       SeedReturningPlayer(r);
+     },
+     nullptr,
+     [](Player& p, const auto&) {
+       eng::Settings::Override("ads.duration", "1");
+       if (!p.Until([] { return Player::Scene() == Data::scene_home && eng::Object::FindObjectOfType<CtrHome>(); }, 30.f))
+         return false;
+       p.Seconds(0.5f);
+       eng::Object::FindObjectOfType<CtrHome>()->SetBottomPanelIndex(CtrHome::kPageStore);
+       p.Seconds(0.6f);
+       if (!p.Tap("Tab_Coins") || !p.Tap("Btn_FreeCoins")) return false;
+       p.Seconds(3.f);
+       return true;
+     },
+     {},
+     [](const Saved&, const Saved& end, const Saved& now, const std::string&) {
+       if (end.progress.coins != 50) return std::string("the uncut run was not paid");
+       const int coins = now.progress.coins;
+       return Expect(coins == 0 || coins == 50, "coins " + std::to_string(coins));
+     },
+     nullptr},
 };
 
 TEST_P(KillAtEachCommit, EveryCommitLeavesAWholeStore) { Run(kFlows[GetParam()]); }
