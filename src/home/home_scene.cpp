@@ -22,6 +22,7 @@
 #include "home/lists/home_lists.h"
 #include "home/pop_in.h"
 #include "home/scroll_snap.h"
+#include "rewards/reward_granted_popup.h"
 #include "ui/popup_manager.h"
 #include "ui/settings_popup.h"
 #include "ui/ui_style.h"
@@ -633,6 +634,9 @@ void BuildHomeScene() {
   Kvo::SettingsPopup* settings = Kvo::SettingsPopup::Build(popups->transform());
   auto* popupManager = popups->AddComponent<Kvo::PopupManager>();
   popupManager->popupInfos.push_back({"settings", settings});
+  // Pays the calendar's monthly rewards and the journey chests.
+  popupManager->popupInfos.push_back(
+      {Kvo::RewardGrantedPopup::kPopupId, eng::Ref<Kvo::Popup>(Kvo::RewardGrantedPopup::Build(popups->transform()))});
 
   CtrHome* ctr = s.ctr;
   ctr->bottomMenu = pager;

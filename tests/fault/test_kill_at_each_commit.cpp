@@ -51,6 +51,9 @@
 #include "store/store_screen.h"
 #include "support/temp_dir.h"
 
+// the store's kill lever is built into developer builds only
+#ifdef MERGEBOARD_DEVELOPER
+
 namespace fs = std::filesystem;
 using P = eng::PlayerPrefs;
 
@@ -633,3 +636,5 @@ INSTANTIATE_TEST_SUITE_P(Flows, KillAtEachCommit, ::testing::Range(0, static_cas
                          });
 
 }  // namespace
+
+#endif  // MERGEBOARD_DEVELOPER
