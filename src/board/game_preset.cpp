@@ -153,6 +153,13 @@ GamePresetsList GamePresetsList::Load(const std::string& path) {
   return list;
 }
 
+GamePresetsList GamePresetsList::FromIds(const std::vector<std::string>& ids) {
+  GamePresetsList list;
+  BoosterCache boosters;
+  for (const std::string& id : ids) list.presets.push_back(LoadPreset(id, boosters));
+  return list;
+}
+
 const GamePreset* GamePresetsList::At(int index) const {
   return index >= 0 && index < Count() ? presets[static_cast<size_t>(index)].get() : nullptr;
 }

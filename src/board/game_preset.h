@@ -47,6 +47,8 @@ struct GamePresetsList {
 
   // The list and every preset it names (presets sharing a booster asset share its object).
   static GamePresetsList Load(const std::string& path = kPath);
+  // The presets of these game ids, in order (an unreadable one stays null).
+  static GamePresetsList FromIds(const std::vector<std::string>& ids);
 
   int Count() const { return static_cast<int>(presets.size()); }
   const GamePreset* At(int index) const;

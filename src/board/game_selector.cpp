@@ -58,6 +58,11 @@ void GameSelector::Start() {
   if (gameOver) gameOver->LastChanceComplete.Subscribe([self] {
       if (self) self->OnLastChance();
     });
+  eng::GameObject* restart = gameOver ? gameOver->restart.get() : nullptr;
+  if (eng::Button* b = restart ? restart->GetComponent<eng::Button>() : nullptr)
+    b->onClick.AddListener([self] {
+      if (self) self->RestartCurrentGame();
+    });
   BoostersController& controller = BoostersController::Instance();
   proceededToken_ = controller.BoosterProceeded.Subscribe([self](const PresetPtr& preset, bool) {
     if (self) self->OnBoosterDeselected(preset);
@@ -86,6 +91,24 @@ void GameSelector::PreviousGame() {
 }
 
 void GameSelector::UpdateCurrentGame() {
+  ShowCurrentGame();
+  GameShown.Invoke();
+}
+
+void GameSelector::RestartCurrentGame() {
+  BaseGameController* board = currentGame.get();
+  if (!board) return;
+  // kept over on purpose: the board that starts next finds it so and opens a new game
+  if (GameState* state = board->BoardState(); state && !state->isGameOver) {
+    state->isGameOver = true;
+    UserProgress::Current().SaveGameState(board->gameObject()->name);
+  }
+  if (fieldBlocker) fieldBlocker->SetActive(false);
+  SetButtonsRaycast(true);
+  UpdateCurrentGame();
+}
+
+void GameSelector::ShowCurrentGame() {
   if (BaseGameController* old = currentGame.get()) eng::Object::DestroyImmediate(old->gameObject());
   currentGame.reset();
 

@@ -3,7 +3,7 @@
 // with page dots go through all game presets; a priced game stays locked behind its price and a
 // buy button until it is bought; a game-over panel covers a lost board. It builds the booster
 // buttons as the play scene's launcher does and sells a missing booster through the booster
-// panel.
+// panel. The panel's restart starts a new game on a lost board.
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +55,11 @@ class GameSelector : public eng::Component {
 
   void NextGame();
   void PreviousGame();
+  // The game-over panel's restart: the lost game stays over and the board starts a new one.
+  void RestartCurrentGame();
+
+  // A page was shown (a switch, an unlock, a restart).
+  Event<> GameShown;
 
   void Start() override;
   void OnDestroy() override;
@@ -62,6 +67,7 @@ class GameSelector : public eng::Component {
 
  private:
   void UpdateCurrentGame();
+  void ShowCurrentGame();
   void UpdateBoosters();
   void OnPurchaseComplete();
   void OnBoosterSelected(const PresetPtr& preset, bool isPurchased);

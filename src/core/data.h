@@ -24,6 +24,7 @@ class Data {
   static inline const std::string scene_home = "2_Home";
   static inline const std::string scene_play = "3_Play";
   static inline const std::string scene_result = "4_Result";
+  static inline const std::string scene_boards = "5_Boards";
 
   static inline const std::string url_facebook = "https://mergeboard.example/community";
   static inline const std::string url_terms_of_Service = "https://mergeboard.example/terms";

@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/scene_manager.h"
 #include "platform/link_opener.h"
+#include "home/boards_scene.h"
 #include "home/home_scene.h"
 #include "modes/merge/merge_board_prefab.h"
 #include "modes/pathmerge/path_merge_prefabs.h"
@@ -52,4 +53,5 @@ void RegisterGameScenes() {
     AddRewardsToPlayScene();
   });
   eng::SceneManager::Register(Data::scene_result, BuildResultScene);
+  eng::SceneManager::Register(Data::scene_boards, BuildBoardsScene);
 }

@@ -9,6 +9,8 @@ namespace PrefKeys {
 
 inline constexpr const char* kCompleteTheTutorial = "complete_the_tutorial";
 inline constexpr const char* kCompleteFirstPlay = "complete_first_play";
+// The board whose presets the home screen's play buttons start.
+inline constexpr const char* kChosenBoard = "chosen_board";
 
 // The daily challenge of a day: 1 started, 2 won.
 inline std::string DailyChallenge(const CalendarDate& date) { return "DailyChallenge_" + date.Format_yyyyMMdd(); }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/event.h"
+#include "engine/json_merge.h"
 #include "engine/json_record.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
@@ -215,7 +216,8 @@ std::shared_ptr<T> UserProgress::GetGameState(const std::string& id) {
   if (!eng::PlayerPrefs::HasKey(id)) return nullptr;
   gameStates.erase(id);
   auto state = std::make_shared<T>();
-  if (!eng::Json::FromString(eng::PlayerPrefs::GetString(id, ""), *state)) {
+  std::string stored = eng::PlayerPrefs::GetString(id, "");
+  if (!eng::Json::FromString(stored, *state)) {
     // kept aside before the new game writes over it
     std::string backup;
     const bool copied = BackUpUnreadable(id, backup);
@@ -225,6 +227,14 @@ std::shared_ptr<T> UserProgress::GetGameState(const std::string& id) {
     return nullptr;
   }
   SetGameState<T>(id, state);
+  // read through a base record (the theme shop, say): the mode's own fields go back with it
+  const std::string known = eng::Json::ToString(*state);
+  if (eng::KeepUnknownKeys(known, stored).size() != known.size()) {
+    T* raw = state.get();
+    gameStates[id].toJson = [raw, stored = std::move(stored)] {
+      return eng::KeepUnknownKeys(eng::Json::ToString(*raw), stored);
+    };
+  }
   return state;
 }
 

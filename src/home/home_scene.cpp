@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "core/brand_art.h"
+#include "core/data.h"
+#include "core/play_manager.h"
+#include "core/sound_list.h"
+#include "core/sound_manager.h"
 #include "engine/camera.h"
 #include "engine/canvas.h"
 #include "engine/image.h"
@@ -292,6 +296,11 @@ void AddLogo(eng::Transform* page, float centreY) {
 void BuildHomePage(Scene& s, eng::Transform* page) {
   // The overlay's coin bar and settings button sit along the top.
   AddLogo(page, 360);
+  // every board the game has, in the carousel
+  UiStyle::AddIconButton("Btn_Boards", page, UB::FromTopLeft(120, 380, 130, 130), "hex_tile", kJourney, [] {
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect(SoundList::items_dice_03);
+    if (PlayManager* pm = PlayManager::Instance()) pm->LoadScene(Data::scene_boards, false);
+  });
 
   BuildClassicCard(s, page);
   BuildDailyAndJourneyCards(s, page);

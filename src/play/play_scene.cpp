@@ -10,6 +10,7 @@
 #include "engine/settings.h"
 #include "play/play_popups.h"
 #include "board/game_preset.h"
+#include "board/board_list.h"
 #include "board/game_starter.h"
 #include "board/set_camera_color.h"
 #include "board/set_theme_background.h"
@@ -146,7 +147,8 @@ void BuildPlayScene() {
 
   eng::GameObject* starterObject = eng::GameObject::Create("GameStarter");
   auto* starter = starterObject->AddComponent<GameStarter>();
-  GamePresetsList presets = GamePresetsList::Load();
+  // the presets of the board chosen in the carousel (the merge board unless another was)
+  GamePresetsList presets = BoardList::Load().PlayTypePresets();
   // The setting "play.preset" names a preset that plays in place of every play type's own
   // (how the other board modes are played: --set play.preset=PathMerge_Hex).
   const std::string chosen = eng::Settings::GetString("play.preset", "");

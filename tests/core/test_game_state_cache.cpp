@@ -90,6 +90,40 @@ TEST_F(GameStateCacheTest, AModesStateIsWrittenWithItsOwnFields) {
   EXPECT_EQ(back->ThemeId(), "night");
 }
 
+// The cold read: nothing cached, the record read through the base (as the theme shop reads the
+// current game's), changed and written back, still holds the mode's own fields in their order.
+TEST_F(GameStateCacheTest, AModesRecordReadColdThroughTheBaseKeepsItsOwnFieldsWhenWrittenBack) {
+  DiceState dice;
+  dice.score = 40;
+  dice.dropped = 9;
+  eng::PlayerPrefs::SetString("CountDown", eng::Json::ToString(dice));
+  UserProgress::ResetCurrent();
+
+  UserProgress& progress = UserProgress::Current();
+  auto base = progress.GetGameState<GameState>("CountDown");
+  ASSERT_NE(base, nullptr);
+  EXPECT_EQ(base->score, 40);
+  base->SetThemeId("night");
+  progress.SaveGameState("CountDown");
+  const std::string text = eng::PlayerPrefs::GetString("CountDown");
+  EXPECT_LT(text.find("\"stars\""), text.find("\"dropped\":9")) << text;
+
+  UserProgress::ResetCurrent();
+  auto back = UserProgress::Current().GetGameState<DiceState>("CountDown");
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->dropped, 9);
+  EXPECT_EQ(back->ThemeId(), "night");
+  EXPECT_EQ(back->score, 40);
+
+  // a plain record read as itself is written as it stands
+  eng::PlayerPrefs::SetString("Classic", eng::Json::ToString(GameState{}));
+  UserProgress::ResetCurrent();
+  auto plain = UserProgress::Current().GetGameState<GameState>("Classic");
+  ASSERT_NE(plain, nullptr);
+  UserProgress::Current().SaveGameState("Classic");
+  EXPECT_EQ(eng::PlayerPrefs::GetString("Classic"), eng::Json::ToString(GameState{}));
+}
+
 TEST_F(GameStateCacheTest, ACachedStateOfAnotherClassIsReplacedOnlyWhenTextIsStored) {
   auto base = std::make_shared<GameState>();
   pp->SetGameState("Board", base);

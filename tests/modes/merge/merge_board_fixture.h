@@ -47,7 +47,7 @@
 #include "platform/platform.h"
 #include "support/board_text.h"
 #include "support/scripted_random.h"
-#include "support/temp_dir.h"
+#include "support/game_fixture.h"
 
 // What the board asked of the HUD, the popups and the overlay.
 class RecordingScreens : public BoardScreens {
@@ -83,33 +83,12 @@ class RecordingScreens : public BoardScreens {
   }
 };
 
-class MergeBoardTest : public ::testing::Test {
+class MergeBoardTest : public GameFixture {
  protected:
-  static constexpr float kDt = 1.f / 60.f;
-
-  static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-  }
-
   void SetUp() override {
-    ASSERT_TRUE(eng::Paths::SetDataDir(dir.Path()));
-    eng::Settings::Reset();
-    ASSERT_TRUE(eng::PlayerPrefs::Open((dir.Path() / "prefs.db").string()));
-    SetClock(2026, 3, 16);
-    platform::ResetAll();
-    UserProgress::ResetCurrent();
-    eng::Input::Reset();
-    eng::EventSystem::Reset();
-    eng::PrefabRegistry::Clear();
+    GameFixture::SetUp();
     RegisterMergeBoardPrefab();
     ThemeController::Instance().SetCurrentTheme(nullptr);
-    BoostersController::Instance().configs.clear();
-    BoostersController::Instance().CurrentBooster = nullptr;
-    eng::Audio::Init(true);
-    eng::Audio::ClearRecord();
-    ASSERT_TRUE(eng::Display::Init(true));
-    engine = std::make_unique<eng::Engine>();
     BuildScene();
     StartApp();
   }
@@ -128,19 +107,7 @@ class MergeBoardTest : public ::testing::Test {
 
   void TearDown() override {
     BoardScreens::Slot::Uninstall(&screens);
-    platform::ResetAll();
-    engine.reset();
-    UserProgress::ResetCurrent();
-    eng::PrefabRegistry::Clear();
-    eng::PlayerPrefs::Close();
-    eng::Clock::UseSystem();
-    eng::Time::SetTimeScale(1.f);
-    eng::Settings::Reset();
-    eng::Paths::Reset();
-  }
-
-  static void SetClock(int y, int m, int d, int h = 10) {
-    eng::Clock::SetFake(eng::DateTime(y, m, d, h, 0, 0).Millis() - eng::DateTime(1970, 1, 1).Millis(), 0);
+    GameFixture::TearDown();
   }
 
   void BuildScene() {
@@ -186,8 +153,6 @@ class MergeBoardTest : public ::testing::Test {
     if (const char* d = std::getenv("MB_SHOTS")) eng::Display::SavePng(std::string(d) + "/" + name + ".png");
   }
 
-  void Frame(int n = 1) { engine->StepFrames(n, kDt); }
-  void Seconds(float s) { engine->StepSeconds(s, kDt); }
   void Settle() {
     Seconds(board->PlaybackTimeLeft() + 0.1f);
     ASSERT_FALSE(board->IsPlayingBack());
@@ -295,8 +260,6 @@ class MergeBoardTest : public ::testing::Test {
     return n;
   }
 
-  TempDir dir{"mb-merge"};
-  std::unique_ptr<eng::Engine> engine;
   eng::GameObject* hud = nullptr;
   RecordingScreens screens;
   ScriptedRandom random;

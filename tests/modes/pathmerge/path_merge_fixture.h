@@ -1,7 +1,6 @@
 #pragma once
-// A headless play area for the path-merge boards: an engine with its off-screen display, a
-// canvas with a board area like the play scene's, a fresh preference store, a fixed clock and
-// scripted draws. A board is made from its registered template, named after its game id, and
+// A headless play area for the path-merge boards: the shared game fixture with a board area
+// like the play scene's, and scripted draws. A board is made from its registered template, named after its game id, and
 // given its saved state before it starts, so every test board is a resumed game.
 #include <gtest/gtest.h>
 
@@ -30,50 +29,17 @@
 #include "modes/pathmerge/path_merge_prefabs.h"
 #include "support/board_text.h"
 #include "support/scripted_random.h"
-#include "support/temp_dir.h"
+#include "support/game_fixture.h"
 
-class PathMergeTest : public ::testing::Test {
+class PathMergeTest : public GameFixture {
  protected:
-  static constexpr float kDt = 1.f / 60.f;
   static inline const std::string kSquareId = "PathMerge_Square";
   static inline const std::string kHexId = "PathMerge_Hex";
 
-  static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-  }
-
   void SetUp() override {
-    ASSERT_TRUE(eng::PlayerPrefs::Open((dir.Path() / "prefs.db").string()));
-    eng::Clock::SetFake(eng::DateTime(2026, 3, 16, 10, 0, 0).Millis() - eng::DateTime(1970, 1, 1).Millis(), 0);
-    eng::PrefabRegistry::Clear();
-    DestroyVfx::Register();
+    GameFixture::SetUp();
     RegisterPathMergePrefabs();
-    UserProgress::ResetCurrent();
-    ThemeController::Instance().Reinitialise();
-    eng::Input::Reset();
-    eng::EventSystem::Reset();
-    eng::Audio::Init(true);
-    eng::Audio::ClearRecord();
-    Data::SetVolumeEffect(1.f);
-    BoostersController::Instance().configs.clear();
-    BoostersController::Instance().CurrentBooster = nullptr;
-    ASSERT_TRUE(eng::Display::Init(true));
-    eng::GameObject* cam = eng::GameObject::Create("Main Camera");
-    cam->AddComponent<eng::Camera>();
-    canvas = eng::UIBuilder::CreateCanvas("Canvas");
-    // the play scene's white board panel
-    eng::UIBuilder::AddImage("Panel", canvas->transform(), eng::UIBuilder::Stretch())->raycastTarget = false;
-    using UB = eng::UIBuilder;
-    area = UB::CreateObject("BoardArea", canvas->transform(), UB::Anchored({0.5f, 0.5f}, {0, -40}, {1040, 1300}));
-  }
-
-  void TearDown() override {
-    UserProgress::ResetCurrent();
-    eng::PrefabRegistry::Clear();
-    eng::PlayerPrefs::Close();
-    eng::Clock::UseSystem();
-    eng::Time::SetTimeScale(1.f);
+    OpenBoardArea();
   }
 
   // A saved game of `rows` (top row first, '.' empty) with these next numbers.
@@ -102,8 +68,6 @@ class PathMergeTest : public ::testing::Test {
     return board;
   }
 
-  void Frame(int n = 1) { engine.StepFrames(n, kDt); }
-  void Seconds(float s) { engine.StepSeconds(s, kDt); }
   // Steps until the board takes taps again (at most ten seconds).
   void Settle(GameController* board) {
     Frame();
@@ -138,9 +102,5 @@ class PathMergeTest : public ::testing::Test {
     return out;
   }
 
-  TempDir dir{"mb-pathmerge"};
-  eng::Engine engine;
   ScriptedRandom rng;
-  eng::GameObject* canvas = nullptr;
-  eng::GameObject* area = nullptr;
 };

@@ -1,0 +1,152 @@
+// The carousel of every board, reached from the home screen: one page per board, a locked board
+// behind its price, the path-merge board played to its game over and restarted, and the choice
+// that makes the home screen's play buttons start a board's presets.
+#include "board/board_list.h"
+#include "board/game_selector.h"
+#include "core/data.h"
+#include "core/pref_keys.h"
+#include "engine/json_record.h"
+#include "engine/effect_library.h"
+#include "home/boards_scene.h"
+#include "home_fixture.h"
+#include "modes/merge/merge_board_prefab.h"
+#include "modes/pathmerge/game_controller.h"
+#include "modes/pathmerge/path_merge_prefabs.h"
+
+namespace {
+
+class BoardsCarousel : public HomeTest {
+ protected:
+  void SetUp() override {
+    HomeTest::SetUp();
+    eng::EffectLibrary::RegisterStandardEffects();
+    RegisterMergeBoardPrefab();
+    RegisterPathMergePrefabs();
+    eng::SceneManager::Register(Data::scene_boards, [] { BuildBoardsScene(); });
+  }
+
+  GameSelector* OpenCarousel() {
+    StartHome();
+    UntilHomeSettled();
+    Tap("Btn_Boards");
+    UntilScene(Data::scene_boards);
+    EXPECT_EQ(Scene(), Data::scene_boards);
+    engine->StepSeconds(1.f);  // the loader lets go
+    return eng::Object::FindObjectOfType<GameSelector>();
+  }
+
+  // The scene loader fades out first.
+  void UntilScene(const std::string& name) {
+    for (int i = 0; i < 300 && Scene() != name; ++i) engine->StepFrames(1);
+  }
+
+  std::string PageBoard(GameSelector* s) {
+    const GamePreset* p = s->CurrentPreset();
+    return p ? p->name : "";
+  }
+
+  // Canvas pixels of a path-merge cell's centre.
+  static eng::Vector2 CellAt(GameController* board, Vector2Int c) {
+    const Brick* cell = board->EmptyBricks()[static_cast<std::size_t>(c.x * board->field.height + c.y)].get();
+    return eng::Input::ScreenToCanvas(cell->transform()->position());
+  }
+  void TapAt(eng::Vector2 p) {
+    eng::Input::QueueTap(p);
+    while (!eng::Input::QueueIdle()) engine->StepFrames(1);
+    engine->StepFrames(1);
+  }
+};
+
+TEST_F(BoardsCarousel, TheHomeScreenOpensOnePagePerBoardAndTheBackButtonGoesHome) {
+  GameSelector* s = OpenCarousel();
+  ASSERT_NE(s, nullptr);
+  const BoardList boards = BoardList::Load();
+  ASSERT_EQ(s->gamePresetsList->Count(), static_cast<int>(boards.boards.size()));
+  std::vector<std::string> pages;
+  for (int i = 0; i < s->gamePresetsList->Count(); ++i) {
+    pages.push_back(PageBoard(s));
+    EXPECT_NE(s->currentGame.get(), nullptr) << PageBoard(s);
+    Tap("Btn_Boards_Next");
+  }
+  EXPECT_EQ(pages, (std::vector<std::string>{"Merged_Classic", "PathMerge_Square", "PathMerge_Hex"}));
+  EXPECT_EQ(PageBoard(s), "Merged_Classic");  // round again
+  Tap("Btn_Boards_Home");
+  UntilScene(Data::scene_home);
+  EXPECT_EQ(Scene(), Data::scene_home);
+}
+
+TEST_F(BoardsCarousel, APricedBoardIsLockedUntilBoughtAndOnlyBoardsWithPlayTypesCanBeChosen) {
+  UserProgress::Current().SetCoins(1000);
+  GameSelector* s = OpenCarousel();
+  ASSERT_NE(s, nullptr);
+  EXPECT_TRUE(Shown("Btn_Boards_Choose"));  // the merge board plays in four play types
+  Tap("Btn_Boards_Next");
+  EXPECT_EQ(PageBoard(s), "PathMerge_Square");
+  EXPECT_FALSE(Shown("Btn_Boards_Choose"));
+  EXPECT_FALSE(Shown("FieldBlocker"));
+  Tap("Btn_Boards_Next");
+  ASSERT_EQ(PageBoard(s), "PathMerge_Hex");
+  EXPECT_FALSE(s->IsUnlocked());
+  EXPECT_TRUE(Shown("FieldBlocker"));
+  EXPECT_TRUE(Shown("Btn_Boards_Buy"));
+  Tap("Btn_Boards_Buy");
+  EXPECT_TRUE(s->IsUnlocked());
+  EXPECT_EQ(UserProgress::Current().Coins(), 700);
+  EXPECT_FALSE(Shown("FieldBlocker"));
+}
+
+TEST_F(BoardsCarousel, ThePathMergeBoardPlaysToItsGameOverAndTheRestartStartsANewGame) {
+  // a saved game two cells from full with no four equal neighbours anywhere
+  GameState saved;
+  Grid<int> g(7, 7, 0);
+  const int numbers[] = {2, 4, 8, 16};
+  for (int x = 0; x < 7; ++x)
+    for (int y = 0; y < 7; ++y) g[{x, y}] = numbers[(x + 2 * y) % 4];
+  g[{5, 0}] = 0;
+  g[{6, 0}] = 0;
+  saved.field = g.cells;
+  saved.nextBricks = {1, 1, 1};
+  eng::PlayerPrefs::SetString("PathMerge_Square", eng::Json::ToString(saved));
+
+  GameSelector* s = OpenCarousel();
+  ASSERT_NE(s, nullptr);
+  Tap("Btn_Boards_Next");
+  auto* board = dynamic_cast<GameController*>(s->currentGame.get());
+  ASSERT_NE(board, nullptr);
+  engine->StepFrames(2);
+  ASSERT_EQ(board->Numbers().cells, saved.field);
+
+  // the brick beside the gap steps into it; nothing merges, and the three bricks fill the board
+  TapAt(CellAt(board, {4, 0}));
+  TapAt(CellAt(board, {5, 0}));
+  engine->StepSeconds(4.f);
+  EXPECT_TRUE(board->gameState->IsGameOver());
+  EXPECT_TRUE(Shown("GameOver"));
+  EXPECT_TRUE(Shown("FieldBlocker"));
+
+  Tap("Btn_Boards_Restart");
+  engine->StepFrames(3);
+  auto* fresh = dynamic_cast<GameController*>(s->currentGame.get());
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_FALSE(Shown("GameOver"));
+  EXPECT_FALSE(Shown("FieldBlocker"));
+  EXPECT_FALSE(fresh->gameState->IsGameOver());
+  int bricks = 0;
+  for (int n : fresh->Numbers().cells) bricks += n != 0;
+  EXPECT_EQ(bricks, 5);  // a new game's starting bricks
+  GameState stored;
+  ASSERT_TRUE(eng::Json::FromString(eng::PlayerPrefs::GetString("PathMerge_Square"), stored));
+  EXPECT_FALSE(stored.isGameOver);
+}
+
+TEST_F(BoardsCarousel, ChoosingABoardWithPlayTypesIsSavedAndLeadsHome) {
+  GameSelector* s = OpenCarousel();
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(PageBoard(s), "Merged_Classic");
+  Tap("Btn_Boards_Choose");
+  UntilScene(Data::scene_home);
+  EXPECT_EQ(Scene(), Data::scene_home);
+  EXPECT_EQ(eng::PlayerPrefs::GetString(PrefKeys::kChosenBoard, ""), "Merged");
+}
+
+}  // namespace
