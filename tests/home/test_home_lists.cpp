@@ -186,14 +186,16 @@ TEST_F(HomeListsTest, LeaderboardShowsThePlayerAmongComputedNeighboursForSmallAn
 }
 
 TEST_F(HomeListsTest, TrophyCollectionHasAYearRowPerYearSince2022WithNestedTrophies) {
-  // 2024: June bronze and gold without silver, May gold only, April all three, March bronze 2.
+  CtrHome* ctr = StartHome();
+  ASSERT_NE(ctr, nullptr);
+  // Written after the home start rewrote the flags from the day keys; the rows read them when
+  // they bind. 2024: June bronze and gold without silver, May gold only, April all three,
+  // March bronze 2.
   P::SetInt(lists::TrophyMonthKey("Bronze", 2024, 6), 1);
   P::SetInt(lists::TrophyMonthKey("Gold", 2024, 6), 1);
   P::SetInt(lists::TrophyMonthKey("Gold", 2024, 5), 1);
   for (const char* k : {"Bronze", "Silver", "Gold"}) P::SetInt(lists::TrophyMonthKey(k, 2024, 4), 1);
   P::SetInt(lists::TrophyMonthKey("Bronze", 2024, 3), 2);
-  CtrHome* ctr = StartHome();
-  ASSERT_NE(ctr, nullptr);
   ctr->SetBottomPanelIndex(CtrHome::kPageRecords);
   engine->StepSeconds(1.5f);
   CollectionGridLumo* list = Collection();
