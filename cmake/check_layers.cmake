@@ -1,7 +1,7 @@
 # Fails when a source under SRC includes a header of a layer it may not use. Run by CTest:
 #   cmake -DSRC=<src folder> -P check_layers.cmake
 # A layer uses only the layers below it; a board mode uses the board layer and below, never
-# another mode; src/app composes everything.
+# another mode; home and rewards are one layer (the meta screens); src/app composes everything.
 if(NOT SRC)
   message(FATAL_ERROR "SRC is not set")
 endif()
@@ -16,7 +16,7 @@ set(below_mode engine platform core ui art board)
 set(below_play engine platform core ui art board)
 set(below_result engine platform core ui art board play)
 set(below_home engine platform core ui art board rewards)
-set(below_rewards engine platform core ui art)
+set(below_rewards engine platform core ui art board home)
 set(below_store engine platform core ui art board play)
 
 file(GLOB_RECURSE files RELATIVE ${SRC} ${SRC}/*.cpp ${SRC}/*.h)
