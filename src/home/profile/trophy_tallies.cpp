@@ -3,11 +3,10 @@
 #include <algorithm>
 
 #include "engine/prefs.h"
-#include "play/game_complete_rules.h"
+#include "core/pref_keys.h"
+#include "home/lists/collection_grid.h"
 
 namespace TrophyTallies {
-
-using MonthTrophies::Trophy;
 
 MonthFlags FlagsFor(int won, int days, bool currentYear) {
   MonthFlags f;
@@ -43,11 +42,11 @@ Totals Recompute(const eng::DateTime& today) {
       const int days = eng::DateTime::DaysInMonth(y, m);
       int won = 0;
       for (int d = 1; d <= days; ++d)
-        if (eng::PlayerPrefs::GetInt(MonthTrophies::DayKey(y, m, d), 0) == 2) ++won;
+        if (eng::PlayerPrefs::GetInt(PrefKeys::DailyChallenge(y, m, d), 0) == 2) ++won;
       const MonthFlags f = FlagsFor(won, days, current);
-      eng::PlayerPrefs::SetInt(MonthTrophies::TrophyKey(Trophy::Gold, y, m), f.gold ? 1 : 0);
-      eng::PlayerPrefs::SetInt(MonthTrophies::TrophyKey(Trophy::Silver, y, m), f.silver ? 1 : 0);
-      eng::PlayerPrefs::SetInt(MonthTrophies::TrophyKey(Trophy::Bronze, y, m), f.bronze ? 1 : 0);
+      eng::PlayerPrefs::SetInt(lists::TrophyMonthKey("Gold", y, m), f.gold ? 1 : 0);
+      eng::PlayerPrefs::SetInt(lists::TrophyMonthKey("Silver", y, m), f.silver ? 1 : 0);
+      eng::PlayerPrefs::SetInt(lists::TrophyMonthKey("Bronze", y, m), f.bronze ? 1 : 0);
       year.gold += f.gold;
       year.silver += f.silver;
       year.bronze += f.bronze;
