@@ -113,9 +113,9 @@ void GameManager::Get_Initial_Rewards() {
   // Added, not set: a balance moved in from an older save before the answer stays the player's.
   UserProgress& progress = UserProgress::Current();
   progress.SetCoins(eng::SatAdd(progress.Coins(), kInitialCoins));
-  progress.SetBooster_1(progress.Booster_1() + kInitialBoosters);
-  progress.SetBooster_2(progress.Booster_2() + kInitialBoosters);
-  progress.SetBooster_3(progress.Booster_3() + kInitialBoosters);
+  progress.SetBooster_1(eng::SatAdd(progress.Booster_1(), kInitialBoosters));
+  progress.SetBooster_2(eng::SatAdd(progress.Booster_2(), kInitialBoosters));
+  progress.SetBooster_3(eng::SatAdd(progress.Booster_3(), kInitialBoosters));
   Event_GameAnalytics_Boosters_Earned("FirstBooster", kInitialBoosters, "RewardInitial", "Installation");
   Event_GameAnalytics_Boosters_Earned("SecondBooster", kInitialBoosters, "RewardInitial", "Installation");
   Event_GameAnalytics_Boosters_Earned("ThirdBooster", kInitialBoosters, "RewardInitial", "Installation");

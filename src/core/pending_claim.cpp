@@ -7,6 +7,7 @@
 #include "engine/json_record.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "engine/saturating.h"
 
 namespace PendingClaim {
 
@@ -38,12 +39,16 @@ std::optional<Claim> Current() {
   return claim;
 }
 
-bool Settle(int coins) {
+bool Settle(int paid, int opened) {
   if (!eng::PlayerPrefs::HasKey(kKey)) return false;
+  const std::optional<Claim> open = Current();
+  // an earlier claim left open is paid with this one, never dropped by it
+  const long long earlier = open ? std::max(open->coins - std::max(opened, 0), 0) : 0;
+  const int coins = eng::SatAdd(std::max(paid, 0), earlier);
   eng::PrefsBatch batch("the claim");
   if (coins > 0) {
     UserProgress& progress = UserProgress::Current();
-    progress.SetCoins(static_cast<int>(std::min<long long>(static_cast<long long>(progress.Coins()) + coins, INT32_MAX)));
+    progress.SetCoins(eng::SatAdd(progress.Coins(), coins));
   }
   eng::PlayerPrefs::DeleteKey(kKey);
   return batch.Commit();
@@ -53,7 +58,7 @@ int SettleLeftOver() {
   if (!eng::PlayerPrefs::HasKey(kKey)) return 0;
   const std::optional<Claim> claim = Current();
   const int coins = claim ? claim->coins : 0;
-  if (!Settle(coins)) return 0;
+  if (!Settle(coins, coins)) return 0;
   eng::Debug::Log("[PendingClaim] A claim left open when the game stopped is paid: " + std::to_string(coins) +
                   " coins");
   return coins;

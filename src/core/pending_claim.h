@@ -33,8 +33,10 @@ int LevelCoins(int gameMode, int stageLevel);
 void Open(const Claim& claim);
 // The open claim, if any (a damaged one is logged and reads as none).
 std::optional<Claim> Current();
-// Pays `coins` and closes the claim in one commit; false (nothing paid) when none was open.
-bool Settle(int coins);
+// The tap on a claim that opened `opened` coins: pays `paid` (its coins, or more for a video) and
+// whatever else is still open besides it, and closes the claim, in one commit. False (nothing
+// paid) when no claim was open.
+bool Settle(int paid, int opened);
 // Start-up: a claim left open when the game stopped is paid now, once. Returns the coins paid.
 int SettleLeftOver();
 

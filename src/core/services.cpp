@@ -5,6 +5,7 @@
 #include "core/services_rewards.h"
 #include "core/services_store.h"
 #include "engine/prefs.h"
+#include "engine/saturating.h"
 
 namespace {
 template <class I>
@@ -41,9 +42,9 @@ void RewardsServices::FlyCoins(int value, eng::Vector3 firstPos) {
 void RewardsServices::UserProgress_Current_Booster_Add(int booster, int amount, float timedelay) {
   (void)timedelay;
   UserProgress& progress = UserProgress::Current();
-  if (booster == 1) progress.SetBooster_1(progress.Booster_1() + amount);
-  if (booster == 2) progress.SetBooster_2(progress.Booster_2() + amount);
-  if (booster == 3) progress.SetBooster_3(progress.Booster_3() + amount);
+  if (booster == 1) progress.SetBooster_1(eng::SatAdd(progress.Booster_1(), amount));
+  if (booster == 2) progress.SetBooster_2(eng::SatAdd(progress.Booster_2(), amount));
+  if (booster == 3) progress.SetBooster_3(eng::SatAdd(progress.Booster_3(), amount));
 }
 
 bool StoreServices::IsThemeOwned(int index) {

@@ -4,6 +4,9 @@
 
 #include <chrono>
 #include <cmath>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -220,6 +223,11 @@ void PlayScriptEvent(const ScriptEvent& e) {
 }  // namespace
 
 int RunApp(int argc, char** argv, const AppConfig& config) {
+#if defined(__GLIBC__)
+  // Art, frames and text rasters are large and short-lived: give each its own mapping, returned
+  // when it is freed, instead of letting the heap keep the high-water mark of every screen.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   std::vector<std::string> args(argv + 1, argv + argc);
   AppOptions opt;
   std::string err;

@@ -41,7 +41,7 @@ struct Cache {
   std::unordered_map<Key, Entry, KeyHash> map;
   std::list<Key> lru;  // front = most recent
   size_t bytes = 0;
-  size_t capacity = 24u << 20;
+  size_t capacity = 8u << 20;
   size_t draws = 0;
   RenderContext* context = nullptr;  // textures belong to this context
   std::set<std::string> warned;

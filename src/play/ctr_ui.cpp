@@ -18,6 +18,7 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
+#include "engine/saturating.h"
 #include "platform/game_services.h"
 #include "platform/haptics.h"
 #include "platform/rewarded_ads.h"
@@ -471,7 +472,7 @@ void CtrUI::UpdateGetCoins(int amount) {
   // Booked at once, so leaving the scene within the second never loses it; the bar shows it
   // when the collect flight has had its time.
   UserProgress& progress = UserProgress::Current();
-  progress.SetCoins(progress.Coins() + amount);
+  progress.SetCoins(eng::SatAdd(progress.Coins(), amount));
   ShowCoinGrant();
 }
 

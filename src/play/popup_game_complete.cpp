@@ -382,7 +382,8 @@ void PopupGameComplete::PayOut(int amount) {
   coinsPaid_ = std::max(amount, 0);
   // Booked now, so leaving the scene during the flight loses nothing; the level's open claim is
   // closed in the same commit, so it is never paid again at the next start.
-  if (!PendingClaim::Settle(std::max(amount, 0)) && amount > 0) {
+  const bool opensClaim = gameMode == kClassic || gameMode == kDaily || gameMode == kJourney;
+  if (!PendingClaim::Settle(std::max(amount, 0), opensClaim ? amountCoins : 0) && amount > 0) {
     UserProgress& progress = UserProgress::Current();
     progress.SetCoins(eng::SatAdd(progress.Coins(), amount));
   }

@@ -311,7 +311,7 @@ void CtrResult::PayBonus(int amount) {
 void CtrResult::UpdateGetCoins(int amount) {
   if (amount <= 0) return;
   // paid and the open claim closed in one commit
-  if (PendingClaim::Settle(amount)) return;
+  if (PendingClaim::Settle(amount, bonusCoins)) return;
   UserProgress& progress = UserProgress::Current();
   progress.SetCoins(eng::SatAdd(progress.Coins(), amount));
 }

@@ -8,6 +8,7 @@
 
 #include "board/game_state.h"
 #include "core/pending_claim.h"
+#include "core/services_rewards.h"
 #include "core/user_progress.h"
 #include "core_fixture.h"
 #include "engine/log.h"
@@ -315,9 +316,9 @@ TEST_F(UserProgressTest, AnOpenClaimIsPaidExactlyOnce) {
   PendingClaim::Open({PendingClaim::kClassic, 20, 3});
   ASSERT_TRUE(PendingClaim::Current().has_value());
   EXPECT_EQ(PendingClaim::Current()->stars, 3);
-  EXPECT_TRUE(PendingClaim::Settle(40));  // the doubled claim
+  EXPECT_TRUE(PendingClaim::Settle(40, 20));  // the doubled claim
   EXPECT_EQ(Reread().Coins(), 140);
-  EXPECT_FALSE(PendingClaim::Settle(40));
+  EXPECT_FALSE(PendingClaim::Settle(40, 20));
   EXPECT_EQ(PendingClaim::SettleLeftOver(), 0);
   EXPECT_EQ(Reread().Coins(), 140);
 
@@ -327,6 +328,17 @@ TEST_F(UserProgressTest, AnOpenClaimIsPaidExactlyOnce) {
   EXPECT_EQ(PendingClaim::SettleLeftOver(), 70);
   EXPECT_EQ(PendingClaim::SettleLeftOver(), 0);
   EXPECT_EQ(Reread().Coins(), 210);
+
+  // one left open, then the next level's claim tapped (doubled): the tap pays both
+  PendingClaim::Open({PendingClaim::kClassic, 20, 0});
+  PendingClaim::Open({PendingClaim::kDailyChallenge, 20, 0});
+  EXPECT_TRUE(PendingClaim::Settle(40, 20));
+  EXPECT_EQ(Reread().Coins(), 270);
+  // a claim that opened nothing (the tutorial's) pays what is left open too
+  PendingClaim::Open({PendingClaim::kJourney, 50, 0});
+  EXPECT_TRUE(PendingClaim::Settle(30, 0));
+  EXPECT_EQ(Reread().Coins(), 350);
+  EXPECT_FALSE(PendingClaim::Current().has_value());
 
   UserProgress::Current().SetCoins(INT32_MAX - 10);
   PendingClaim::Open({PendingClaim::kResult, 50, 0});
@@ -339,6 +351,21 @@ TEST_F(UserProgressTest, AnOpenClaimIsPaidExactlyOnce) {
   EXPECT_TRUE(eng::Debug::CapturedContains("[PendingClaim] The open claim cannot be read"));
   eng::Debug::EndCapture();
   EXPECT_FALSE(eng::PlayerPrefs::HasKey(PendingClaim::kKey));
+}
+
+}  // namespace
+
+namespace {
+
+// A grant on a balance at the top keeps the top instead of wrapping to a negative balance.
+TEST_F(UserProgressTest, AGrantOnAFullBalanceStopsAtTheTop) {
+  UserProgress& p = UserProgress::Current();
+  p.SetBooster_1(INT32_MAX - 1);
+  p.SetBooster_3(5);
+  RewardsServices::Current().UserProgress_Current_Booster_Add(1, 10, 0.f);
+  RewardsServices::Current().UserProgress_Current_Booster_Add(3, 10, 0.f);
+  EXPECT_EQ(Reread().Booster_1(), INT32_MAX);
+  EXPECT_EQ(Reread().Booster_3(), 15);
 }
 
 }  // namespace

@@ -43,11 +43,16 @@
 #include "engine/scene_manager.h"
 #include "engine/settings.h"
 #include "engine/time.h"
+#include "home/ctr_home.h"
 #include "modes/merge/game_controller_merged.h"
 #include "platform/platform.h"
 #include "play/game_complete_rules.h"
 #include "play/play_scene.h"
+#include "store/store_screen.h"
 #include "support/temp_dir.h"
+
+// the store's kill lever is built into developer builds only
+#ifdef MERGEBOARD_DEVELOPER
 
 namespace fs = std::filesystem;
 using P = eng::PlayerPrefs;
@@ -359,11 +364,37 @@ class KillAtEachCommit : public ::testing::TestWithParam<int> {
   TempDir dir{"mb-kill"};
 };
 
+// The seven-day reward claimed at the child's start time (local 10:00 at UTC+1), in its
+// stored form: universal ticks with the local-time bit set.
+std::string SevenDayClaimedAtStart() {
+  const uint64_t ticks = static_cast<uint64_t>(eng::DateTime(2026, 3, 16, 9, 0, 0).Millis()) * 10000u;
+  return std::to_string(static_cast<int64_t>(ticks | (1ull << 63)));
+}
+
 void SeedReturningPlayer(const UserProgress::Record& record) {
   P::SetInt("consentVerified", 1);
   P::SetInt("consentAllowed", 1);
   P::SetInt("complete_the_tutorial", 1);
   P::SetString(UserProgress::kKey, eng::Json::ToString(record));
+  // Today's seven-day reward is taken, so the home opens without it.
+  P::SetString("DailyRewardSavedTime", SevenDayClaimedAtStart());
+}
+
+// A returning player whose seven-day reward is due, on cycle index `day`.
+void SeedSevenDayDue(int day) {
+  UserProgress::Record r;
+  r.stage_level = 1;
+  SeedReturningPlayer(r);
+  P::DeleteKey("DailyRewardSavedTime");
+  P::SetInt("DailyRewardCurrentDay", day);
+}
+
+bool AtHome(Player& p) {
+  eng::Settings::Override("ads.duration", "1");
+  if (!p.Until([] { return Player::Scene() == Data::scene_home && eng::Object::FindObjectOfType<CtrHome>(); }, 30.f))
+    return false;
+  p.Seconds(1.f);
+  return true;
 }
 
 // A saved Classic board: `cells` as (x, y, number), the rest empty, and the next piece.
@@ -525,6 +556,219 @@ const Flow kFlows[] = {
        return Expect(started.progress.coins == base.progress.coins + owed,
                      "after the start the coins are " + std::to_string(started.progress.coins));
      }},
+
+    // Store purchases: the coins and what they buy land in one commit.
+    {"a booster pack bought in the store",
+     [] {
+       UserProgress::Record r;
+       r.coins = 1000;
+       r.stage_level = 1;
+       SeedReturningPlayer(r);
+     },
+     nullptr,
+     [](Player& p, const auto&) {
+       if (!p.Until([] { return Player::Scene() == Data::scene_home && eng::Object::FindObjectOfType<CtrHome>(); }, 30.f))
+         return false;
+       p.Seconds(0.5f);
+       eng::Object::FindObjectOfType<CtrHome>()->SetBottomPanelIndex(CtrHome::kPageStore);
+       p.Seconds(0.6f);
+       if (!p.Tap("Tab_Boosters")) return false;
+       if (!p.Tap("Btn_Pack_1_2")) return false;  // five bombs for 450
+       p.Seconds(1.5f);
+       if (!p.Tap("Btn_Pack_3_3")) return false;  // ten wands for 400
+       p.Seconds(1.5f);
+       return true;
+     },
+     {},
+     [](const Saved&, const Saved&, const Saved& now, const std::string&) {
+       const auto& r = now.progress;
+       const bool sound = (r.coins == 1000 && r.booster_1 == 0 && r.booster_3 == 0) ||
+                          (r.coins == 550 && r.booster_1 == 5 && r.booster_3 == 0) ||
+                          (r.coins == 150 && r.booster_1 == 5 && r.booster_3 == 10);
+       return Expect(sound, "coins " + std::to_string(r.coins) + " with " + std::to_string(r.booster_1) + " bombs and " +
+                                std::to_string(r.booster_3) + " wands");
+     },
+     nullptr},
+
+    {"a theme bought and chosen in the store",
+     [] {
+       UserProgress::Record r;
+       r.coins = 100;
+       r.stage_level = 1;
+       SeedReturningPlayer(r);
+     },
+     nullptr,
+     [](Player& p, const auto&) {
+       if (!p.Until([] { return Player::Scene() == Data::scene_home && eng::Object::FindObjectOfType<CtrHome>(); }, 30.f))
+         return false;
+       p.Seconds(0.5f);
+       eng::Object::FindObjectOfType<CtrHome>()->SetBottomPanelIndex(CtrHome::kPageStore);
+       p.Seconds(0.6f);
+       if (!p.Tap("Tab_Themes")) return false;
+       auto* store = eng::Object::FindObjectOfType<Kvo::StoreHome>();
+       if (!store) return false;
+       store->Buy_Select_Theme(5);  // bought for 50
+       p.Seconds(1.5f);
+       store->Buy_Select_Theme(5);  // chosen
+       p.Seconds(0.5f);
+       return true;
+     },
+     {"ThemeUnlockStatus_Theme-5", "skin_selected"},
+     [](const Saved&, const Saved&, const Saved& now, const std::string&) {
+       const int coins = now.progress.coins, owned = now.ints.at("ThemeUnlockStatus_Theme-5"),
+                 chosen = now.ints.at("skin_selected");
+       const bool sound = (coins == 100 && owned == 0 && chosen == 0) || (coins == 50 && owned == 1 && chosen == 0) ||
+                          (coins == 50 && owned == 1 && chosen == 5);
+       return Expect(sound, "coins " + std::to_string(coins) + ", owned " + std::to_string(owned) + ", chosen " +
+                                std::to_string(chosen));
+     },
+     nullptr},
+
+    {"free coins for a video in the store",
+     [] {
+       UserProgress::Record r;
+       r.stage_level = 1;
+       SeedReturningPlayer(r);
+     },
+     nullptr,
+     [](Player& p, const auto&) {
+       eng::Settings::Override("ads.duration", "1");
+       if (!p.Until([] { return Player::Scene() == Data::scene_home && eng::Object::FindObjectOfType<CtrHome>(); }, 30.f))
+         return false;
+       p.Seconds(0.5f);
+       eng::Object::FindObjectOfType<CtrHome>()->SetBottomPanelIndex(CtrHome::kPageStore);
+       p.Seconds(0.6f);
+       if (!p.Tap("Tab_Coins") || !p.Tap("Btn_FreeCoins")) return false;
+       p.Seconds(3.f);
+       return true;
+     },
+     {},
+     [](const Saved&, const Saved& end, const Saved& now, const std::string&) {
+       if (end.progress.coins != 50) return std::string("the uncut run was not paid");
+       const int coins = now.progress.coins;
+       return Expect(coins == 0 || coins == 50, "coins " + std::to_string(coins));
+     },
+     nullptr},
+
+    // The calendar's first monthly reward: its coins and its claimed mark land in one commit.
+    {"a monthly calendar reward claimed",
+     [] {
+       UserProgress::Record r;
+       r.coins = 100;
+       r.stage_level = 8;
+       SeedReturningPlayer(r);
+       P::SetInt("BestStageLevel", 8);
+       for (const char* day : {"DailyChallenge_20260302", "DailyChallenge_20260305", "DailyChallenge_20260309"})
+         P::SetInt(day, 2);
+     },
+     nullptr,
+     [](Player& p, const auto&) {
+       if (!p.Until([] { return Player::Scene() == Data::scene_home && eng::Object::FindObjectOfType<CtrHome>(); }, 30.f))
+         return false;
+       p.Seconds(0.5f);
+       eng::Object::FindObjectOfType<CtrHome>()->SetBottomPanelIndex(CtrHome::kPageCalendar);
+       p.Seconds(0.6f);
+       if (!p.Tap("ButtonReward_1")) return Player::Failed("no claim button for 3 won days");
+       p.Seconds(0.6f);
+       if (!p.Tap("ButtonClaim")) return Player::Failed("no reward popup");
+       p.Seconds(1.5f);
+       return true;
+     },
+     {"reward_1_Month_202603"},
+     [](const Saved& base, const Saved& end, const Saved& now, const std::string&) {
+       if (end.progress.coins <= base.progress.coins) return std::string("the uncut run was not paid");
+       const int coins = now.progress.coins, claimed = now.ints.at("reward_1_Month_202603");
+       const bool sound = (coins == base.progress.coins && claimed == 0) || (coins == end.progress.coins && claimed == 1);
+       return Expect(sound, "coins " + std::to_string(coins) + " with the reward mark " + std::to_string(claimed));
+     },
+     nullptr},
+};
+
+const Flow kRewardFlows[] = {
+    {"a journey progress chest claimed",
+     [] {
+       UserProgress::Record r;
+       r.coins = 100;
+       r.stage_level = 1;
+       SeedReturningPlayer(r);
+       P::SetInt("progress_Chest_Journey", 12);
+     },
+     nullptr,
+     [](Player& p, const auto&) {
+       if (!AtHome(p) || !p.Tap("Btn_Chest_Journey")) return false;
+       p.Seconds(0.6f);
+       if (!p.Tap("ButtonClaim")) return false;
+       p.Seconds(2.f);
+       return true;
+     },
+     {"progress_Chest_Journey"},
+     [](const Saved&, const Saved& end, const Saved& now, const std::string&) {
+       if (end.progress.coins != 600) return std::string("the uncut run was not paid");
+       const int coins = now.progress.coins, chest = now.ints.at("progress_Chest_Journey");
+       return Expect((coins == 100 && chest == 12) || (coins == 600 && chest == 2),
+                     "coins " + std::to_string(coins) + ", chest count " + std::to_string(chest));
+     },
+     nullptr},
+
+    {"a seven-day coin day claimed",
+     [] { SeedSevenDayDue(0); },
+     nullptr,
+     [](Player& p, const auto&) {
+       if (!AtHome(p) || !Player::Shown("Popup_DailyRewards_7days") || !p.Tap("ButtonClaim_7days")) return false;
+       p.Seconds(2.f);
+       return true;
+     },
+     {"DailyRewardCurrentDay"},
+     [](const Saved&, const Saved& end, const Saved& now, const std::string&) {
+       if (end.progress.coins != 100) return std::string("the uncut run was not paid");
+       const int coins = now.progress.coins, day = now.ints.at("DailyRewardCurrentDay");
+       return Expect((coins == 0 && day == 0) || (coins == 100 && day == 1),
+                     "coins " + std::to_string(coins) + ", day " + std::to_string(day));
+     },
+     [](const Saved&, const Saved&, const Saved& now, const Saved& started) {
+       return Expect(started.progress.coins == now.progress.coins, "the start paid the day again");
+     }},
+
+    {"a seven-day booster day doubled by video",
+     [] { SeedSevenDayDue(1); },
+     nullptr,
+     [](Player& p, const auto&) {
+       if (!AtHome(p) || !Player::Shown("Popup_DailyRewards_7days") || !p.Tap("ButtonClaim_Ads_7days")) return false;
+       p.Seconds(3.f);
+       return true;
+     },
+     {"DailyRewardCurrentDay"},
+     [](const Saved&, const Saved& end, const Saved& now, const std::string&) {
+       if (end.progress.booster_2 != 2) return std::string("the uncut run was not paid");
+       const int b2 = now.progress.booster_2, day = now.ints.at("DailyRewardCurrentDay");
+       return Expect((b2 == 0 && day == 1) || (b2 == 2 && day == 2),
+                     "hammers " + std::to_string(b2) + ", day " + std::to_string(day));
+     },
+     nullptr},
+
+    {"the seven-day last day claimed through the reward popup",
+     [] { SeedSevenDayDue(6); },
+     nullptr,
+     [](Player& p, const auto&) {
+       if (!AtHome(p) || !Player::Shown("Popup_DailyRewards_7days") || !p.Tap("ButtonClaim_7days")) return false;
+       p.Seconds(1.f);
+       if (!p.Tap("ButtonClaim")) return false;
+       p.Seconds(2.f);
+       return true;
+     },
+     {"DailyRewardCurrentDay", "DailyRewardDay7Pending"},
+     [](const Saved&, const Saved& end, const Saved& now, const std::string&) {
+       if (end.progress.coins != 500) return std::string("the uncut run was not paid");
+       const int coins = now.progress.coins, day = now.ints.at("DailyRewardCurrentDay");
+       const int pending = now.ints.at("DailyRewardDay7Pending");
+       return Expect((coins == 0 && day == 6 && pending == 0) || (coins == 0 && day == 0 && pending == 7) ||
+                         (coins == 500 && day == 0 && pending == 0),
+                     "coins " + std::to_string(coins) + ", day " + std::to_string(day) + ", pending " + std::to_string(pending));
+     },
+     [](const Saved&, const Saved&, const Saved& now, const Saved& started) {
+       // A pending last day is offered again, not paid by the start itself.
+       return Expect(started.progress.coins == now.progress.coins, "the start changed the coins");
+     }},
 };
 
 TEST_P(KillAtEachCommit, EveryCommitLeavesAWholeStore) { Run(kFlows[GetParam()]); }
@@ -538,3 +782,14 @@ INSTANTIATE_TEST_SUITE_P(Flows, KillAtEachCommit, ::testing::Range(0, static_cas
                          });
 
 }  // namespace
+
+class KillAtEachRewardCommit : public KillAtEachCommit {};
+TEST_P(KillAtEachRewardCommit, EveryCommitLeavesAWholeStore) { Run(kRewardFlows[GetParam()]); }
+INSTANTIATE_TEST_SUITE_P(RewardFlows, KillAtEachRewardCommit, ::testing::Range(0, static_cast<int>(std::size(kRewardFlows))),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           std::string name = kRewardFlows[info.param].name;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
+#endif  // MERGEBOARD_DEVELOPER

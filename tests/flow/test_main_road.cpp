@@ -74,6 +74,8 @@ class MainRoad : public ::testing::Test {
     eng::Audio::Init(true);
     ASSERT_TRUE(eng::Display::Init(true));
     eng::Random::Seed(11);
+    // Today's seven-day reward is already claimed, so the home opens without it.
+    eng::PlayerPrefs::SetString("DailyRewardSavedTime", std::to_string(eng::DateTime::Now().ToBinary()));
   }
 
   void TearDown() override {

@@ -189,10 +189,11 @@ TEST_F(CtrHomeTest, TheJourneyChestWidget) {
 TEST_F(CtrHomeTest, AChestClaimAsksTheRewardPopupForTheProgressChest) {
   P::SetInt("progress_Chest_Journey", 12);
   StartHome();
-  eng::Debug::BeginCapture();
   Tap("Btn_Chest_Journey");
-  EXPECT_TRUE(eng::Debug::CapturedContains("[PopupController] Popup with id reward_granted does not exist"));
-  eng::Debug::EndCapture();
+  engine->StepSeconds(0.5f);
+  Kvo::Popup* popup = Kvo::PopupManager::Current()->GetPopupById("reward_granted");
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->gameObject()->activeInHierarchy());
   EXPECT_EQ(gm()->indexReward_Granted, 6);
 }
 

@@ -11,6 +11,7 @@
 #include "core/pref_keys.h"
 #include "home_fixture.h"
 #include "platform/localization.h"
+#include "rewards/reward_tables.h"
 #include "platform/rewarded_ads.h"
 
 namespace {
@@ -418,4 +419,26 @@ TEST_F(DailyCalendarTest, BackFromADailyGameTheCalendarReturnsToTheDayPlayed) {
     EXPECT_EQ(gm()->date_DailyChallenge, c.selected);
     EXPECT_EQ(Shown(home->imageAdsPlayDailyChallenge), c.adIcon);
   }
+}
+
+TEST_F(DailyCalendarTest, AMonthlyRewardIsClaimedOnceThroughTheRewardPopup) {
+  Won(2026, 3, {2, 5, 9});
+  CtrHome* home = Open();
+  DatePickerContent* body = Body(home);
+  ASSERT_TRUE(body->ButtonReward[0]->activeInHierarchy());
+  const int before = UserProgress::Current().Coins();
+  Tap("ButtonReward_1");
+  engine->StepSeconds(0.5f);
+  EXPECT_EQ(gm()->indexReward_Granted, 1);
+  Tap("ButtonClaim");
+  engine->StepSeconds(1.f);
+  EXPECT_EQ(UserProgress::Current().Coins(), before + RewardTables::GrantedCoins(1));
+  EXPECT_EQ(P::GetInt("reward_1_Month_202603", 0), 1);
+  EXPECT_FALSE(body->ButtonReward[0]->activeSelf());
+  EXPECT_TRUE(body->imageCheck[0]->activeSelf());
+  EXPECT_FALSE(body->imageLock[0]->activeSelf());
+  // Once claimed, the month's fill keeps it claimed and pays nothing more.
+  body->FillCells(body->DisplayDate());
+  EXPECT_FALSE(body->ButtonReward[0]->activeSelf());
+  EXPECT_EQ(UserProgress::Current().Coins(), before + RewardTables::GrantedCoins(1));
 }

@@ -209,7 +209,11 @@ void DatePickerContent::OpenReward(int n) {
   }
   if (host && hostComponent) host->SetIndexReward_Trophy(n);
   if (Kvo::PopupManager* popups = Kvo::PopupManager::Current()) {
-    popups->Show("reward_granted");
+    // The popup saves the claim; once it closes the row shows what was saved.
+    eng::Ref<DatePickerContent> self(this);
+    popups->Show("reward_granted", {}, [self](bool, const Kvo::PopupData&) {
+      if (self) self->FillRewards(self->mFill.won, self->mFill.days);
+    });
     return;
   }
   eng::Debug::LogError("[PopupController] Popup with id reward_granted does not exist");

@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/prefab_registry.h"
 #include "engine/random.h"
+#include "engine/saturating.h"
 
 namespace {
 // Beyond any colour index a brick can reach, so the star-sprite labels never show.
@@ -489,7 +490,7 @@ void GameController::DropCoin(NumberedBrick* target) {
   // the merge that earned the coin is stored with it, so no quit can undo the one and keep the other
   SaveGame();
   UserProgress& progress = UserProgress::Current();
-  progress.SetCoins(progress.Coins() + 1);
+  progress.SetCoins(eng::SatAdd(progress.Coins(), 1));
   eng::RectTransform* board = fieldTransform.get();
   eng::Transform* parent = board ? board->parent() : nullptr;
   if (!parent || !target) return;

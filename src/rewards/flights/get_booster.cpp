@@ -4,6 +4,7 @@
 #include "core/user_progress.h"
 #include "rewards/flights/flight_counts.h"
 #include "rewards/flights/flight_support.h"
+#include "engine/saturating.h"
 
 namespace {
 flights::SpriteMotion PlainMotion() {
@@ -61,9 +62,9 @@ ShownCounts::Item BoosterFlights::Item(int number) {
 void BoosterFlights::Add(int amount, float timedelay) {
   if (amount == 0) return;
   UserProgress& progress = UserProgress::Current();
-  if (number == 1) progress.SetBooster_1(progress.Booster_1() + amount);
-  if (number == 2) progress.SetBooster_2(progress.Booster_2() + amount);
-  if (number == 3) progress.SetBooster_3(progress.Booster_3() + amount);
+  if (number == 1) progress.SetBooster_1(eng::SatAdd(progress.Booster_1(), amount));
+  if (number == 2) progress.SetBooster_2(eng::SatAdd(progress.Booster_2(), amount));
+  if (number == 3) progress.SetBooster_3(eng::SatAdd(progress.Booster_3(), amount));
   if (amount < 0) return;
   ShownCounts::Hold(Item(number), amount);
   eng::Task::Forget(ShowStockLater(Item(number), amount, timedelay));

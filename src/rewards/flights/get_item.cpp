@@ -6,6 +6,7 @@
 #include "rewards/flights/flight_counts.h"
 #include "rewards/flights/flight_support.h"
 #include "ui/coin_gem.h"
+#include "engine/saturating.h"
 
 namespace {
 // The counter counts up once the first coins are there.
@@ -38,14 +39,14 @@ void GetItem::GetCoin(int value, eng::Vector2 firstPos) {
 }
 
 void GetItem::GetGem(int value, eng::Vector2 firstPos) {
-  GameData::SetGem(GameData::Gem() + value);
+  GameData::SetGem(eng::SatAdd(GameData::Gem(), value));
   if (GetItemObject* object = _itemGem.get()) object->GetItem(value, firstPos, flights::PositionOf(posGem, object->last));
 }
 
 void GetItem::UserProgress_Current_Coins_Add(int amountCoins, float timedelay) {
   if (amountCoins == 0) return;
   UserProgress& progress = UserProgress::Current();
-  progress.SetCoins(progress.Coins() + amountCoins);
+  progress.SetCoins(eng::SatAdd(progress.Coins(), amountCoins));
   RunTask(_Defer_ShowCoins(timedelay));
 }
 
