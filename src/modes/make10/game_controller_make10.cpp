@@ -25,8 +25,8 @@ constexpr int kNoStarNumber = 64;
 // right, and the figures below it, shown smaller than on the board.
 constexpr float kCounterCells = 0.75f;
 constexpr float kGapCells = 0.45f;
-constexpr float kSlotScale = 0.72f;
-constexpr float kSlotSpacing = 1.12f;  // slot pitch against a slot's shown width
+constexpr float kSlotScale = 0.6f;
+constexpr float kSlotSpacing = 1.75f;  // slot pitch against a slot's shown width: room for a bar of three
 constexpr float kMargin = 0.04f;
 }  // namespace
 
@@ -91,6 +91,12 @@ void GameController_Make10::LayoutField() {
   board->pivot = {0.5f, 0.5f};
   board->sizeDelta = {cell * bricksCount.x, cell * bricksCount.y};
   board->anchoredPosition = {-kCounterCells * cell * 0.5f, top - (kCounterCells + bricksCount.y * 0.5f) * cell};
+  // the panel under the cells takes the sums in too
+  if (eng::Transform* panel = board->Find("Panel"))
+    if (auto* prt = dynamic_cast<eng::RectTransform*>(panel)) {
+      prt->anchorMin = {0.f, 0.f};
+      prt->anchorMax = {1.f + kCounterCells / bricksCount.x, 1.f + kCounterCells / bricksCount.y};
+    }
   const float slotY = -top + slotCells * cell * 0.5f;
   for (int i = 0; i < static_cast<int>(figureControllers.size()); ++i) {
     FigureController* slot = figureControllers[static_cast<std::size_t>(i)].get();

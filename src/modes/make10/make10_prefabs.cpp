@@ -18,7 +18,6 @@ using eng::Color;
 // bricks take the theme's colours. A sum over the target turns red.
 const Color kFieldPanel = Color::FromRGBA8(221, 212, 236);
 const Color kEmptyCell = Color::FromRGBA8(246, 242, 252, 200);
-const Color kSlotPanel = Color::FromRGBA8(236, 230, 246, 150);
 const Color kCounterText = Color::FromRGBA8(104, 92, 132);
 const Color kOverText = Color::FromRGBA8(226, 72, 72);
 
@@ -91,9 +90,6 @@ eng::GameObject* BuildBoard(eng::Transform* parent) {
     eng::GameObject* slotGo = UB::CreateObject("Figure" + std::to_string(i), root->transform(),
                                                UB::Anchored({0.5f, 0.5f}, {0, 0}, {200, 200}));
     // the slot's own graphic takes the touches for the whole figure
-    eng::Image* hit = UB::AddImage("Back", slotGo->transform(), UB::Stretch(-10, -10, -10, -10),
-                                   eng::Sprite::Get("rounded_panel"), kSlotPanel);
-    hit->type = eng::Image::Type::Sliced;
     eng::Image* own = slotGo->AddComponent<eng::Image>();
     own->color = Color(1, 1, 1, 0);
     auto* slot = slotGo->AddComponent<FigureController>();
