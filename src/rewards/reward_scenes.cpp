@@ -1,5 +1,6 @@
 #include "rewards/reward_scenes.h"
 
+#include <functional>
 #include <string>
 
 #include "core/game_manager.h"
@@ -7,7 +8,10 @@
 #include "engine/object.h"
 #include "engine/prefs.h"
 #include "engine/task.h"
+#include "engine/ui_builder.h"
+#include "rewards/daily_reward_7days.h"
 #include "rewards/reward_granted_popup.h"
+#include "ui/ui_style.h"
 #include "ui/popup_manager.h"
 
 namespace {
@@ -58,10 +62,27 @@ eng::Transform* Layer(const char* path) {
 
 }  // namespace
 
+// A round button of the home page's left or right edge that opens a daily bonus.
+eng::Button* EdgeButton(eng::Transform* page, const char* name, const char* icon, float x, float y, eng::Color color,
+                        std::function<void()> onClick) {
+  using UB = eng::UIBuilder;
+  return UiStyle::AddIconButton(name, page, UB::FromTopLeft(x, y, 132, 132), icon, color, std::move(onClick));
+}
+
 void AddRewardsToHomeScene() {
   eng::Transform* layer = Layer("SafeArea/Popups");
   if (Register<Kvo::RewardGrantedPopup>(layer, Kvo::RewardGrantedPopup::kPopupId, "the home scene") && layer)
     layer->gameObject()->AddComponent<PendingRewards>();
+  Register<CalendarPopup_7days>(layer, CalendarPopup_7days::kPopupId, "the home scene");
+  // The service outlives the scene; the home controller asks it on arrival.
+  CalendarManager::Instance();
+
+  eng::Transform* page = Layer("SafeArea/Scroll-Snap/Content/Page_Home");
+  if (!page) {
+    eng::Debug::LogError("[Rewards] The home scene has no home page; the daily bonuses have no buttons");
+    return;
+  }
+  EdgeButton(page, "Btn_DailyReward_7days", "calendar", 96, 300, UiStyle::Warm(), [] { CalendarManager::Instance()->ShowCalendar(); });
 }
 
 void AddRewardsToPlayScene() {

@@ -67,7 +67,7 @@ namespace {
 // A designer's preset choice plays another board mode from the home screen's play button.
 TEST(Executable, PresetSettingPlaysThePathMergeBoardFromHome) {
   TempDir dir;
-  dir.Write("import.json", R"({"prefs": {"complete_the_tutorial": 1, "consentVerified": 1, "consentAllowed": 1}})");
+  dir.Write("import.json", R"({"prefs": {"complete_the_tutorial": 1, "consentVerified": 1, "consentAllowed": 1, "DailyRewardSavedTime": "-6383562148854775808"}})");
   dir.Write("input.txt", "9.5 click Btn_Play_Classic\n");
   auto report = dir / "out.json";
   ASSERT_EQ(RunGame("--headless --data-dir " + dir.Path().string() + "/data --set play.preset=PathMerge_Hex --run-for 13" +
@@ -86,7 +86,7 @@ namespace {
 // The back key on the home screen asks before quitting; "Quit" ends the run cleanly.
 TEST(Executable, BackKeyOnHomeAsksThenQuits) {
   TempDir dir;
-  dir.Write("import.json", R"({"prefs": {"complete_the_tutorial": 1, "consentVerified": 1, "consentAllowed": 1}})");
+  dir.Write("import.json", R"({"prefs": {"complete_the_tutorial": 1, "consentVerified": 1, "consentAllowed": 1, "DailyRewardSavedTime": "-6383562148854775808"}})");
   dir.Write("input.txt", "9 key escape\n10 click Button_Quit\n");
   auto report = dir / "out.json";
   ASSERT_EQ(RunGame("--headless --data-dir " + dir.Path().string() + "/data --run-for 30 --prefs-import " +
@@ -108,7 +108,7 @@ TEST(Executable, ClosingTheWindowSchedulesTheReminders) {
   };
   for (const Case& c : {Case{"6 close\n", true, "\"time\": 6."}, Case{"", false, "\"time\": 8."}}) {
     TempDir dir;
-    dir.Write("import.json", R"({"prefs": {"complete_the_tutorial": 1, "consentVerified": 1, "consentAllowed": 1}})");
+    dir.Write("import.json", R"({"prefs": {"complete_the_tutorial": 1, "consentVerified": 1, "consentAllowed": 1, "DailyRewardSavedTime": "-6383562148854775808"}})");
     dir.Write("input.txt", c.input);
     auto report = dir / "out.json";
     ASSERT_EQ(RunGame("--headless --data-dir " + dir.Path().string() + "/data --run-for 8 --prefs-import " +

@@ -23,9 +23,9 @@
 #include <string>
 #include <vector>
 
-#include "board/game_state.h"
+#include "core/game_state.h"
 #include "core/data.h"
-#include "core/game_scenes.h"
+#include "app/game_scenes.h"
 #include "core/pending_claim.h"
 #include "core/play_manager.h"
 #include "core/user_progress.h"
@@ -44,6 +44,7 @@
 #include "engine/settings.h"
 #include "engine/time.h"
 #include "home/ctr_home.h"
+#include "home/lists/level_map_grid.h"
 #include "modes/merge/game_controller_merged.h"
 #include "platform/platform.h"
 #include "play/game_complete_rules.h"
@@ -364,11 +365,37 @@ class KillAtEachCommit : public ::testing::TestWithParam<int> {
   TempDir dir{"mb-kill"};
 };
 
+// The seven-day reward claimed at the child's start time (local 10:00 at UTC+1), in its
+// stored form: universal ticks with the local-time bit set.
+std::string SevenDayClaimedAtStart() {
+  const uint64_t ticks = static_cast<uint64_t>(eng::DateTime(2026, 3, 16, 9, 0, 0).Millis()) * 10000u;
+  return std::to_string(static_cast<int64_t>(ticks | (1ull << 63)));
+}
+
 void SeedReturningPlayer(const UserProgress::Record& record) {
   P::SetInt("consentVerified", 1);
   P::SetInt("consentAllowed", 1);
   P::SetInt("complete_the_tutorial", 1);
   P::SetString(UserProgress::kKey, eng::Json::ToString(record));
+  // Today's seven-day reward is taken, so the home opens without it.
+  P::SetString("DailyRewardSavedTime", SevenDayClaimedAtStart());
+}
+
+// A returning player whose seven-day reward is due, on cycle index `day`.
+void SeedSevenDayDue(int day) {
+  UserProgress::Record r;
+  r.stage_level = 1;
+  SeedReturningPlayer(r);
+  P::DeleteKey("DailyRewardSavedTime");
+  P::SetInt("DailyRewardCurrentDay", day);
+}
+
+bool AtHome(Player& p) {
+  eng::Settings::Override("ads.duration", "1");
+  if (!p.Until([] { return Player::Scene() == Data::scene_home && eng::Object::FindObjectOfType<CtrHome>(); }, 30.f))
+    return false;
+  p.Seconds(1.f);
+  return true;
 }
 
 // A saved Classic board: `cells` as (x, y, number), the rest empty, and the next piece.
@@ -658,6 +685,129 @@ const Flow kFlows[] = {
      nullptr},
 };
 
+const Flow kRewardFlows[] = {
+    {"a journey progress chest claimed",
+     [] {
+       UserProgress::Record r;
+       r.coins = 100;
+       r.stage_level = 1;
+       SeedReturningPlayer(r);
+       P::SetInt("progress_Chest_Journey", 12);
+     },
+     nullptr,
+     [](Player& p, const auto&) {
+       if (!AtHome(p) || !p.Tap("Btn_Chest_Journey")) return false;
+       p.Seconds(0.6f);
+       if (!p.Tap("ButtonClaim")) return false;
+       p.Seconds(2.f);
+       return true;
+     },
+     {"progress_Chest_Journey"},
+     [](const Saved&, const Saved& end, const Saved& now, const std::string&) {
+       if (end.progress.coins != 600) return std::string("the uncut run was not paid");
+       const int coins = now.progress.coins, chest = now.ints.at("progress_Chest_Journey");
+       return Expect((coins == 100 && chest == 12) || (coins == 600 && chest == 2),
+                     "coins " + std::to_string(coins) + ", chest count " + std::to_string(chest));
+     },
+     nullptr},
+
+    {"a seven-day coin day claimed",
+     [] { SeedSevenDayDue(0); },
+     nullptr,
+     [](Player& p, const auto&) {
+       if (!AtHome(p) || !Player::Shown("Popup_DailyRewards_7days") || !p.Tap("ButtonClaim_7days")) return false;
+       p.Seconds(2.f);
+       return true;
+     },
+     {"DailyRewardCurrentDay"},
+     [](const Saved&, const Saved& end, const Saved& now, const std::string&) {
+       if (end.progress.coins != 100) return std::string("the uncut run was not paid");
+       const int coins = now.progress.coins, day = now.ints.at("DailyRewardCurrentDay");
+       return Expect((coins == 0 && day == 0) || (coins == 100 && day == 1),
+                     "coins " + std::to_string(coins) + ", day " + std::to_string(day));
+     },
+     [](const Saved&, const Saved&, const Saved& now, const Saved& started) {
+       return Expect(started.progress.coins == now.progress.coins, "the start paid the day again");
+     }},
+
+    {"a seven-day booster day doubled by video",
+     [] { SeedSevenDayDue(1); },
+     nullptr,
+     [](Player& p, const auto&) {
+       if (!AtHome(p) || !Player::Shown("Popup_DailyRewards_7days") || !p.Tap("ButtonClaim_Ads_7days")) return false;
+       p.Seconds(3.f);
+       return true;
+     },
+     {"DailyRewardCurrentDay"},
+     [](const Saved&, const Saved& end, const Saved& now, const std::string&) {
+       if (end.progress.booster_2 != 2) return std::string("the uncut run was not paid");
+       const int b2 = now.progress.booster_2, day = now.ints.at("DailyRewardCurrentDay");
+       return Expect((b2 == 0 && day == 1) || (b2 == 2 && day == 2),
+                     "hammers " + std::to_string(b2) + ", day " + std::to_string(day));
+     },
+     nullptr},
+
+    {"the seven-day last day claimed through the reward popup",
+     [] { SeedSevenDayDue(6); },
+     nullptr,
+     [](Player& p, const auto&) {
+       if (!AtHome(p) || !Player::Shown("Popup_DailyRewards_7days") || !p.Tap("ButtonClaim_7days")) return false;
+       p.Seconds(1.f);
+       if (!p.Tap("ButtonClaim")) return false;
+       p.Seconds(2.f);
+       return true;
+     },
+     {"DailyRewardCurrentDay", "DailyRewardDay7Pending"},
+     [](const Saved&, const Saved& end, const Saved& now, const std::string&) {
+       if (end.progress.coins != 500) return std::string("the uncut run was not paid");
+       const int coins = now.progress.coins, day = now.ints.at("DailyRewardCurrentDay");
+       const int pending = now.ints.at("DailyRewardDay7Pending");
+       return Expect((coins == 0 && day == 6 && pending == 0) || (coins == 0 && day == 0 && pending == 7) ||
+                         (coins == 500 && day == 0 && pending == 0),
+                     "coins " + std::to_string(coins) + ", day " + std::to_string(day) + ", pending " + std::to_string(pending));
+     },
+     [](const Saved&, const Saved&, const Saved& now, const Saved& started) {
+       // A pending last day is offered again, not paid by the start itself.
+       return Expect(started.progress.coins == now.progress.coins, "the start changed the coins");
+     }},
+    // A chest of a passed journey level on the level map: its coins and its claimed mark land in
+    // one commit.
+    {"a level map chest claimed",
+     [] {
+       UserProgress::Record r;
+       r.coins = 100;
+       r.stage_level = 11;
+       SeedReturningPlayer(r);
+       P::SetInt("BestStageLevel", 11);
+     },
+     nullptr,
+     [](Player& p, const auto&) {
+       if (!p.Until([] { return Player::Scene() == Data::scene_home && eng::Object::FindObjectOfType<CtrHome>(); }, 30.f))
+         return false;
+       p.Seconds(0.5f);
+       eng::Object::FindObjectOfType<CtrHome>()->SetBottomPanelIndex(CtrHome::kPageLevels);
+       p.Seconds(1.2f);
+       auto* map = eng::Object::FindObjectOfType<lists::LevelMapGridLumo>();
+       if (!map) return Player::Failed("no level map");
+       map->ScrollTo(50 - 10, 0.5f, 0.5f);  // level 10, passed, with two chests
+       p.Seconds(0.2f);
+       if (!p.Tap("Button_Reward_1")) return Player::Failed("no claimable chest on level 10");
+       p.Seconds(0.6f);
+       if (!p.Tap("ButtonClaim")) return Player::Failed("no reward popup");
+       p.Seconds(1.5f);
+       return true;
+     },
+     {"JourneyLevel_00010_Reward_1"},
+     [](const Saved& base, const Saved& end, const Saved& now, const std::string&) {
+       if (end.progress.coins <= base.progress.coins || end.ints.at("JourneyLevel_00010_Reward_1") != 1)
+         return std::string("the uncut run was not paid");
+       const int coins = now.progress.coins, claimed = now.ints.at("JourneyLevel_00010_Reward_1");
+       const bool sound = (coins == base.progress.coins && claimed == 0) || (coins == end.progress.coins && claimed == 1);
+       return Expect(sound, "coins " + std::to_string(coins) + " with the chest mark " + std::to_string(claimed));
+     },
+     nullptr},
+};
+
 TEST_P(KillAtEachCommit, EveryCommitLeavesAWholeStore) { Run(kFlows[GetParam()]); }
 
 INSTANTIATE_TEST_SUITE_P(Flows, KillAtEachCommit, ::testing::Range(0, static_cast<int>(std::size(kFlows))),
@@ -670,4 +820,13 @@ INSTANTIATE_TEST_SUITE_P(Flows, KillAtEachCommit, ::testing::Range(0, static_cas
 
 }  // namespace
 
+class KillAtEachRewardCommit : public KillAtEachCommit {};
+TEST_P(KillAtEachRewardCommit, EveryCommitLeavesAWholeStore) { Run(kRewardFlows[GetParam()]); }
+INSTANTIATE_TEST_SUITE_P(RewardFlows, KillAtEachRewardCommit, ::testing::Range(0, static_cast<int>(std::size(kRewardFlows))),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           std::string name = kRewardFlows[info.param].name;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
 #endif  // MERGEBOARD_DEVELOPER

@@ -18,7 +18,7 @@
 #include "core/data.h"
 #include "core/game_data.h"
 #include "core/game_manager.h"
-#include "core/game_scenes.h"
+#include "app/game_scenes.h"
 #include "core/play_manager.h"
 #include "core/user_progress.h"
 #include "engine/audio.h"
@@ -74,6 +74,8 @@ class MainRoad : public ::testing::Test {
     eng::Audio::Init(true);
     ASSERT_TRUE(eng::Display::Init(true));
     eng::Random::Seed(11);
+    // Today's seven-day reward is already claimed, so the home opens without it.
+    eng::PlayerPrefs::SetString("DailyRewardSavedTime", std::to_string(eng::DateTime::Now().ToBinary()));
   }
 
   void TearDown() override {

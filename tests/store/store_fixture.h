@@ -12,7 +12,7 @@
 #include "board/theme_controller.h"
 #include "core/data.h"
 #include "core/game_manager.h"
-#include "core/game_scenes.h"
+#include "app/game_scenes.h"
 #include "core/play_manager.h"
 #include "core/user_progress.h"
 #include "engine/audio.h"
@@ -56,6 +56,8 @@ class StoreFlow : public ::testing::Test {
     ASSERT_TRUE(eng::Display::Init(true));
     eng::PlayerPrefs::SetInt("consentVerified", 1);
     eng::PlayerPrefs::SetInt("complete_the_tutorial", 1);
+    // Today's seven-day reward is already claimed, so the home opens without it.
+    eng::PlayerPrefs::SetString("DailyRewardSavedTime", std::to_string(eng::DateTime::Now().ToBinary()));
   }
 
   void TearDown() override {

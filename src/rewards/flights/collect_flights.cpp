@@ -1,5 +1,6 @@
 #include "rewards/flights/collect_flights.h"
 
+#include "home/daily_reward_calendar.h"
 #include "core/play_manager.h"
 #include "engine/prefab_registry.h"
 #include "engine/ui_builder.h"
@@ -334,4 +335,11 @@ void RegisterCommonUIWithFlights() {
                                                           if (root) CollectFlights::Attach(root->GetComponent<CommonUI>());
                                                           return root;
                                                         }});
+}
+
+std::optional<eng::TimeSpan> CollectFlights::GetRemainingTimeSpan() {
+  DailyRewardCalendar* calendar = DailyRewardCalendar::Slot::Installed();
+  if (!calendar) return std::nullopt;
+  calendar->Initialize();
+  return calendar->GetRemainingTimeSpan();
 }

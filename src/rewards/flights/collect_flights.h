@@ -40,6 +40,7 @@ class CollectFlights : public eng::Component, public RewardsServices {
   void GetItemTrophy_Gold(int value, eng::Vector3 firstPos) override;
   void GetItemTrophy_Silver(int value, eng::Vector3 firstPos) override;
   void GetItemTrophy_Bronze(int value, eng::Vector3 firstPos) override;
+  std::optional<eng::TimeSpan> GetRemainingTimeSpan() override;
 
   // Moves the placeholder `target` onto the scene's FlightTarget of `key`, when there is one.
   static void Follow(const std::string& key, eng::Transform* target);
