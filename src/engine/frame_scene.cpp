@@ -218,6 +218,7 @@ void DrawFrameScene(RenderContext& rc) {
     }
     if (clipped) rc.PopClip();
   }
+  rc.Finish();
 }
 
 }  // namespace eng

@@ -80,7 +80,8 @@ void RenderContext::DoClear(Color c) {
   drawCalls = 0;
   if (surface_) {
     SDL_RenderSetClipRect(r_, nullptr);
-    raster::Fill(TargetOf(surface_), {0, 0, width_, height_}, 0, 0, float(width_), float(height_), c.WithAlpha(1));
+    pendingClear_ = true;
+    clearColor_ = c.WithAlpha(1);
     return;
   }
   SDL_Color s = ToSdl(c);
@@ -92,8 +93,21 @@ void RenderContext::DoClear(Color c) {
   drawCalls = 0;
 }
 
+void RenderContext::FlushClear() {
+  if (!pendingClear_) return;
+  pendingClear_ = false;
+  raster::Fill(TargetOf(surface_), {0, 0, width_, height_}, 0, 0, float(width_), float(height_), clearColor_);
+}
+
 void RenderContext::DoFillRect(const PixelRect& r, Color c) {
   if (c.a <= 0.002f || r.Empty()) return;
+  if (pendingClear_) {
+    // An opaque fill of the whole unclipped frame leaves nothing of the clear to see.
+    if (c.a >= 1.f && clips_.empty() && r.x <= 0 && r.y <= 0 && r.x + r.w >= width_ && r.y + r.h >= height_)
+      pendingClear_ = false;
+    else
+      FlushClear();
+  }
   ++drawCalls;
   if (surface_) {
     raster::Fill(TargetOf(surface_), ClipOf(clips_, width_, height_), r.x, r.y, r.x + r.w, r.y + r.h, c);
@@ -131,6 +145,7 @@ void RenderContext::DoFillQuad(const Vector2 corners[4], Color c) {
     DoFillRect({dst.x, dst.y, dst.w, dst.h}, c);
     return;
   }
+  FlushClear();
   SDL_Color s = ToSdl(c);
   // untextured geometry takes the draw blend mode, which an opaque fill may have left off
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
@@ -144,6 +159,7 @@ void RenderContext::DoFillQuad(const Vector2 corners[4], Color c) {
 
 void RenderContext::DoDrawTexture(Texture* tex, const PixelRect& src, const Vector2 corners[4], Color tint) {
   if (!tex || tint.a <= 0.002f || src.Empty()) return;
+  FlushClear();
   SDL_Color s = ToSdl(tint);
   SDL_FRect dst;
   int flip;
@@ -186,6 +202,7 @@ void RenderContext::DoDrawTexture(Texture* tex, const PixelRect& src, const Vect
 
 void RenderContext::DoDrawGeometry(Texture* tex, const DrawVertex* verts, size_t nv, const int* indices, size_t ni) {
   if (nv == 0 || ni == 0) return;
+  FlushClear();
   std::vector<SDL_Vertex> v(nv);
   for (size_t i = 0; i < nv; ++i)
     v[i] = {{verts[i].x, verts[i].y}, ToSdl(verts[i].color), {verts[i].u, verts[i].v}};
@@ -341,6 +358,7 @@ void RenderContext::Replay(const PixelRect* within) {
       case Command::Kind::PopClip: DoPopClip(); break;
     }
   }
+  FlushClear();
   if (within) {
     clips_.clear();
     ApplyClip();

@@ -53,6 +53,8 @@ class RenderContext {
   SDL_Renderer* renderer() const { return r_; }
 
   void Clear(Color c);
+  // Ends a frame's drawing: a clear still waiting (software, see DoClear) is done now.
+  void Finish() { FlushClear(); }
   void FillRect(const PixelRect& r, Color c);
   // Quad corners in order bl, tl, tr, br (as RectTransform::GetWorldCorners) mapped to target px.
   void FillQuad(const Vector2 corners[4], Color c);
@@ -100,6 +102,7 @@ class RenderContext {
   };
   void Record(const Command& c);
   void DoClear(Color c);
+  void FlushClear();
   void DoFillRect(const PixelRect& r, Color c);
   void DoFillQuad(const Vector2 corners[4], Color c);
   void DoDrawTexture(Texture* tex, const PixelRect& src, const Vector2 corners[4], Color tint);
@@ -113,6 +116,9 @@ class RenderContext {
   bool shownValid_ = false;
   uint64_t hash_ = 0;
   bool recording_ = false;
+  // Software: a clear waits for the first draw, which often covers the whole frame itself.
+  bool pendingClear_ = false;
+  Color clearColor_;
 
   void ApplyClip();
   SDL_Texture* Handle(Texture* t);

@@ -28,6 +28,8 @@
 #include "rewards/reward_granted_popup.h"
 #include "ui/popup_manager.h"
 #include "ui/settings_popup.h"
+#include "home/select_language_popup.h"
+#include "home/settings_home_popup.h"
 #include "ui/ui_style.h"
 
 namespace {
@@ -603,6 +605,8 @@ void BuildHomeScene() {
   Kvo::SettingsPopup* settings = Kvo::SettingsPopup::Build(popups->transform());
   auto* popupManager = popups->AddComponent<Kvo::PopupManager>();
   popupManager->popupInfos.push_back({"settings", settings});
+  popupManager->popupInfos.push_back({"settings_home", Kvo::SettingsHomePopup::Build(popups->transform())});
+  popupManager->popupInfos.push_back({"select_language", Kvo::SelectLanguagePopup::Build(popups->transform())});
   // Pays the calendar's monthly rewards and the journey chests.
   popupManager->popupInfos.push_back(
       {Kvo::RewardGrantedPopup::kPopupId, eng::Ref<Kvo::Popup>(Kvo::RewardGrantedPopup::Build(popups->transform()))});

@@ -132,7 +132,9 @@ void CommonUI::HideButtonSetting() {
 }
 
 void CommonUI::Click_PopupSetting() {
-  if (Kvo::PopupManager* m = Kvo::PopupManager::Current()) m->Show("settings");
+  // The home screen's settings hold every switch; the play screen keeps its sound settings.
+  const char* id = CurrentSceneType() == SceneType::Home ? "settings_home" : "settings";
+  if (Kvo::PopupManager* m = Kvo::PopupManager::Current()) m->Show(id);
   Haptic();
 }
 

@@ -9,12 +9,14 @@
 #include "core/utilities.h"
 #include "core/utility.h"
 #include "core_fixture.h"
+#include "engine/date_time.h"
 #include "engine/json_record.h"
 #include "engine/log.h"
 #include "engine/paths.h"
 #include "engine/random.h"
 #include "engine/resources.h"
 #include "engine/settings.h"
+#include "engine/time.h"
 
 namespace {
 
@@ -143,7 +145,16 @@ TEST(Utilities, SmallValueHelpers) {
   U::SwapValue(a, b);
   EXPECT_EQ(a, 2);
   EXPECT_EQ(b, 1);
-  EXPECT_DOUBLE_EQ(U::SystemTimeInMilliseconds(), static_cast<double>(eng::Clock::NowUtcMillis()));
+}
+
+TEST(Utilities, SystemTimeIsTheDevicesUniversalMilliseconds) {
+  // on a fixed clock, so two reads agree however busy the machine is; the local offset is left out
+  const int64_t local = eng::DateTime(2026, 3, 16, 10, 0, 0).Millis() - eng::DateTime(1970, 1, 1).Millis();
+  eng::Clock::SetFake(local, 60);
+  EXPECT_DOUBLE_EQ(Kvo::Utilities::SystemTimeInMilliseconds(), static_cast<double>(local - 60 * 60000));
+  eng::Clock::Advance(1234);
+  EXPECT_DOUBLE_EQ(Kvo::Utilities::SystemTimeInMilliseconds(), static_cast<double>(local - 60 * 60000 + 1234));
+  eng::Clock::UseSystem();
 }
 
 TEST(Utilities, XorTextComesBackWithTheSameKey) {
