@@ -188,6 +188,7 @@ void CtrHome::SetBottomPanelCentered() {
       ShowCoinBar();
       RunTask(_Defer_Go_DailyChallenge_For_Collection());
       CheckMyRank();
+      Show_LevelMap();
       break;
     case kPageHome:
     case kPageCalendar:
@@ -196,6 +197,8 @@ void CtrHome::SetBottomPanelCentered() {
       if (gm) gm->go_date_DailyChallenge = date_switch_Timer_Daily_Challenge;
       break;
     case kPageRecords:
+      // The page has no RECORD tab: it opens on the collection.
+      if (indexRecord_Category == 1) Click_Record_Category_2();
       if (indexRecord_Category == 3) SetActive(Button_Leaderboard_MyRank, true);
       ShowCoinBar();
       if (gm) gm->go_date_DailyChallenge = date_switch_Timer_Daily_Challenge;

@@ -19,6 +19,9 @@
 #include "home/scroll_snap.h"
 
 class CommonUI;
+namespace lists {
+class DrawerCommandPanel;
+}
 
 class CtrHome : public CtrBase, public HomeServices, public DatePickerHost {
  public:
@@ -81,6 +84,13 @@ class CtrHome : public CtrBase, public HomeServices, public DatePickerHost {
   bool switchCollectionShow_Initial = true;
   bool switchLeaderboardShow_Initial = true;
   eng::Ref<eng::GameObject> Button_Leaderboard_MyRank;
+  // The records tabs (1 RECORD, 2 COLLECTION, 3 LEADERBOARD); the page shows tabs 2 and 3.
+  std::vector<eng::Ref<eng::GameObject>> Panel_Record_Category;
+  std::vector<eng::Ref<eng::Image>> image_Record_Category;
+  eng::Ref<eng::Text> textTitleRecord_Category;
+  eng::Ref<lists::DrawerCommandPanel> DrawerCommandPanel_Collection;
+  eng::Ref<lists::DrawerCommandPanel> DrawerCommandPanel_Leaderboard;
+  eng::Ref<lists::DrawerCommandPanel> DrawerCommandPanel_LevelMap;
   eng::Ref<eng::Text> textBestLevel_Classic;
   eng::Ref<eng::Text> textBestScore_Classic;
   eng::Ref<eng::Text> textCurrentLevel_Classic;
@@ -130,6 +140,17 @@ class CtrHome : public CtrBase, public HomeServices, public DatePickerHost {
   void CheckMyRank();
   static std::string AddOrdinal(int num);
   void GoToPanel(int index) override { SetBottomPanelIndex(index); }
+
+  // --- records tabs and the home lists (ctr_home_records.cpp) ----------------------------------
+  void Click_Record_Category_2();
+  void Click_Record_Category_3();
+  void Set_Record_Category(int n);
+  void Close_Record_Category(int n);
+  void Click_Leaderboard_MyRank();
+  // A month's Go button of the collection: the calendar opens on that month.
+  void Go_DailyChallenge_Month();
+  // The levels page brings the level map to the player's next level.
+  void Show_LevelMap();
 
   // --- the daily play button and the calendar ---------------------------------------------------
   void SetMonthCounts(int days, int enabled, int completed) override;
@@ -205,6 +226,8 @@ class CtrHome : public CtrBase, public HomeServices, public DatePickerHost {
   eng::Task _Defer_Go_DailyChallenge(int goYear, int goMonth, float delayTime);
   eng::Task _Defer_Check_DailyReward(float delayTime);
   eng::Task _Defer_CheckDaily();
+  eng::Task _Defer_DrawerCommandPanel_Collection_BottomMenu(float delayTime);
+  eng::Task _Defer_DrawerCommandPanel_Leaderboard_BottomMenu(float delayTime);
 #ifdef MERGEBOARD_DEVELOPER
   eng::Task _Defer_ReloadHome(float delayTime);
 #endif

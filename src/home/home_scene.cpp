@@ -23,6 +23,7 @@
 #include "home/calendar/calendar_graphics.h"
 #include "home/calendar/date_picker_content.h"
 #include "home/ctr_home.h"
+#include "home/lists/home_lists.h"
 #include "home/pop_in.h"
 #include "home/scroll_snap.h"
 #include "rewards/reward_granted_popup.h"
@@ -331,6 +332,14 @@ void BuildLevelsPage(Scene& s, eng::Transform* page) {
   ctr->textRank_Classic = StatCell(stats->transform(), 3, "Home_Rank_ID");
 
   eng::GameObject* frame = Frame("Frame_Levels", page, 1000, 840);
+  lists::HomeLists built;
+#ifdef MERGEBOARD_DEVELOPER
+  // The test level panel sits under the map.
+  lists::BuildLevelMap(frame->transform(), built, 190);
+#else
+  lists::BuildLevelMap(frame->transform(), built);
+#endif
+  ctr->DrawerCommandPanel_LevelMap = built.levelMapDrawer;
 #ifdef MERGEBOARD_DEVELOPER
   // Developer test level: pick a stage level and restart the home at it.
   eng::Ref<CtrHome> ref(ctr);
@@ -342,8 +351,6 @@ void BuildLevelsPage(Scene& s, eng::Transform* page) {
                          UiStyle::Accent(), [ref] { if (ref) ref->Test_Button_Test_Level_Plus(); });
   UiStyle::AddPillButton("Btn_TestLevel_Set", test->transform(), UB::Anchored({1, 0.5f}, {-120, 0}, {230, 100}),
                          UiStyle::Accent(), "SET", false, [ref] { if (ref) ref->Test_Button_Test_Level_Set(); }, 40);
-#else
-  (void)frame;
 #endif
 
   eng::Ref<CtrHome> play(ctr);
@@ -488,15 +495,48 @@ void BuildCalendarPage(Scene& s, eng::Transform* page) {
 void BuildRecordsPage(Scene& s, eng::Transform* page) {
   CtrHome* ctr = s.ctr;
   PageTitle(page, "Page_Records_ID");
-  eng::GameObject* frame = Frame("Frame_Records", page, 920, 1180);
+  eng::Ref<CtrHome> ref(ctr);
+  // The two tabs: the trophy collection and the leaderboard.
+  const struct {
+    const char* name;
+    const char* title;
+    float x;
+    void (CtrHome::*click)();
+  } tabs[] = {{"Btn_Record_Category_2", "COLLECTION", 300, &CtrHome::Click_Record_Category_2},
+              {"Btn_Record_Category_3", "LEADERBOARD", 780, &CtrHome::Click_Record_Category_3}};
+  ctr->image_Record_Category.push_back({});
+  for (const auto& t : tabs) {
+    auto click = t.click;
+    eng::Button* tab = UB::AddButton(t.name, page, UB::FromTopLeft(t.x, 350, 460, 96), eng::Sprite::Get("button"),
+                                     Color(1, 1, 1, 0.55f), "", [ref, click] {
+                                       if (ref) (ref.get()->*click)();
+                                     });
+    tab->GetComponent<eng::Image>()->type = eng::Image::Type::Sliced;
+    tab->transition = eng::Selectable::Transition::Scale;
+    eng::Image* on = Sliced("Selected", tab->transform(), UB::Stretch(), "button", kClassic);
+    ctr->image_Record_Category.push_back(on);
+    Label("Text", tab->transform(), UB::Stretch(10, 10, 6, 12), "", 40, BrandArt::Ink())->text = t.title;
+    on->transform()->SetSiblingIndex(0);
+  }
+  eng::GameObject* frame = Frame("Frame_Records", page, 960, 1100);
   eng::GameObject* collection = UB::CreateObject("Panel_Collection", frame->transform(), UB::Stretch(24, 24, 24, 24));
+  lists::HomeLists built;
+  lists::BuildCollection(collection->transform(), built, [ref] {
+    if (ref) ref->Go_DailyChallenge_Month();
+  });
   collection->SetActive(false);
   eng::GameObject* leaderboard = UB::CreateObject("Panel_Leaderboard", frame->transform(), UB::Stretch(24, 24, 24, 24));
+  lists::BuildLeaderboard(leaderboard->transform(), built);
   leaderboard->SetActive(false);
   ctr->Panel_Collection = collection;
   ctr->Panel_Leaderboard = leaderboard;
+  ctr->Panel_Record_Category = {{}, collection, leaderboard};
+  ctr->DrawerCommandPanel_Collection = built.collectionDrawer;
+  ctr->DrawerCommandPanel_Leaderboard = built.leaderboardDrawer;
   eng::Button* myRank = UiStyle::AddPillButton("Button_Leaderboard_MyRank", page, UB::FromTopLeft(540, 1580, 420, 120),
-                                               UiStyle::Accent(), "Home_Rank_ID", true, {}, 44);
+                                               UiStyle::Accent(), "Home_Rank_ID", true, [ref] {
+                                                 if (ref) ref->Click_Leaderboard_MyRank();
+                                               }, 44);
   myRank->gameObject()->SetActive(false);
   ctr->Button_Leaderboard_MyRank = myRank->gameObject();
 }
