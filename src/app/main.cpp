@@ -1,5 +1,5 @@
 #include "core/data.h"
-#include "core/game_scenes.h"
+#include "app/game_scenes.h"
 #include "engine/app.h"
 #include "engine/demo_scene.h"
 #include "engine/device.h"

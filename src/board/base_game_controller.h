@@ -19,7 +19,7 @@
 #include "board/boosters_helper.h"
 #include "board/brick.h"
 #include "board/figure_controller.h"
-#include "board/game_state.h"
+#include "core/game_state.h"
 #include "board/last_chance.h"
 #include "board/numbered_brick.h"
 #include "board/piece_pointer.h"

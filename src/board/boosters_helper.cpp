@@ -1,7 +1,7 @@
 #include "board/boosters_helper.h"
 
 #include "board/figure_controller.h"
-#include "board/game_state.h"
+#include "core/game_state.h"
 #include "board/next_brick_controller.h"
 #include "core/user_progress.h"
 

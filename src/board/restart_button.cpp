@@ -1,6 +1,6 @@
 #include "board/restart_button.h"
 
-#include "board/game_state.h"
+#include "core/game_state.h"
 #include "core/user_progress.h"
 #include "engine/button.h"
 #include "engine/scene_manager.h"

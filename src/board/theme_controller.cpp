@@ -1,5 +1,7 @@
 #include "board/theme_controller.h"
 
+#include "ui/switch.h"
+
 #include <algorithm>
 
 #include "board/game_ids.h"
@@ -14,7 +16,11 @@ ThemeController& ThemeController::Instance() {
   return controller;
 }
 
-ThemeController::ThemeController() : themes{DefaultTheme()}, currentTheme(DefaultTheme()) { Reinitialise(); }
+ThemeController::ThemeController() : themes{DefaultTheme()}, currentTheme(DefaultTheme()) {
+  Reinitialise();
+  // the settings' dark-mode switch asks for the chosen skin again
+  Switch_DarkMode::SkinApplied.Subscribe([](int skin) { ThemeController::Instance().SetCurrentTheme(skin); });
+}
 
 void ThemeController::Reinitialise() {
   LoadThemes();

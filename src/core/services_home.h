@@ -2,6 +2,8 @@
 // What the shared screens, popups and boards ask of the home screen and its panels. The home
 // controller implements these and installs itself; while no home screen is loaded every call
 // does nothing.
+#include <string>
+
 #include "core/service_slot.h"
 
 class HomeServices {
@@ -28,6 +30,8 @@ class HomeServices {
   virtual void CheckNumberOfThropy() {}
   virtual void Check_ThemeSkin() {}
   virtual void SetGameSettings() {}
+  // The home's daily-challenge timer date as "yyyyMM"; empty while no home screen sets one.
+  virtual std::string DailyChallengeTimerMonth() const { return {}; }
 
   // The loaded home screen's services, or ones that do nothing.
   static HomeServices& Current();

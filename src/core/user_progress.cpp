@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "board/game_state.h"
+#include "core/game_state.h"
 #include "core/record_salvage.h"
 #include "core/shown_counts.h"
 #include "engine/date_time.h"

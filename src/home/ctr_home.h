@@ -25,6 +25,9 @@ class DrawerCommandPanel;
 
 class CtrHome : public CtrBase, public HomeServices, public DatePickerHost {
  public:
+  std::string DailyChallengeTimerMonth() const override {
+    return date_switch_Timer_Daily_Challenge.Year() >= 2000 ? date_switch_Timer_Daily_Challenge.ToString("yyyyMM") : std::string();
+  }
   // Placements of the replays paid by a rewarded video.
   static inline const std::string kPlacementDailyPrevious = "RV_home_dailychallenge_playbutton_previous";
   static inline const std::string kPlacementJourneyPrevious = "RV_home_journey_playbutton_previous";

@@ -1,7 +1,7 @@
 #include "play/ctr_ui.h"
 
 #include "board/base_game_controller.h"
-#include "board/game_state.h"
+#include "core/game_state.h"
 #include "ui/progress_bar.h"
 #include "core/data.h"
 #include "core/game_data.h"
@@ -27,7 +27,7 @@
 #include "play/countdown_timer.h"
 #include "play/floating_number.h"
 #include "play/hud_overlay.h"
-#include "ui/popup_game_continue.h"
+#include "play/popup_game_continue.h"
 #include "ui/popup_manager.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "play/popup_game_pause.h"
 #include "play/popup_pause.h"
 #include "ui/game_popup_manager.h"
-#include "ui/popup_game_continue.h"
+#include "play/popup_game_continue.h"
 #include "ui/popup_manager.h"
 
 void BuildPausePopups(eng::Transform* canvas) {

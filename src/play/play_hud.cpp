@@ -19,6 +19,7 @@
 #include "ui/progress_bar.h"
 #include "platform/localized_string.h"
 #include "play/play_scene.h"
+#include "play/popup_board_link.h"
 #include "play/combo_effect.h"
 #include "play/combo_effect_text.h"
 #include "play/comment_pop.h"
@@ -28,7 +29,7 @@
 #include "play/ctr_ui.h"
 #include "play/floating_number.h"
 #include "play/hud_overlay.h"
-#include "ui/score_counter.h"
+#include "play/score_counter.h"
 #include "ui/stars_counter.h"
 
 
@@ -516,6 +517,8 @@ CtrUI* BuildPlayHud(eng::Transform* canvas) {
   eng::GameObject* hud = UB::CreateObject("CtrUI", canvas, UB::Stretch());
   hud->SetActive(false);  // the controller wakes once its fields are set
   auto* ui = hud->AddComponent<CtrUI>();
+  // the popups' reports reach the board through the HUD
+  hud->AddComponent<PopupBoardLink>();
   ui->ImageBackground = tint;
   ui->mainCamera = eng::Camera::main();
   eng::Transform* root = hud->transform();

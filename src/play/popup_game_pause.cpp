@@ -1,7 +1,7 @@
 #include "play/popup_game_pause.h"
 
 #include "board/base_game_controller.h"
-#include "board/game_state.h"
+#include "core/game_state.h"
 #include "core/data.h"
 #include "core/game_manager.h"
 #include "core/play_manager.h"
@@ -13,14 +13,14 @@
 #include "engine/tween_shortcuts.h"
 #include "engine/tween_ui.h"
 #include "engine/ui_builder.h"
-#include "home/ctr_home.h"
+#include "core/services_home.h"
 #include "platform/haptics.h"
 #include "platform/link_opener.h"
 #include "platform/localized_string.h"
 #include "play/ctr_ui.h"
 #include "play/hud_overlay.h"
 #include "ui/game_popup_manager.h"
-#include "ui/popup_game_continue.h"
+#include "play/popup_game_continue.h"
 #include "ui/ui_style.h"
 
 namespace {
@@ -169,7 +169,8 @@ void PopupGamePause::Click_Tutorial_For_Setting() {
   if (gm) gm->tutorialType = 0;
   // Only the home screen can start the tutorial game; elsewhere the button does nothing.
   PlayManager* pm = PlayManager::Instance();
-  if (auto* home = pm ? dynamic_cast<CtrHome*>(pm->currentBase()) : nullptr) home->ClickTutorial(0);
+  (void)pm;
+  HomeServices::Current().ClickTutorial(0);
 }
 
 void PopupGamePause::OpenLink(const std::string& url) {

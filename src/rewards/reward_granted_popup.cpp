@@ -13,7 +13,7 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/ui_builder.h"
-#include "home/ctr_home.h"
+#include "core/services_home.h"
 #include "platform/localization.h"
 #include "platform/rewarded_ads.h"
 #include "rewards/reward_support.h"
@@ -50,9 +50,8 @@ RewardGrantedPopup::Entry RewardGrantedPopup::EntryOf(int index) {
 }
 
 std::string RewardGrantedPopup::RewardMonth() {
-  PlayManager* pm = PlayManager::Instance();
-  if (auto* home = pm ? dynamic_cast<CtrHome*>(pm->currentBase()) : nullptr)
-    if (home->date_switch_Timer_Daily_Challenge.Year() >= 2000) return home->date_switch_Timer_Daily_Challenge.ToString("yyyyMM");
+  const std::string month = HomeServices::Current().DailyChallengeTimerMonth();
+  if (!month.empty()) return month;
   return eng::DateTime::Today().ToString("yyyyMM");
 }
 

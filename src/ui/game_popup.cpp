@@ -6,8 +6,8 @@
 #include "engine/log.h"
 #include "engine/tween_shortcuts.h"
 #include "engine/tween_ui.h"
-#include "board/base_game_controller.h"
 #include "ui/game_popup_manager.h"
+#include "ui/popup_manager.h"
 
 namespace {
 constexpr float kRemoveDelay = 0.5f;
@@ -20,7 +20,7 @@ SceneType CheckedSceneType() {
 }
 
 void SetBoardCovered(bool covered) {
-  if (BaseGameController* board = BaseGameController::Current()) board->SetPopupCovered(covered);
+  Kvo::PopupBoardEvents::Covered.Invoke(covered);
   if (GameManager* gm = GameManager::Instance()) gm->switch_ispopup = covered;
 }
 }  // namespace

@@ -5,7 +5,6 @@
 #include "engine/log.h"
 #include "ui/game_popup.h"
 #include "ui/game_popup_manager.h"
-#include "board/base_game_controller.h"
 
 namespace Kvo {
 
@@ -39,8 +38,7 @@ void PopupManager::Show(const std::string& id, const PopupData& inData, Popup::P
   }
   if (!popup->Show(inData, std::move(popupClosed))) return;
   activePopups.emplace_back(popup);
-  if (InPlayScene())
-    if (BaseGameController* board = BaseGameController::Current()) board->SetPopupCovered(true);
+  if (InPlayScene()) PopupBoardEvents::Covered.Invoke(true);
 }
 
 bool PopupManager::CloseActivePopup() {
@@ -70,13 +68,8 @@ void PopupManager::OnPopupHiding(Popup* popup) {
   if (it == activePopups.end()) return;
   activePopups.erase(it);
   if (!InPlayScene()) return;
-  BaseGameController* board = BaseGameController::Current();
-  if (!board) return;
-  if (activePopups.empty()) board->SetPopupCovered(false);
-  // A Classic board whose stage is complete moves on; the board acts only once the level-
-  // complete flow has raised the stage, and once per stage-up.
-  if (GameManager::Instance() && GameManager::Instance()->game_mode == 0 && board->IsLevelComplete())
-    board->OnLevelCompletePopupHidden();
+  if (activePopups.empty()) PopupBoardEvents::Covered.Invoke(false);
+  PopupBoardEvents::Hidden.Invoke();
 }
 
 }  // namespace Kvo

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/event.h"
 #include "core/singleton_component.h"
 #include "ui/popup.h"
 
@@ -12,6 +13,13 @@ namespace Kvo {
 struct PopupInfo {
   std::string popupId;
   eng::Ref<Popup> popup;
+};
+
+// What the popups mean for the board under them, for the play scene to pass on: covered (or not
+// any more), and a popup hidden (a complete stage may move on).
+struct PopupBoardEvents {
+  static inline Event<bool> Covered;
+  static inline Event<> Hidden;
 };
 
 class PopupManager : public SingletonComponent<PopupManager> {

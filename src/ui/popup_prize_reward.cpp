@@ -10,7 +10,7 @@
 #include "engine/tween.h"
 #include "engine/tween_ui.h"
 #include "engine/ui_builder.h"
-#include "home/ctr_home.h"
+#include "core/services_home.h"
 #include "platform/link_opener.h"
 #include "ui/game_popup_manager.h"
 #include "ui/ui_style.h"
@@ -93,7 +93,8 @@ eng::Task PopupPrizeReward::HomeRoutine() {
 void PopupPrizeReward::Click_Tutorial_For_Setting() {
   if (GameManager* gm = GameManager::Instance()) gm->tutorialType = 0;
   PlayManager* pm = PlayManager::Instance();
-  if (auto* home = pm ? dynamic_cast<CtrHome*>(pm->currentBase()) : nullptr) home->ClickTutorial(0);
+  (void)pm;
+  HomeServices::Current().ClickTutorial(0);
 }
 
 void PopupPrizeReward::Click_Review() {

@@ -7,7 +7,6 @@
 #include "engine/tween_shortcuts.h"
 #include "engine/tween_ui.h"
 #include "platform/haptics.h"
-#include "board/theme_controller.h"
 
 namespace {
 constexpr float kKnobX = 42.3f;
@@ -51,7 +50,7 @@ void Switch_DarkMode::ApplySetting(bool off) {
   GameManager* gm = GameManager::Instance();
   if (!gm) return;
   gm->skin_theme = eng::PlayerPrefs::GetInt("skin_selected", 0);
-  ThemeController::Instance().SetCurrentTheme(gm->skin_theme);
+  Switch_DarkMode::SkinApplied.Invoke(gm->skin_theme);
 }
 
 bool Switch_Notifications::IsOff() const { return GameData::NotificationsOff(); }

@@ -3,6 +3,7 @@
 // shows its stored "off" flag with an icon, colours and a sliding knob; a tap flips the flag.
 #include <vector>
 
+#include "core/event.h"
 #include "engine/image.h"
 #include "engine/object.h"
 
@@ -28,6 +29,10 @@ class Switch : public eng::Component {
 };
 
 class Switch_DarkMode : public Switch {
+ public:
+  // The chosen skin is applied by the theme layer, which listens here.
+  static inline Event<int> SkinApplied;
+
  protected:
   bool IsOff() const override;
   void SetOff(bool off) override;

@@ -13,7 +13,7 @@
 #include "board/boosters_controller.h"
 #include "board/brick_templates.h"
 #include "board/destroy_vfx.h"
-#include "board/game_state.h"
+#include "core/game_state.h"
 #include "board/input_controller.h"
 #include "board/theme_controller.h"
 #include "core/user_progress.h"

@@ -1,7 +1,7 @@
 // The saved board through the engine's JSON helper.
 #include <gtest/gtest.h>
 
-#include "board/game_state.h"
+#include "core/game_state.h"
 
 #include "engine/json_record.h"
 

@@ -1,4 +1,4 @@
-#include "board/game_state.h"
+#include "core/game_state.h"
 
 #include <gtest/gtest.h>
 

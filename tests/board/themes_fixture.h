@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "board/game_state.h"
+#include "core/game_state.h"
 #include "board/theme_controller.h"
 #include "core/user_progress.h"
 #include "engine/engine.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "board/game_state.h"
+#include "core/game_state.h"
 #include "core/user_progress.h"
 #include "core_fixture.h"
 #include "engine/json_record.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "board/game_state.h"
+#include "core/game_state.h"
 #include "core/pending_claim.h"
 #include "core/services_rewards.h"
 #include "core/user_progress.h"

@@ -23,10 +23,10 @@
 #include <string>
 #include <vector>
 
-#include "board/game_state.h"
+#include "core/game_state.h"
 #include "core/data.h"
+#include "app/game_scenes.h"
 #include "core/game_manager.h"
-#include "core/game_scenes.h"
 #include "core/pending_claim.h"
 #include "core/play_manager.h"
 #include "core/user_progress.h"

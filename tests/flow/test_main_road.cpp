@@ -18,7 +18,7 @@
 #include "core/data.h"
 #include "core/game_data.h"
 #include "core/game_manager.h"
-#include "core/game_scenes.h"
+#include "app/game_scenes.h"
 #include "core/play_manager.h"
 #include "core/user_progress.h"
 #include "engine/audio.h"

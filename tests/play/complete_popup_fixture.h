@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "board/base_game_controller.h"
-#include "board/game_state.h"
+#include "core/game_state.h"
 #include "core/data.h"
 #include "core/play_manager.h"
 #include "core/services_rewards.h"

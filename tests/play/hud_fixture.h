@@ -10,7 +10,7 @@
 
 #include "board/base_game_controller.h"
 #include "board/brick_templates.h"
-#include "board/game_state.h"
+#include "core/game_state.h"
 #include "board/theme_controller.h"
 #include "core/data.h"
 #include "core/game_data.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "board/base_game_controller.h"
-#include "board/game_state.h"
+#include "core/game_state.h"
 #include "engine/ui_builder.h"
 #include "platform/haptics.h"
 #include "platform/rewarded_ads.h"

@@ -2,7 +2,7 @@
 // captions through the HUD, and the whole screen renders.
 #include <filesystem>
 
-#include "core/game_scenes.h"
+#include "app/game_scenes.h"
 #include "engine/display.h"
 #include "hud_fixture.h"
 #include "modes/merge/game_controller_merged.h"

@@ -13,7 +13,7 @@
 #include "popup_scene_fixture.h"
 #include "support/covered_texts.h"
 #include "ui/game_popup_manager.h"
-#include "ui/popup_game_continue.h"
+#include "play/popup_game_continue.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "board/theme_controller.h"
 #include "core/data.h"
 #include "core/game_manager.h"
-#include "core/game_scenes.h"
+#include "app/game_scenes.h"
 #include "core/play_manager.h"
 #include "core/user_progress.h"
 #include "engine/audio.h"

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "board/base_game_controller.h"
-#include "board/game_state.h"
+#include "core/game_state.h"
 #include "core/user_progress.h"
 #include "engine/json_record.h"
 #include "engine/prefs.h"

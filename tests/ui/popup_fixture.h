@@ -9,6 +9,7 @@
 #include "core/play_manager.h"
 #include "engine/image.h"
 #include "board/base_game_controller.h"
+#include "play/popup_board_link.h"
 #include "ui/popup_manager.h"
 #include "ui_test.h"
 
@@ -27,6 +28,11 @@ class FakeBoard : public BaseGameController {
   void SaveGameState() override {}
   void SetPopupCovered(bool c) override { covered = c; }
   bool IsLevelComplete() const override { return isLevelComplete; }
+  // the play scene's HUD passes the popups' reports on to the board; this scene has no HUD
+  void Awake() override {
+    BaseGameController::Awake();
+    gameObject()->AddComponent<PopupBoardLink>();
+  }
   void OnLevelCompletePopupHidden() override {
     if (!isLevelComplete_Popup) return;
     ++resets;

@@ -2,14 +2,14 @@
 
 #include <memory>
 
-#include "board/game_state.h"
+#include "core/game_state.h"
 #include "core/game_data.h"
 #include "core/game_manager.h"
 #include "core/shown_counts.h"
 #include "engine/canvas.h"
 #include "ui/coin_gem.h"
 #include "ui/coins_counter.h"
-#include "ui/score_counter.h"
+#include "play/score_counter.h"
 #include "ui/stars_counter.h"
 #include "ui_test.h"
 

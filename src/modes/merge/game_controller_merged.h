@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "board/base_game_controller.h"
-#include "board/game_state.h"
+#include "core/game_state.h"
 #include "board/next_brick_controller.h"
 #include "board/progression_game_controller.h"
 #include "board/random_source.h"

@@ -14,7 +14,7 @@
 #include "board/board_geometry.h"
 #include "board/booster_cells.h"
 #include "board/booster_type.h"
-#include "board/game_state.h"
+#include "core/game_state.h"
 #include "board/grid.h"
 #include "board/random_source.h"
 #include "board/vector2_int.h"

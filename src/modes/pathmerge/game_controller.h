@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "board/base_game_controller.h"
-#include "board/game_state.h"
+#include "core/game_state.h"
 #include "board/no_path_warning.h"
 #include "board/random_source.h"
 #include "core/event.h"

@@ -6,7 +6,7 @@
 #include "core/services_rewards.h"
 #include "merge_board_fixture.h"
 #include "platform/haptics.h"
-#include "ui/score_counter.h"
+#include "play/score_counter.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "board/boosters_controller.h"
 #include "board/destroy_vfx.h"
-#include "board/game_state.h"
+#include "core/game_state.h"
 #include "board/theme_controller.h"
 #include "core/data.h"
 #include "core/user_progress.h"

@@ -1,4 +1,4 @@
-#include "board/game_state.h"
+#include "core/game_state.h"
 
 void GameState::SetScore(int value) {
   score = value;

@@ -1,8 +1,8 @@
-#include "ui/score_counter.h"
+#include "play/score_counter.h"
 
 #include <string>
 
-#include "board/game_state.h"
+#include "core/game_state.h"
 #include "core/game_data.h"
 #include "core/game_manager.h"
 #include "core/user_progress.h"

@@ -1,7 +1,7 @@
-#include "ui/popup_game_continue.h"
+#include "play/popup_game_continue.h"
 
 #include "board/base_game_controller.h"
-#include "board/game_state.h"
+#include "core/game_state.h"
 #include "core/data.h"
 #include "core/game_manager.h"
 #include "core/play_manager.h"

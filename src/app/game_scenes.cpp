@@ -1,4 +1,4 @@
-#include "core/game_scenes.h"
+#include "app/game_scenes.h"
 
 #include "board/board_analytics.h"
 #include "core/data.h"
