@@ -45,6 +45,7 @@
 #include "engine/settings.h"
 #include "engine/time.h"
 #include "home/ctr_home.h"
+#include "home/lists/level_map_grid.h"
 #include "modes/merge/game_controller_merged.h"
 #include "platform/platform.h"
 #include "play/game_complete_rules.h"
@@ -817,6 +818,42 @@ const Flow kRewardFlows[] = {
        // A pending last day is offered again, not paid by the start itself.
        return Expect(started.progress.coins == now.progress.coins, "the start changed the coins");
      }},
+    // A chest of a passed journey level on the level map: its coins and its claimed mark land in
+    // one commit.
+    {"a level map chest claimed",
+     [] {
+       UserProgress::Record r;
+       r.coins = 100;
+       r.stage_level = 11;
+       SeedReturningPlayer(r);
+       P::SetInt("BestStageLevel", 11);
+     },
+     nullptr,
+     [](Player& p, const auto&) {
+       if (!p.Until([] { return Player::Scene() == Data::scene_home && eng::Object::FindObjectOfType<CtrHome>(); }, 30.f))
+         return false;
+       p.Seconds(0.5f);
+       eng::Object::FindObjectOfType<CtrHome>()->SetBottomPanelIndex(CtrHome::kPageLevels);
+       p.Seconds(1.2f);
+       auto* map = eng::Object::FindObjectOfType<lists::LevelMapGridLumo>();
+       if (!map) return Player::Failed("no level map");
+       map->ScrollTo(50 - 10, 0.5f, 0.5f);  // level 10, passed, with two chests
+       p.Seconds(0.2f);
+       if (!p.Tap("Button_Reward_1")) return Player::Failed("no claimable chest on level 10");
+       p.Seconds(0.6f);
+       if (!p.Tap("ButtonClaim")) return Player::Failed("no reward popup");
+       p.Seconds(1.5f);
+       return true;
+     },
+     {"JourneyLevel_00010_Reward_1"},
+     [](const Saved& base, const Saved& end, const Saved& now, const std::string&) {
+       if (end.progress.coins <= base.progress.coins || end.ints.at("JourneyLevel_00010_Reward_1") != 1)
+         return std::string("the uncut run was not paid");
+       const int coins = now.progress.coins, claimed = now.ints.at("JourneyLevel_00010_Reward_1");
+       const bool sound = (coins == base.progress.coins && claimed == 0) || (coins == end.progress.coins && claimed == 1);
+       return Expect(sound, "coins " + std::to_string(coins) + " with the chest mark " + std::to_string(claimed));
+     },
+     nullptr},
 };
 
 TEST_P(KillAtEachCommit, EveryCommitLeavesAWholeStore) { Run(kFlows[GetParam()]); }

@@ -357,4 +357,29 @@ TEST_F(HomeListsTest, InAClassicPlaySceneTheLevelMapHeaderCountsFromTheLastShown
   EXPECT_FALSE(Map()->onShowingRankScore);
 }
 
+TEST_F(HomeListsTest, PullingTheLevelMapDownFromItsTopRebindsItsRowsFromTheStore) {
+  CtrHome* ctr = StartHome();
+  ASSERT_NE(ctr, nullptr);
+  ctr->SetBottomPanelIndex(CtrHome::kPageLevels);
+  engine->StepSeconds(1.5f);
+  LevelMapViewsHolder* top = Level(50);
+  ASSERT_NE(top, nullptr);
+  ASSERT_FALSE(On(top->Reward_1_CheckImage));
+  P::SetInt(LevelMapGridLumo::RewardKey(50, 1), 1);  // paid elsewhere
+  eng::Vector2 corners[4];
+  Map()->rectTransform()->GetWorldCorners(corners);
+  const eng::Vector2 centre = eng::Input::ScreenToCanvas((corners[0] + corners[2]) * 0.5f);
+  struct Case { float pull; bool refreshed; } cases[] = {{120, false}, {520, true}};
+  for (const Case& c : cases) {
+    eng::Input::QueueDrag({centre.x, centre.y - 200}, {centre.x, centre.y - 200 + c.pull}, 0.4f);
+    while (!eng::Input::QueueIdle()) engine->StepFrames(1);
+    engine->StepSeconds(1.5f);
+    Map()->ScrollTo(0, 0.5f, 0.5f);
+    engine->StepFrames(1);
+    top = dynamic_cast<LevelMapViewsHolder*>(Map()->GetItemViewsHolderIfVisible(0));
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(On(top->Reward_1_CheckImage), c.refreshed) << c.pull;
+  }
+}
+
 }  // namespace
