@@ -27,7 +27,7 @@ namespace {
 
 using UB = eng::UIBuilder;
 // Where the "End game" button sits, and the line on leaving under it.
-constexpr float kResultY = -920, kLeavingY = -1060;
+constexpr float kResultY = -760, kLeavingY = -900;
 
 void Haptic() { platform::Haptics::PlayEmphasis(1, 0); }
 void PlaySound(const std::string& clip) {
@@ -217,7 +217,7 @@ eng::Prefab PopupGamePause::Template() {
     root->SetActive(false);
     auto* group = root->AddComponent<eng::CanvasGroup>();
     UiStyle::AddDimmer(root->transform(), 0.35f);
-    eng::GameObject* box = UB::CreateObject("Container", root->transform(), UB::Anchored({0.5f, 0.5f}, {0, 20}, {900, 1420}));
+    eng::GameObject* box = UB::CreateObject("Container", root->transform(), UB::Anchored({0.5f, 0.5f}, {0, 20}, {900, 1260}));
     eng::Transform* p = UiStyle::AddPanel("Panel", box->transform(), UB::Stretch())->transform();
     auto* popup = root->AddComponent<PopupGamePause>();
     popup->canvasGroup = group;
@@ -234,9 +234,9 @@ eng::Prefab PopupGamePause::Template() {
 
     struct Row { const char* name; const char* key; eng::Color color; void (PopupGamePause::*f)(); float y; };
     const Row rows[] = {
-        {"ButtonResume", "Pause_Resume_ID", UiStyle::Accent(), &PopupGamePause::Click_Close, -440},
-        {"ButtonRestart", "Popup_Restart_Restart_ID", UiStyle::Warm(), &PopupGamePause::OnClick_Restart, -600},
-        {"ButtonHome", "Pause_Home_Keep_ID", UiStyle::Warm(), &PopupGamePause::Click_Home_For_Pause, -760},
+        {"ButtonResume", "Pause_Resume_ID", UiStyle::Accent(), &PopupGamePause::Click_Close, -280},
+        {"ButtonRestart", "Popup_Restart_Restart_ID", UiStyle::Warm(), &PopupGamePause::OnClick_Restart, -440},
+        {"ButtonHome", "Pause_Home_Keep_ID", UiStyle::Warm(), &PopupGamePause::Click_Home_For_Pause, -600},
         {"ButtonResult", "Pause_Result_ID", eng::Color::FromRGBA8(0x8e, 0x7c, 0xe8), &PopupGamePause::LoadScene_ResultScene, kResultY},
     };
     for (const Row& r : rows) {

@@ -49,6 +49,37 @@ TEST_F(PausePopupsTest, TheLayoutShowsOnlyControlsThatActInPlay) {
     EXPECT_NE(eng::GameObject::Find(kept), nullptr) << kept;
 }
 
+// The buttons follow the title with no empty band between them (where a removed switch sat),
+// and the last line under them clears the row of links.
+TEST_F(PausePopupsTest, ThePauseButtonsSitUnderTheTitleAboveTheLinks) {
+  for (int mode : {0, 1}) {
+    SCOPED_TRACE("play type " + std::to_string(mode));
+    gm->game_mode = mode;
+    auto* pause = ShowTemplate<PopupGamePause>("popup_gamePause");
+    ASSERT_NE(pause, nullptr);
+    engine->StepSeconds(0.5f);
+    auto span = [&](const std::string& name) {
+      for (eng::Transform* t : pause->GetComponentsInChildren<eng::Transform>(true))
+        if (t->gameObject()->name == name) {
+          eng::Vector2 c[4];
+          t->rectTransform()->GetWorldCorners(c);
+          return std::pair{std::min(c[0].y, c[2].y), std::max(c[0].y, c[2].y)};
+        }
+      ADD_FAILURE() << name;
+      return std::pair{0.f, 0.f};
+    };
+    const auto title = span("Title"), resume = span("ButtonResume"), leaving = span("textLeaving"),
+               links = span("ButtonReview");
+    const float unit = (title.second - title.first) / 110.f;  // one canvas pixel
+    const float band = std::max(title.first - resume.second, resume.first - title.second) / unit;
+    EXPECT_GT(band, 0.f);
+    EXPECT_LT(band, 120.f);
+    EXPECT_TRUE(leaving.first > links.second || links.first > leaving.second);
+    pause->Click_Close();
+    engine->StepSeconds(1.f);
+  }
+}
+
 TEST_F(PausePopupsTest, PauseResultGoesToTheResultSceneOnlyInClassic) {
   gm->game_mode = 1;
   auto* pause = ShowTemplate<PopupGamePause>("popup_gamePause");
