@@ -236,7 +236,7 @@ void CtrHome::Click_Select_Language() { ShowPopup("select_language"); }
 void CtrHome::Show_popup_coins_shop() { ShowPopup("store"); }
 void CtrHome::Show_popup_boosters_shop() { ShowPopup("store"); }
 void CtrHome::Show_popup_dailyReward() { ShowPopup("store"); }
-void CtrHome::Show_popup_bonusSpin() { ShowPopup("store"); }
+void CtrHome::Show_popup_bonusSpin() { ShowPopup("bonus_spin"); }
 
 void CtrHome::Click_TermsOfService() { OpenLink(Data::url_terms_of_Service); }
 void CtrHome::Click_PrivacyPolicy() { OpenLink(Data::url_policy); }

@@ -10,6 +10,7 @@
 #include "engine/task.h"
 #include "engine/ui_builder.h"
 #include "rewards/daily_reward_7days.h"
+#include "rewards/daily_spin.h"
 #include "rewards/reward_granted_popup.h"
 #include "ui/ui_style.h"
 #include "ui/popup_manager.h"
@@ -44,6 +45,16 @@ class PendingRewards : public eng::Component {
  private:
   eng::Task Offer() {
     co_await eng::Delay(0.6f);
+    Kvo::PopupManager* manager = Kvo::PopupManager::Current();
+    // A spin whose prize was not taken: its popup shows the saved prize again.
+    if (manager && eng::PlayerPrefs::HasKey(PopupBonusSpin::kPrizeKey)) {
+      if (auto* prize = dynamic_cast<PopupRewardPopup*>(manager->GetPopupById(PopupRewardPopup::kPopupId));
+          prize && prize->state == Kvo::Popup::State::Hidden) {
+        prize->SetPrize(spin::Decode(eng::PlayerPrefs::GetInt(PopupBonusSpin::kPrizeKey, -1)));
+        manager->Show(PopupRewardPopup::kPopupId);
+        co_return;
+      }
+    }
     const int index = eng::PlayerPrefs::GetInt(Kvo::RewardGrantedPopup::kPendingDay7Key, 0);
     if (index != 7 && index != 8) co_return;
     GameManager* gm = GameManager::Instance();
@@ -62,11 +73,11 @@ eng::Transform* Layer(const char* path) {
 
 }  // namespace
 
-// A round button of the home page's left or right edge that opens a daily bonus.
+// A round button of the home page's right edge that opens a daily bonus.
 eng::Button* EdgeButton(eng::Transform* page, const char* name, const char* icon, float x, float y, eng::Color color,
                         std::function<void()> onClick) {
   using UB = eng::UIBuilder;
-  return UiStyle::AddIconButton(name, page, UB::FromTopLeft(x, y, 132, 132), icon, color, std::move(onClick));
+  return UiStyle::AddIconButton(name, page, UB::FromTopLeft(x, y, 120, 120), icon, color, std::move(onClick));
 }
 
 void AddRewardsToHomeScene() {
@@ -74,6 +85,8 @@ void AddRewardsToHomeScene() {
   if (Register<Kvo::RewardGrantedPopup>(layer, Kvo::RewardGrantedPopup::kPopupId, "the home scene") && layer)
     layer->gameObject()->AddComponent<PendingRewards>();
   Register<CalendarPopup_7days>(layer, CalendarPopup_7days::kPopupId, "the home scene");
+  Register<PopupBonusSpin>(layer, PopupBonusSpin::kPopupId, "the home scene");
+  Register<PopupRewardPopup>(layer, PopupRewardPopup::kPopupId, "the home scene");
   // The service outlives the scene; the home controller asks it on arrival.
   CalendarManager::Instance();
 
@@ -82,7 +95,18 @@ void AddRewardsToHomeScene() {
     eng::Debug::LogError("[Rewards] The home scene has no home page; the daily bonuses have no buttons");
     return;
   }
-  EdgeButton(page, "Btn_DailyReward_7days", "calendar", 96, 300, UiStyle::Warm(), [] { CalendarManager::Instance()->ShowCalendar(); });
+  EdgeButton(page, "Btn_DailyReward_7days", "calendar", 984, 370, UiStyle::Warm(), [] { CalendarManager::Instance()->ShowCalendar(); });
+  eng::Button* spinButton = EdgeButton(page, "Btn_BonusSpin", "spin_wheel", 984, 240, UiStyle::Accent(), {});
+  auto* entry = spinButton->gameObject()->AddComponent<PopupBonusSpinButton>();
+  eng::Ref<PopupBonusSpinButton> ref(entry);
+  spinButton->onClick.AddListener([ref] {
+    if (ref) ref->OnClick();
+  });
+  // Every spin refreshes the entry button's allowance.
+  if (auto* wheel = layer ? dynamic_cast<PopupBonusSpin*>(ManagerOf(layer)->GetPopupById(PopupBonusSpin::kPopupId)) : nullptr)
+    wheel->OnSpin.Subscribe([ref] {
+      if (ref) ref->OnSpin();
+    });
 }
 
 void AddRewardsToPlayScene() {

@@ -818,6 +818,39 @@ const Flow kRewardFlows[] = {
        // A pending last day is offered again, not paid by the start itself.
        return Expect(started.progress.coins == now.progress.coins, "the start changed the coins");
      }},
+
+    {"a free spin of the wheel and its prize",
+     [] {
+       UserProgress::Record r;
+       r.stage_level = 1;
+       SeedReturningPlayer(r);
+     },
+     nullptr,
+     [](Player& p, const auto&) {
+       if (!AtHome(p) || !p.Tap("Btn_BonusSpin")) return false;
+       p.Seconds(1.5f);
+       if (!p.Tap("Button_BuyPlay")) return false;
+       if (!p.Until([] { return Player::Shown("Popup_SpinReward"); }, 12.f)) return false;
+       p.Seconds(0.6f);
+       if (!p.Tap("Button_ClaimSpinReward")) return false;
+       p.Seconds(2.f);
+       return true;
+     },
+     {"Spinned", "SpinPrize"},
+     [](const Saved&, const Saved& end, const Saved& now, const std::string&) {
+       auto gained = [](const Saved& s) { return s.progress.coins + s.Stocks(); };
+       if (gained(end) <= 0) return std::string("the uncut run was not paid");
+       const int spins = now.ints.at("Spinned"), prize = now.ints.at("SpinPrize");
+       const bool untouched = spins == 0 && prize == 0 && gained(now) == 0;
+       const bool spun = spins == 1 && prize > 0 && gained(now) == 0;
+       const bool paid = spins == 1 && prize == 0 && gained(now) > 0;
+       return Expect(untouched || spun || paid, "spins " + std::to_string(spins) + ", prize " + std::to_string(prize) +
+                                                    ", gained " + std::to_string(gained(now)));
+     },
+     [](const Saved&, const Saved&, const Saved& now, const Saved& started) {
+       // A prize left saved is offered again, not paid by the start itself.
+       return Expect(started.progress.coins + started.Stocks() == now.progress.coins + now.Stocks(), "the start paid the prize");
+     }},
     // A chest of a passed journey level on the level map: its coins and its claimed mark land in
     // one commit.
     {"a level map chest claimed",
