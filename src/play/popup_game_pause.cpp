@@ -28,6 +28,8 @@ namespace {
 using UB = eng::UIBuilder;
 // Where the "End game" button sits, and the line on leaving under it.
 constexpr float kResultY = -760, kLeavingY = -900;
+// The panel's height with "End game" and without it (one button row less).
+constexpr float kPanelHeight = 1260, kPanelHeightNoResult = 1100;
 
 void Haptic() { platform::Haptics::PlayEmphasis(1, 0); }
 void PlaySound(const std::string& clip) {
@@ -69,7 +71,13 @@ void PopupGamePause::ShowPlayTypeTexts(int gameMode) {
   const bool result = OffersResult(gameMode);
   if (buttonResult) buttonResult->SetActive(result);
   // The line takes the place of the missing button.
-  if (textLeaving) textLeaving->rectTransform()->anchoredPosition.y = result ? kLeavingY : kResultY;
+  if (textLeaving) {
+    textLeaving->rectTransform()->anchoredPosition.y = result ? kLeavingY : kResultY;
+    // and the panel shrinks by that row, so the links follow the line
+    eng::Transform* panel = textLeaving->transform()->parent();
+    if (eng::Transform* box = panel ? panel->parent() : nullptr)
+      box->rectTransform()->sizeDelta.y = result ? kPanelHeight : kPanelHeightNoResult;
+  }
 }
 
 void PopupGamePause::Open() {
@@ -217,7 +225,7 @@ eng::Prefab PopupGamePause::Template() {
     root->SetActive(false);
     auto* group = root->AddComponent<eng::CanvasGroup>();
     UiStyle::AddDimmer(root->transform(), 0.35f);
-    eng::GameObject* box = UB::CreateObject("Container", root->transform(), UB::Anchored({0.5f, 0.5f}, {0, 20}, {900, 1260}));
+    eng::GameObject* box = UB::CreateObject("Container", root->transform(), UB::Anchored({0.5f, 0.5f}, {0, 20}, {900, kPanelHeight}));
     eng::Transform* p = UiStyle::AddPanel("Panel", box->transform(), UB::Stretch())->transform();
     auto* popup = root->AddComponent<PopupGamePause>();
     popup->canvasGroup = group;

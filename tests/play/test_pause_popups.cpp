@@ -52,7 +52,7 @@ TEST_F(PausePopupsTest, TheLayoutShowsOnlyControlsThatActInPlay) {
 // The buttons follow the title with no empty band between them (where a removed switch sat),
 // and the last line under them clears the row of links.
 TEST_F(PausePopupsTest, ThePauseButtonsSitUnderTheTitleAboveTheLinks) {
-  for (int mode : {0, 1}) {
+  for (int mode : {0, 1, 0}) {
     SCOPED_TRACE("play type " + std::to_string(mode));
     gm->game_mode = mode;
     auto* pause = ShowTemplate<PopupGamePause>("popup_gamePause");
@@ -74,7 +74,9 @@ TEST_F(PausePopupsTest, ThePauseButtonsSitUnderTheTitleAboveTheLinks) {
     const float band = std::max(title.first - resume.second, resume.first - title.second) / unit;
     EXPECT_GT(band, 0.f);
     EXPECT_LT(band, 120.f);
-    EXPECT_TRUE(leaving.first > links.second || links.first > leaving.second);
+    const float gap = std::max(leaving.first - links.second, links.first - leaving.second) / unit;
+    EXPECT_GT(gap, 0.f);
+    EXPECT_LT(gap, 120.f);
     pause->Click_Close();
     engine->StepSeconds(1.f);
   }
