@@ -87,20 +87,35 @@ void CtrResult::Awake() {
   PlayManager* pm = PlayManager::Instance();
   gameMode = gm ? gm->game_mode : 0;
   if (pm) ++pm->countPlay;
-  UserProgress::Current().SetGamePhase(0);
-  // A game shown here is over, however the player came: its board is never resumed on the
-  // stage this screen resets, nor its stars paid out twice.
-  CtrUI::MarkSavedGameOver();
+  const int gameStars = pm ? pm->stars : 0;
+  bestScore = GameData::BestScore();
+  score = pm ? pm->score : 0;
+  stars = gameStars;
+  bonusCoins = stars;
   switch_coinObject_Ads = 0;
   gotBonusCoins = false;
-
-  const int gameStars = pm ? pm->stars : 0;
-  if (gameStars > 0) {
-    pm->countAllStars += gameStars;
-    eng::PlayerPrefs::SetInt("total_stars", eng::PlayerPrefs::GetInt("total_stars", 0) + gameStars);
-    eng::PlayerPrefs::Save();
-  }
-  GameData::SaveData();
+  // The finished game's booking and its bonus claim are one commit: a stop between them would
+  // keep the game and lose its bonus.
+  auto book = [&] {
+    UserProgress::Current().SetGamePhase(0);
+    // A game shown here is over, however the player came: its board is never resumed on the
+    // stage this screen resets, nor its stars paid out twice.
+    CtrUI::MarkSavedGameOver();
+    if (gameStars > 0) {
+      pm->countAllStars += gameStars;
+      eng::PlayerPrefs::SetInt("total_stars", eng::PlayerPrefs::GetInt("total_stars", 0) + gameStars);
+    }
+    GameData::SaveData();
+    GameData::SetSave_Score(score);
+    GameData::SetSave_Stars(stars);
+    // the bonus is the player's from here on: a game that stops before the claim pays it at the
+    // next start
+    if (bonusCoins > 0) PendingClaim::Open({PendingClaim::kResult, bonusCoins, stars});
+  };
+  if (gm)
+    gm->WriteTogether("the finished game", book);
+  else
+    book();
 
   for (eng::GameObject* go : {GO(objRibon), GO(buttonHome), GO(buttonRestart), GO(starObject), GO(StageLevelObject),
                               GO(coinObject), GO(buttonClaim), GO(buttonClaim_Ads)})
@@ -110,11 +125,6 @@ void CtrResult::Awake() {
   if (slideExpBar) slideExpBar->SetValueWithoutNotify(GameData::PlayerExp() / GameData::PlayerMaxExp());
   if (textLv) textLv->text = std::to_string(GameData::PlayerLevel());
 
-  bestScore = GameData::BestScore();
-  score = pm ? pm->score : 0;
-  GameData::SetSave_Score(score);
-  stars = gameStars;
-  GameData::SetSave_Stars(stars);
   stageLevel = UserProgress::Current().Stage_Level();
   bestStageLevel = GameData::BestStageLevel();
 
@@ -148,10 +158,6 @@ void CtrResult::Start() {
     if (countPlay == 2) gm->LogEvent_FirebaseAnalytics_Event_level_play_2nd(stageLevel);
   }
 
-  bonusCoins = stars;
-  // the bonus is the player's from here on: a game that stops before the claim pays it at the
-  // next start
-  if (bonusCoins > 0) PendingClaim::Open({PendingClaim::kResult, bonusCoins, stars});
   if (textBonusCoin) textBonusCoin->text = Num(bonusCoins);
   if (textBonusCoin_Claim) textBonusCoin_Claim->text = Num(bonusCoins);
   if (textBonusCoin_Ads_Ratio) textBonusCoin_Ads_Ratio->text = "x" + std::to_string(BonusCoin_Ads_Ratio);

@@ -26,6 +26,7 @@
 #include "core/game_state.h"
 #include "core/data.h"
 #include "app/game_scenes.h"
+#include "core/game_manager.h"
 #include "core/pending_claim.h"
 #include "core/play_manager.h"
 #include "core/user_progress.h"
@@ -683,6 +684,53 @@ const Flow kFlows[] = {
        return Expect(sound, "coins " + std::to_string(coins) + " with the reward mark " + std::to_string(claimed));
      },
      nullptr},
+    // A Classic game over with three stars on the result scene, its bonus claimed: the game's
+    // booking and its open claim land together, the claim's coins and its close together.
+    {"a result scene's bonus claimed",
+     [] {
+       UserProgress::Record r;
+       r.coins = 100;
+       r.stage_level = 1;
+       SeedReturningPlayer(r);
+     },
+     nullptr,
+     [](Player& p, const auto&) {
+       if (!AtHome(p)) return false;
+       GameManager::Instance()->game_mode = ContinueRules::kClassic;
+       PlayManager* pm = PlayManager::Instance();
+       pm->score = 120;
+       pm->stars = 3;
+       pm->LoadScene(Data::scene_result);
+       // the claim once the scene's show has brought it in
+       if (!p.Until([] {
+             eng::GameObject* b = eng::GameObject::Find("buttonClaim");
+             return b && b->activeInHierarchy() && b->transform()->localScale().x > 0.99f;
+           }, 15.f))
+         return Player::Failed("no result claim");
+       p.Seconds(0.5f);
+       if (!p.Tap("buttonClaim")) return false;
+       p.Seconds(1.5f);
+       return true;
+     },
+     {"total_stars"},
+     [](const Saved& base, const Saved& end, const Saved& now, const std::string&) {
+       if (end.progress.coins != base.progress.coins + 3 || end.claim || end.ints.at("total_stars") != 3)
+         return "the uncut run did not book the game and pay its bonus: coins " + std::to_string(end.progress.coins) +
+                ", stars " + std::to_string(end.ints.at("total_stars")) + (end.claim ? ", a claim open" : "");
+       const bool booked = now.ints.at("total_stars") == 3;
+       if (!booked) return Expect(!now.claim && now.progress.coins == base.progress.coins, "a bonus before its game");
+       if (now.claim)
+         return Expect(now.claim->coins == 3 && now.progress.coins == base.progress.coins,
+                       "an open claim of " + std::to_string(now.claim->coins) + " with coins " +
+                           std::to_string(now.progress.coins));
+       return Expect(now.progress.coins == end.progress.coins, "the game booked and its bonus lost: coins " +
+                                                                  std::to_string(now.progress.coins));
+     },
+     [](const Saved& base, const Saved&, const Saved& now, const Saved& started) {
+       const int owed = now.ints.at("total_stars") == 3 ? 3 : 0;
+       return Expect(started.progress.coins == base.progress.coins + owed,
+                     "after the start the coins are " + std::to_string(started.progress.coins));
+     }},
 };
 
 const Flow kRewardFlows[] = {
