@@ -194,19 +194,19 @@ std::string HalfMerged(const GameState& s, int width, int height) {
   for (int start = 0; start < static_cast<int>(f.size()); ++start) {
     const int n = f[start];
     if (n <= 0 || n >= 7 || seen[start]) continue;
-    std::vector<int> todo{start};
+    std::vector<int> frontier{start};
     seen[start] = 1;
     int group = 0;
-    while (!todo.empty()) {
-      const int c = todo.back();
-      todo.pop_back();
+    while (!frontier.empty()) {
+      const int c = frontier.back();
+      frontier.pop_back();
       ++group;
       const int x = c / height, y = c % height;
       for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
         const int nx = x + dx, ny = y + dy;
         if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
         const int i = nx * height + ny;
-        if (!seen[i] && f[i] == n) seen[i] = 1, todo.push_back(i);
+        if (!seen[i] && f[i] == n) seen[i] = 1, frontier.push_back(i);
       }
     }
     if (group >= 3) return std::to_string(group) + " bricks of " + std::to_string(n) + " left side by side";
