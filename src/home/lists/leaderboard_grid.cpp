@@ -6,6 +6,7 @@
 #include "core/play_manager.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "home/lists/your_row_count_up.h"
 #include "platform/data_table.h"
 
 namespace lists {
@@ -21,12 +22,6 @@ T* Find(eng::GameObject* root, const std::string& path) {
   T* c = t ? t->gameObject()->GetComponent<T>() : nullptr;
   if (!c) eng::Debug::LogError("[Leaderboard] The row has no '" + path + "'");
   return c;
-}
-
-bool SetIfChanged(const std::string& key, int value) {
-  if (P::HasKey(key) && P::GetInt(key, value) == value) return false;
-  P::SetInt(key, value);
-  return true;
 }
 
 // An index raised to at least 1 and lowered to at most n - 1 (0 with a single entity).
@@ -162,9 +157,7 @@ void LeaderboardGridLumo::UpdateRankForYouText() {
   const bool play = pm && pm->sceneType == SceneType::Play;
   if (!play || !gm || (gm->game_mode != 0 && gm->game_mode != 2)) {
     ShowHeader(R, S);
-    const bool a = SetIfChanged("Leaderboard_rankForYou_old", R);
-    const bool b = SetIfChanged("Leaderboard_scoreForYou_old", S);
-    if (a || b) P::Save();
+    StoreYourRow("Leaderboard_rankForYou_old", R, "Leaderboard_scoreForYou_old", S);
     return;
   }
   if (onShowingRankScore) return;
@@ -174,25 +167,7 @@ void LeaderboardGridLumo::UpdateRankForYouText() {
 }
 
 eng::Task LeaderboardGridLumo::_Update_TextRankScoreForYou(int T, int U) {
-  const int O = P::GetInt("Leaderboard_rankForYou_old", 1000100);
-  const int Q = P::GetInt("Leaderboard_scoreForYou_old", 0);
-  ShowHeader(O, Q);
-  co_await eng::Delay(0.9f);
-  int a = O + 100;
-  int b = std::max(O > 0 ? Q : 1000100, 0);
-  for (int k = 0; k < 150; ++k) {
-    if (a >= T) a = O - k;
-    if (b <= U) b = Q + k;
-    if (a >= T || b <= U) {
-      ShowHeader(a, b);
-      co_await eng::Delay(0.002f);
-      if (a - T <= 3) co_await eng::Delay(0.001f);
-    }
-  }
-  ShowHeader(T, U);
-  const bool x = SetIfChanged("Leaderboard_rankForYou_old", T);
-  const bool y = SetIfChanged("Leaderboard_scoreForYou_old", U);
-  if (x || y) P::Save();
+  return CountUpYourRow("Leaderboard_rankForYou_old", "Leaderboard_scoreForYou_old", T, U, [this](int a, int b) { ShowHeader(a, b); });
 }
 
 eng::Task LeaderboardGridLumo::_Update_EffectDelay(float delayTime) {

@@ -8,6 +8,7 @@
 #include "core/play_manager.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "home/lists/your_row_count_up.h"
 #include "platform/data_table.h"
 #include "ui/popup_manager.h"
 
@@ -32,13 +33,6 @@ T* Find(eng::GameObject* root, const std::string& path) {
 template <class R>
 void Show(const R& ref, bool on) {
   if (ref) ref->gameObject()->SetActive(on);
-}
-
-// Writes only a changed value; true when it wrote.
-bool SetIfChanged(const std::string& key, int value) {
-  if (P::HasKey(key) && P::GetInt(key, value) == value) return false;
-  P::SetInt(key, value);
-  return true;
 }
 
 GameManager* GM() { return GameManager::Instance(); }
@@ -333,9 +327,7 @@ void LevelMapGridLumo::UpdatelevelForYouText() {
   if (!InPlayScene() || !gm || gm->game_mode != 0) {
     ShowHeader(Pn, S);
     // Every row binding comes here: the keys are written only when they change.
-    const bool a = SetIfChanged("LevelMap_levelForYou_old", Pn);
-    const bool b = SetIfChanged("LevelMap_scoreForYou_old", S);
-    if (a || b) P::Save();
+    StoreYourRow("LevelMap_levelForYou_old", Pn, "LevelMap_scoreForYou_old", S);
     return;
   }
   if (onShowingRankScore) return;
@@ -345,25 +337,7 @@ void LevelMapGridLumo::UpdatelevelForYouText() {
 }
 
 eng::Task LevelMapGridLumo::_Update_TextRankScoreForYou(int T, int U) {
-  const int O = P::GetInt("LevelMap_levelForYou_old", 1000100);
-  const int Q = P::GetInt("LevelMap_scoreForYou_old", 0);
-  ShowHeader(O, Q);
-  co_await eng::Delay(0.9f);
-  int a = O + 100;
-  int b = std::max(O > 0 ? Q : 1000100, 0);
-  for (int k = 0; k < 150; ++k) {
-    if (a >= T) a = O - k;
-    if (b <= U) b = Q + k;
-    if (a >= T || b <= U) {
-      ShowHeader(a, b);
-      co_await eng::Delay(0.002f);
-      if (a - T <= 3) co_await eng::Delay(0.001f);
-    }
-  }
-  ShowHeader(T, U);
-  const bool x = SetIfChanged("LevelMap_levelForYou_old", T);
-  const bool y = SetIfChanged("LevelMap_scoreForYou_old", U);
-  if (x || y) P::Save();
+  return CountUpYourRow("LevelMap_levelForYou_old", "LevelMap_scoreForYou_old", T, U, [this](int a, int b) { ShowHeader(a, b); });
 }
 
 eng::Task LevelMapGridLumo::_Update_EffectDelay(float delayTime) {
