@@ -237,7 +237,7 @@ void CtrHome::Show_popup_settings_home() { ShowPopup("settings_home"); }
 void CtrHome::Click_Select_Language() { ShowPopup("select_language"); }
 void CtrHome::Show_popup_coins_shop() { ShowPopup("store"); }
 void CtrHome::Show_popup_boosters_shop() { ShowPopup("store"); }
-void CtrHome::Show_popup_dailyReward() { ShowPopup("store"); }
+void CtrHome::Show_popup_dailyReward() { ShowPopup("daily_reward_weekly"); }
 void CtrHome::Show_popup_bonusSpin() { ShowPopup("bonus_spin"); }
 
 void CtrHome::Click_TermsOfService() { OpenLink(Data::url_terms_of_Service); }
