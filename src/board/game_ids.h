@@ -1,7 +1,7 @@
 #pragma once
 // The game ids of the merge board: the asset names of its four presets, one per play type
 // (GameManager.game_mode 0 Classic, 1 Daily challenge, 2 Journey, 3 Tutorial), and those of
-// the path-merge boards and the 1010 board's four. A game id is the key of its saved board and part of resource paths,
+// the other boards. A game id is the key of its saved board and part of resource paths,
 // so only these are accepted there.
 #include <array>
 #include <string_view>
@@ -29,6 +29,8 @@ struct GameIds {
   static constexpr std::array<std::string_view, 4> kBlock1010 = {Block1010_Classic, Block1010_DailyChallenge,
                                                                  Block1010_Journey, Block1010_Tutorial};
 
+  static constexpr std::string_view Make10 = "Make10";
+
   static constexpr bool IsKnown(std::string_view id) {
     for (std::string_view known : kMerged)
       if (known == id) return true;
@@ -36,6 +38,7 @@ struct GameIds {
       if (known == id) return true;
     for (std::string_view known : kPathMerge)
       if (known == id) return true;
+    if (id == Make10) return true;
     return false;
   }
 };
