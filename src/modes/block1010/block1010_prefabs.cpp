@@ -7,7 +7,7 @@
 #include "board/numbered_brick.h"
 #include "board/set_theme_color.h"
 #include "board/trigger_animator.h"
-#include "engine/effect_library.h"
+#include "art/effect_library.h"
 #include "engine/effects.h"
 #include "engine/prefab_registry.h"
 #include "engine/tween_shortcuts.h"
@@ -170,7 +170,7 @@ eng::Prefab Block1010Prefabs::Brick() {
 void RegisterBlock1010Prefabs() {
   DestroyVfx::Register();
   if (!eng::Effects::Has("StarVFX_3"))
-    eng::Effects::Register("StarVFX_3", {"StarVFX_3", [](eng::Transform* p) { return eng::EffectLibrary::StarBurst(p); }},
+    eng::Effects::Register("StarVFX_3", {"StarVFX_3", [](eng::Transform* p) { return art::EffectLibrary::StarBurst(p); }},
                            1.5f);
   if (eng::PrefabRegistry::Has(Block1010Prefabs::kPath)) return;
   eng::PrefabRegistry::Register(Block1010Prefabs::kPath, Block1010Prefabs::Board());
