@@ -1,8 +1,8 @@
 #pragma once
 // The game ids of the merge board: the asset names of its four presets, one per play type
-// (GameManager.game_mode 0 Classic, 1 Daily challenge, 2 Journey, 3 Tutorial), those of the
-// path-merge boards and those of the tap-to-merge board. A game id is the key of its saved board
-// and part of resource paths, so only these are accepted there.
+// (GameManager.game_mode 0 Classic, 1 Daily challenge, 2 Journey, 3 Tutorial), and those of
+// the other boards. A game id is the key of its saved board and part of resource paths,
+// so only these are accepted there.
 #include <array>
 #include <string_view>
 
@@ -21,6 +21,8 @@ struct GameIds {
   static constexpr std::string_view PathMerge_Hex = "PathMerge_Hex";
   static constexpr std::array<std::string_view, 2> kPathMerge = {PathMerge_Square, PathMerge_Hex};
 
+  static constexpr std::string_view Make10 = "Make10";
+
   // The tap-to-merge board, by play type.
   static constexpr std::string_view Get11_Classic = "Get11_Classic";
   static constexpr std::string_view Get11_DailyChallenge = "Get11_DailyChallenge";
@@ -36,6 +38,7 @@ struct GameIds {
       if (known == id) return true;
     for (std::string_view known : kPathMerge)
       if (known == id) return true;
+    if (id == Make10) return true;
     return false;
   }
 };
