@@ -19,19 +19,21 @@ class Block1010PlayTypes : public Block1010Test {
     Block1010Test::TearDown();
   }
 
-  // Nine starting bricks on an 8 x 8 board, each on the second free cell: (0, 1) .. (0, 7),
-  // (1, 0), (1, 1); a 2 pair at the bottom of column 0 waits for a third.
+  // Nine starting bricks on an 8 x 8 board: a pair of 2s at (0, 1) and (0, 2) waiting for a
+  // third, then 0 1 0 1 0 1 up column 5 from (5, 2), and a 3 at (6, 0).
   void ScriptStartingBricks() {
-    const int numbers[9] = {2, 2, 0, 1, 0, 1, 0, 3, 1};
-    for (int n : numbers) {
-      rng.Push(1);
-      rng.Push(n);
+    const int at[9] = {1, 1, 40, 40, 40, 40, 40, 40, 40};
+    const int numbers[9] = {2, 2, 0, 1, 0, 1, 0, 1, 3};
+    for (int i = 0; i < 9; ++i) {
+      rng.Push(at[i]);
+      rng.Push(numbers[i]);
     }
   }
 
   // A game data folder whose first journey level is this one.
   void UseJourneyLevel(const std::string& levelJson) {
     const fs::path root = dir.Path() / "data";
+    fs::create_directories(root);
     const fs::path source = eng::Resources::Root();
     for (const auto& entry : fs::directory_iterator(source)) {
       if (entry.path().filename() == "Sounds") continue;
@@ -105,11 +107,11 @@ TEST_F(Block1010PlayTypes, TheDailyGoalFollowsTheDayAndCountsMergesOfTwoStars) {
   EXPECT_EQ(board->goal_Latch, 30) << "the 9th: 9 mod 7 = 2";
   EXPECT_EQ(board->goalStars_Daily, 2);
   EXPECT_EQ(app->goal_DailyChallenge, 30);
-  EXPECT_EQ(Rows().substr(0, 4), ". 0") << Rows();
+  ASSERT_EQ(board->Numbers()[(Vector2Int{5, 3})], 1) << Rows();
   ASSERT_TRUE(DropAt(0, {0, 0}));  // three 2s: two stars
   Settle();
   EXPECT_EQ(board->count_Latch, 1);
-  ASSERT_TRUE(DropAt(1, {2, 1}));  // a 1 beside the 1 at (1, 1): one star
+  ASSERT_TRUE(DropAt(1, {4, 3}));  // a 1 beside the 1 at (5, 3): one star
   Settle();
   EXPECT_EQ(board->count_Latch, 1) << "a single star counts no latch";
   EXPECT_TRUE(rng.Errors().empty()) << rng.Errors().front();
@@ -128,13 +130,13 @@ TEST_F(Block1010PlayTypes, AJourneyStoneLevelIsWonWhenTheLastStoneBreaks) {
   ASSERT_TRUE(board->Goal_Stone.get());
   EXPECT_TRUE(board->Goal_Stone->activeSelf());
   EXPECT_EQ(board->txtGoal_Stone->text, "0/2");
-  EXPECT_EQ(b1010::ToRows(board->Numbers()).substr(56, 16), "S 0 S . . . . .\n");
+  EXPECT_EQ(b1010::ToRows(board->Numbers()).substr(112, 16), "S 1 S . . . . .\n");
 
   ASSERT_TRUE(DropAt(0, {1, 1}));  // the pair over the 1 breaks both stones beside it
   Settle();
   EXPECT_EQ(board->txtGoal_Stone->text, "2/2");
   EXPECT_FALSE(board->TakesDrops()) << "a won level takes no more drops";
-  Seconds(2.f);
+  Seconds(4.f);  // the wait, the lightning over the bricks, then the popup
   EXPECT_EQ(screens.levelCompletePopups, 1);
   Seconds(2.f);
   EXPECT_EQ(screens.levelCompletePopups, 1) << "one level complete";
