@@ -119,9 +119,15 @@ class CountdownTest : public GameFixture {
   // Steps until the board is at rest with a piece falling, at most `limit` seconds.
   void Rest(float limit = 30.f) {
     Frame();
-    for (int i = 0; i < static_cast<int>(limit * 60) && !board->AtRest() && !board->gameState->isGameOver; ++i)
+    for (int i = 0; i < static_cast<int>(limit * 60) && !board->AtRest() && !Over(); ++i)
       Frame();
     Frame(2);
+  }
+
+  // The game is over and nothing of the board runs any more.
+  bool Over() const {
+    return board->gameState->isGameOver && !board->FollowUpRunning() && !board->switchOnContinueGame &&
+           !board->isSpawnNext;
   }
 
   // Taps a column and lets the piece land and the board settle.
