@@ -13,6 +13,7 @@
 #include "home/boards_scene.h"
 #include "home/home_scene.h"
 #include "modes/block1010/block1010_prefabs.h"
+#include "modes/countdown/countdown_prefabs.h"
 #include "modes/get11/get11_prefabs.h"
 #include "modes/make10/make10_prefabs.h"
 #include "modes/merge/merge_board_prefab.h"
@@ -48,6 +49,7 @@ void RegisterGameScenes() {
   RegisterMake10Prefabs();
   RegisterGet11Prefabs();
   RegisterBlock1010Prefabs();
+  RegisterCountdownPrefabs();
   eng::SceneManager::Register(Data::scene_splash, BuildSplashScene);
   eng::SceneManager::Register(Data::scene_title, BuildTitleScene);
   // The store joins the scenes that sell, the daily bonuses the scenes that pay them.

@@ -10,6 +10,7 @@
 #include "home/boards_scene.h"
 #include "home_fixture.h"
 #include "modes/block1010/block1010_prefabs.h"
+#include "modes/countdown/countdown_prefabs.h"
 #include "modes/get11/get11_prefabs.h"
 #include "modes/make10/make10_prefabs.h"
 #include "modes/merge/merge_board_prefab.h"
@@ -28,6 +29,7 @@ class BoardsCarousel : public HomeTest {
     RegisterMake10Prefabs();
     RegisterGet11Prefabs();
     RegisterBlock1010Prefabs();
+    RegisterCountdownPrefabs();
     eng::SceneManager::Register(Data::scene_boards, [] { BuildBoardsScene(); });
   }
 
@@ -75,11 +77,23 @@ TEST_F(BoardsCarousel, TheHomeScreenOpensOnePagePerBoardAndTheBackButtonGoesHome
     Tap("Btn_Boards_Next");
   }
   EXPECT_EQ(pages, (std::vector<std::string>{"Merged_Classic", "PathMerge_Square", "PathMerge_Hex", "Make10", "Get11_Classic",
-                                              "Block1010_Classic"}));
+                                              "CountDown_Classic", "Block1010_Classic"}));
   EXPECT_EQ(PageBoard(s), "Merged_Classic");  // round again
   Tap("Btn_Boards_Home");
   UntilScene(Data::scene_home);
   EXPECT_EQ(Scene(), Data::scene_home);
+}
+
+TEST_F(BoardsCarousel, OnlyThePageShownHasItsDotLit) {
+  GameSelector* s = OpenCarousel();
+  ASSERT_NE(s, nullptr);
+  ASSERT_GT(s->toggles.size(), 1u);
+  for (std::size_t page = 0; page < s->toggles.size(); ++page) {
+    SCOPED_TRACE(page);
+    for (std::size_t i = 0; i < s->toggles.size(); ++i)
+      EXPECT_EQ(s->toggles[i]->graphic->color.a, i == page ? 1.f : 0.f) << "dot " << i;
+    Tap("Btn_Boards_Next");
+  }
 }
 
 TEST_F(BoardsCarousel, APricedBoardIsLockedUntilBoughtAndOnlyBoardsWithPlayTypesCanBeChosen) {
