@@ -13,6 +13,7 @@
 #include "modes/merge/merge_board_prefab.h"
 #include "modes/pathmerge/game_controller.h"
 #include "modes/pathmerge/path_merge_prefabs.h"
+#include "modes/rings/rings_prefabs.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ class BoardsCarousel : public HomeTest {
     RegisterMergeBoardPrefab();
     RegisterPathMergePrefabs();
     RegisterMake10Prefabs();
+    RegisterRingsPrefabs();
     eng::SceneManager::Register(Data::scene_boards, [] { BuildBoardsScene(); });
   }
 
@@ -70,7 +72,7 @@ TEST_F(BoardsCarousel, TheHomeScreenOpensOnePagePerBoardAndTheBackButtonGoesHome
     EXPECT_NE(s->currentGame.get(), nullptr) << PageBoard(s);
     Tap("Btn_Boards_Next");
   }
-  EXPECT_EQ(pages, (std::vector<std::string>{"Merged_Classic", "PathMerge_Square", "PathMerge_Hex", "Make10"}));
+  EXPECT_EQ(pages, (std::vector<std::string>{"Merged_Classic", "PathMerge_Square", "PathMerge_Hex", "Make10", "Rings_Classic"}));
   EXPECT_EQ(PageBoard(s), "Merged_Classic");  // round again
   Tap("Btn_Boards_Home");
   UntilScene(Data::scene_home);
