@@ -1,16 +1,18 @@
 #include "app/game_scenes.h"
 
+#include "art/effect_library.h"
+#include "art/sprite_art.h"
 #include "board/board_analytics.h"
 #include "core/data.h"
 #include "core/game_manager.h"
 #include "core/splash_scene.h"
 #include "core/title_scene.h"
-#include "engine/effect_library.h"
 #include "engine/log.h"
 #include "engine/scene_manager.h"
 #include "platform/link_opener.h"
 #include "home/boards_scene.h"
 #include "home/home_scene.h"
+#include "modes/get11/get11_prefabs.h"
 #include "modes/make10/make10_prefabs.h"
 #include "modes/merge/merge_board_prefab.h"
 #include "modes/pathmerge/path_merge_prefabs.h"
@@ -24,6 +26,8 @@
 #include "ui/popup_exit_template.h"
 
 void RegisterGameScenes() {
+  // Everything the screens draw is painted from the game's own catalogue.
+  art::RegisterSprites();
   // Links open only from the game's own list, which every screen's buttons need from the start.
   platform::LinkOpener::SetKnownLinks(Data::Links());
   // The boards report spent boosters without knowing the app state; it sends them on.
@@ -38,10 +42,11 @@ void RegisterGameScenes() {
   RegisterCommonUIWithFlights();
   RegisterPopupExitPrefab();
   // Effects first, so a board that finds them registered does not add its own.
-  eng::EffectLibrary::RegisterStandardEffects();
+  art::EffectLibrary::RegisterStandardEffects();
   RegisterMergeBoardPrefab();
   RegisterPathMergePrefabs();
   RegisterMake10Prefabs();
+  RegisterGet11Prefabs();
   RegisterRingsPrefabs();
   eng::SceneManager::Register(Data::scene_splash, BuildSplashScene);
   eng::SceneManager::Register(Data::scene_title, BuildTitleScene);

@@ -23,6 +23,13 @@ struct GameIds {
 
   static constexpr std::string_view Make10 = "Make10";
 
+  // The tap-to-merge board, by play type.
+  static constexpr std::string_view Get11_Classic = "Get11_Classic";
+  static constexpr std::string_view Get11_DailyChallenge = "Get11_DailyChallenge";
+  static constexpr std::string_view Get11_Journey = "Get11_Journey";
+  static constexpr std::string_view Get11_Tutorial = "Get11_Tutorial";
+  static constexpr std::array<std::string_view, 4> kGet11 = {Get11_Classic, Get11_DailyChallenge, Get11_Journey,
+                                                             Get11_Tutorial};
   // The rings board, by play type.
   static constexpr std::string_view Rings_Classic = "Rings_Classic";
   static constexpr std::string_view Rings_DailyChallenge = "Rings_DailyChallenge";
@@ -33,6 +40,8 @@ struct GameIds {
 
   static constexpr bool IsKnown(std::string_view id) {
     for (std::string_view known : kMerged)
+      if (known == id) return true;
+    for (std::string_view known : kGet11)
       if (known == id) return true;
     for (std::string_view known : kPathMerge)
       if (known == id) return true;

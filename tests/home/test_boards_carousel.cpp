@@ -1,14 +1,15 @@
 // The carousel of every board, reached from the home screen: one page per board, a locked board
 // behind its price, the path-merge board played to its game over and restarted, and the choice
 // that makes the home screen's play buttons start a board's presets.
+#include "art/effect_library.h"
 #include "board/board_list.h"
 #include "board/game_selector.h"
 #include "core/data.h"
 #include "core/pref_keys.h"
 #include "engine/json_record.h"
-#include "engine/effect_library.h"
 #include "home/boards_scene.h"
 #include "home_fixture.h"
+#include "modes/get11/get11_prefabs.h"
 #include "modes/make10/make10_prefabs.h"
 #include "modes/merge/merge_board_prefab.h"
 #include "modes/pathmerge/game_controller.h"
@@ -21,10 +22,11 @@ class BoardsCarousel : public HomeTest {
  protected:
   void SetUp() override {
     HomeTest::SetUp();
-    eng::EffectLibrary::RegisterStandardEffects();
+    art::EffectLibrary::RegisterStandardEffects();
     RegisterMergeBoardPrefab();
     RegisterPathMergePrefabs();
     RegisterMake10Prefabs();
+    RegisterGet11Prefabs();
     RegisterRingsPrefabs();
     eng::SceneManager::Register(Data::scene_boards, [] { BuildBoardsScene(); });
   }
@@ -72,7 +74,8 @@ TEST_F(BoardsCarousel, TheHomeScreenOpensOnePagePerBoardAndTheBackButtonGoesHome
     EXPECT_NE(s->currentGame.get(), nullptr) << PageBoard(s);
     Tap("Btn_Boards_Next");
   }
-  EXPECT_EQ(pages, (std::vector<std::string>{"Merged_Classic", "PathMerge_Square", "PathMerge_Hex", "Make10", "Rings_Classic"}));
+  EXPECT_EQ(pages, (std::vector<std::string>{"Merged_Classic", "PathMerge_Square", "PathMerge_Hex", "Make10", "Get11_Classic",
+                                             "Rings_Classic"}));
   EXPECT_EQ(PageBoard(s), "Merged_Classic");  // round again
   Tap("Btn_Boards_Home");
   UntilScene(Data::scene_home);

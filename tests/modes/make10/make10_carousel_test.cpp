@@ -1,9 +1,9 @@
 // The make-ten board as the player meets it: the home screen's Boards button, the carousel's
 // page of the board, a figure dragged onto the grid with the finger, the score line and the
 // board's booster buttons.
+#include "art/effect_library.h"
 #include "board/game_selector.h"
 #include "core/data.h"
-#include "engine/effect_library.h"
 #include "engine/json_record.h"
 #include "home/boards_scene.h"
 #include "home/home_fixture.h"
@@ -18,7 +18,7 @@ class Make10Carousel : public HomeTest {
  protected:
   void SetUp() override {
     HomeTest::SetUp();
-    eng::EffectLibrary::RegisterStandardEffects();
+    art::EffectLibrary::RegisterStandardEffects();
     RegisterMergeBoardPrefab();
     RegisterPathMergePrefabs();
     RegisterMake10Prefabs();
