@@ -38,6 +38,14 @@ struct GameIds {
   static constexpr std::array<std::string_view, 4> kRings = {Rings_Classic, Rings_DailyChallenge, Rings_Journey,
                                                              Rings_Tutorial};
 
+  // The countdown dice board, by play type.
+  static constexpr std::string_view CountDown_Classic = "CountDown_Classic";
+  static constexpr std::string_view CountDown_DailyChallenge = "CountDown_DailyChallenge";
+  static constexpr std::string_view CountDown_Journey = "CountDown_Journey";
+  static constexpr std::string_view CountDown_Tutorial = "CountDown_Tutorial";
+  static constexpr std::array<std::string_view, 4> kCountDown = {CountDown_Classic, CountDown_DailyChallenge,
+                                                                 CountDown_Journey, CountDown_Tutorial};
+
   static constexpr bool IsKnown(std::string_view id) {
     for (std::string_view known : kMerged)
       if (known == id) return true;
@@ -46,6 +54,8 @@ struct GameIds {
     for (std::string_view known : kPathMerge)
       if (known == id) return true;
     if (id == Make10) return true;
+    for (std::string_view known : kCountDown)
+      if (known == id) return true;
     for (std::string_view known : kRings)
       if (known == id) return true;
     return false;
