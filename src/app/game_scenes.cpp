@@ -11,6 +11,7 @@
 #include "platform/link_opener.h"
 #include "home/boards_scene.h"
 #include "home/home_scene.h"
+#include "modes/bricks2048/bricks2048_prefabs.h"
 #include "modes/make10/make10_prefabs.h"
 #include "modes/merge/merge_board_prefab.h"
 #include "modes/pathmerge/path_merge_prefabs.h"
@@ -41,6 +42,7 @@ void RegisterGameScenes() {
   RegisterMergeBoardPrefab();
   RegisterPathMergePrefabs();
   RegisterMake10Prefabs();
+  RegisterBricks2048Prefabs();
   eng::SceneManager::Register(Data::scene_splash, BuildSplashScene);
   eng::SceneManager::Register(Data::scene_title, BuildTitleScene);
   // The store joins the scenes that sell, the daily bonuses the scenes that pay them.
