@@ -2,6 +2,8 @@
 #   cmake -DSRC=<src folder> -P check_layers.cmake
 # A layer uses only the layers below it; a board mode uses the board layer and below, never
 # another mode; home and rewards are one layer (the meta screens); src/app composes everything.
+# Outside libraries are reached through the engine and platform only; the game's art paints
+# with Cairo itself.
 if(NOT SRC)
   message(FATAL_ERROR "SRC is not set")
 endif()
@@ -37,6 +39,14 @@ foreach(f ${files})
     math(EXPR bad "${bad} + 1")
     continue()
   endif()
+  file(STRINGS ${SRC}/${f} outside REGEX "^[ \t]*#[ \t]*include[ \t]+<(SDL|sqlite|SQLiteCpp|nlohmann|cairo)")
+  foreach(line ${outside})
+    if(layer STREQUAL "engine" OR layer STREQUAL "platform" OR (layer STREQUAL "art" AND line MATCHES "<cairo"))
+      continue()
+    endif()
+    message(SEND_ERROR "${f}: includes an outside library the engine stands for: ${line}")
+    math(EXPR bad "${bad} + 1")
+  endforeach()
   file(STRINGS ${SRC}/${f} includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"[a-z_0-9]+/")
   foreach(line ${includes})
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([a-z_0-9]+)/([a-z_0-9]+).*" "\\1;\\2" parts "${line}")

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "art/sprite_art.h"
 #include "engine/sprite_art.h"
 
 namespace {
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cell size must be 16..512\n");
     return 2;
   }
+  art::RegisterSprites();
   std::vector<std::string> names = eng::SpriteArt::Names();
   if (argc > 3) {
     std::string only = std::string(",") + argv[3] + ",";

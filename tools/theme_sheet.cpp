@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "art/sprite_art.h"
 #include "board/game_ids.h"
 #include "board/themes_collection.h"
 #include "engine/canvas.h"
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
   const int first = argc > 3 ? std::atoi(argv[3]) : 0;
   const int count = std::min(argc > 4 ? std::atoi(argv[4]) : 6, 6);
 
+  art::RegisterSprites();
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   eng::Engine engine;

@@ -1,11 +1,12 @@
 #include "app/game_scenes.h"
 
+#include "art/effect_library.h"
+#include "art/sprite_art.h"
 #include "board/board_analytics.h"
 #include "core/data.h"
 #include "core/game_manager.h"
 #include "core/splash_scene.h"
 #include "core/title_scene.h"
-#include "engine/effect_library.h"
 #include "engine/log.h"
 #include "engine/scene_manager.h"
 #include "platform/link_opener.h"
@@ -24,6 +25,8 @@
 #include "ui/popup_exit_template.h"
 
 void RegisterGameScenes() {
+  // Everything the screens draw is painted from the game's own catalogue.
+  art::RegisterSprites();
   // Links open only from the game's own list, which every screen's buttons need from the start.
   platform::LinkOpener::SetKnownLinks(Data::Links());
   // The boards report spent boosters without knowing the app state; it sends them on.
@@ -38,7 +41,7 @@ void RegisterGameScenes() {
   RegisterCommonUIWithFlights();
   RegisterPopupExitPrefab();
   // Effects first, so a board that finds them registered does not add its own.
-  eng::EffectLibrary::RegisterStandardEffects();
+  art::EffectLibrary::RegisterStandardEffects();
   RegisterMergeBoardPrefab();
   RegisterPathMergePrefabs();
   RegisterMake10Prefabs();

@@ -1,7 +1,7 @@
 #pragma once
 // The game ids of the merge board: the asset names of its four presets, one per play type
 // (GameManager.game_mode 0 Classic, 1 Daily challenge, 2 Journey, 3 Tutorial), and those of
-// the path-merge and falling boards. A game id is the key of its saved board and part of resource paths,
+// the other boards. A game id is the key of its saved board and part of resource paths,
 // so only these are accepted there.
 #include <array>
 #include <string_view>
@@ -21,6 +21,7 @@ struct GameIds {
   static constexpr std::string_view PathMerge_Hex = "PathMerge_Hex";
   static constexpr std::array<std::string_view, 2> kPathMerge = {PathMerge_Square, PathMerge_Hex};
 
+  static constexpr std::string_view Make10 = "Make10";
   // The falling powers-of-two board.
   static constexpr std::string_view Bricks2048 = "Bricks2048";
 
@@ -29,6 +30,7 @@ struct GameIds {
       if (known == id) return true;
     for (std::string_view known : kPathMerge)
       if (known == id) return true;
+    if (id == Make10) return true;
     if (id == Bricks2048) return true;
     return false;
   }

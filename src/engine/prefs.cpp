@@ -20,6 +20,7 @@
 #include <mutex>
 #include <set>
 #include <system_error>
+#include <unordered_map>
 
 #include "engine/date_time.h"
 #include "engine/log.h"
@@ -52,6 +53,18 @@ struct Store {
   int batchDepth = 0;
   bool batchFailed = false;
 
+  // What the store holds for the number keys read or written this run (and for keys known to be
+  // absent), so a move's counters and a sound's volume do not each cost a query. This copy is the
+  // only writer of the file (the lock file sees to that); anything that may have undone a write
+  // (a rollback, a failed batch) empties it.
+  struct Known {
+    bool present = false;
+    int type = 0;
+    int64_t i = 0;
+    double f = 0;
+  };
+  std::unordered_map<std::string, Known> known;
+
   void Prepare() {
     db->exec(kSchema);
     get = std::make_unique<SQLite::Statement>(*db, "SELECT type, value FROM prefs WHERE key = ?1");
@@ -74,6 +87,7 @@ struct Store {
     lockFd = -1;
     batchDepth = 0;
     batchFailed = false;
+    known.clear();
   }
 };
 
@@ -133,6 +147,9 @@ OpenResult OpenFile(const std::string& path, std::string& why) {
     // latest commits, never tear them; Save() checkpoints with a sync for the moments that matter.
     const std::string mode = g_store.db->execAndGet("PRAGMA journal_mode=WAL").getString();
     g_store.db->exec("PRAGMA synchronous=NORMAL");
+    // Some builds of SQLite zero every freed page; the store keeps no secrets, and a move frees the
+    // pages of the board record it replaces, so that would double what each commit writes.
+    g_store.db->exec("PRAGMA secure_delete=OFF");
     const std::string check = g_store.db->execAndGet("PRAGMA quick_check").getString();
     if (check != "ok") {
       why = "integrity check: " + check;
@@ -380,6 +397,15 @@ bool NotARegularFile(const std::string& path) {
 void NoteFailure() {
   if (g_store.batchDepth > 0 && g_store.db && sqlite3_get_autocommit(g_store.db->getHandle()))
     g_store.batchFailed = true;
+  g_store.known.clear();
+}
+
+void Remember(Store& s, const std::string& key, int type, const auto& value) {
+  Store::Known& k = s.known[key];
+  k.present = true;
+  k.type = type;
+  if constexpr (std::is_same_v<std::decay_t<decltype(value)>, int64_t>) k.i = value;
+  if constexpr (std::is_same_v<std::decay_t<decltype(value)>, double>) k.f = value;
 }
 
 bool Write(const std::string& key, int type, const auto& value, const char* what) {
@@ -401,6 +427,7 @@ bool Write(const std::string& key, int type, const auto& value, const char* what
     s.set->exec();
     s.set->reset();
     s.set->clearBindings();
+    Remember(s, key, type, value);
     return true;
   } catch (const std::exception& e) {
     Debug::LogError(std::string("[PlayerPrefs] Could not save ") + what + " '" + key + "': " + e.what());
@@ -408,6 +435,7 @@ bool Write(const std::string& key, int type, const auto& value, const char* what
       s.set->reset();
     } catch (...) {
     }
+    s.known.erase(key);
     NoteFailure();
     return false;
   }
@@ -436,6 +464,38 @@ bool Read(const std::string& key, Fn&& fn) {
     }
     return false;
   }
+}
+
+// Read for the number getters: from what is known, else from the file (and then known).
+template <class Fn>
+void ReadNumber(const std::string& key, Fn&& fn) {
+  std::lock_guard lock(g_mu);
+  Store& s = S();
+  if (auto it = s.known.find(key); it != s.known.end()) {
+    if (it->second.present) fn(it->second);
+    return;
+  }
+  Store::Known k;
+  const bool read = Read(key, [&](int type, const SQLite::Column& c) {
+    k.present = true;
+    k.type = type;
+    if (type == kInt) k.i = c.getInt64();
+    else if (type == kFloat) k.f = c.getDouble();
+  });
+  // an unreadable key is asked again next time rather than taken as absent
+  if (!read && !s.batchFailed) {
+    try {
+      s.has->reset();
+      s.has->bind(1, key);
+      const bool there = s.has->executeStep();
+      s.has->reset();
+      if (there) return;
+    } catch (const std::exception&) {
+      return;
+    }
+  }
+  s.known[key] = k;
+  if (k.present) fn(k);
 }
 
 bool ExecSimple(const char* sql, const char* what) {
@@ -635,9 +695,9 @@ void NoteMismatch(const std::string& key, int kept, int asked) {
 
 int PlayerPrefs::GetInt(const std::string& key, int def) {
   int out = def;
-  Read(key, [&](int type, const SQLite::Column& c) {
-    if (type != kInt) return NoteMismatch(key, type, kInt);
-    const int64_t v = c.getInt64();
+  ReadNumber(key, [&](const Store::Known& k) {
+    if (k.type != kInt) return NoteMismatch(key, k.type, kInt);
+    const int64_t v = k.i;
     if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
       Debug::LogWarning("[PlayerPrefs] '" + key + "' holds " + std::to_string(v) + ", beyond a 32-bit int");
       return;
@@ -649,9 +709,9 @@ int PlayerPrefs::GetInt(const std::string& key, int def) {
 
 float PlayerPrefs::GetFloat(const std::string& key, float def) {
   float out = def;
-  Read(key, [&](int type, const SQLite::Column& c) {
-    if (type != kFloat) return NoteMismatch(key, type, kFloat);
-    out = static_cast<float>(c.getDouble());
+  ReadNumber(key, [&](const Store::Known& k) {
+    if (k.type != kFloat) return NoteMismatch(key, k.type, kFloat);
+    out = static_cast<float>(k.f);
   });
   return out;
 }
@@ -678,6 +738,7 @@ bool PlayerPrefs::SetString(const std::string& key, const std::string& value) {
 bool PlayerPrefs::HasKey(const std::string& key) {
   std::lock_guard lock(g_mu);
   Store& s = S();
+  if (auto it = s.known.find(key); it != s.known.end()) return it->second.present;
   try {
     s.has->reset();
     s.has->bind(1, key);
@@ -700,6 +761,7 @@ bool PlayerPrefs::DeleteKey(const std::string& key) {
     if (s.batchDepth == 0) AboutToCommit();
     s.del->exec();
     s.del->reset();
+    s.known[key] = Store::Known{};
     return true;
   } catch (const std::exception& e) {
     Debug::LogError("[PlayerPrefs] Could not delete '" + key + "': " + e.what());
@@ -707,6 +769,7 @@ bool PlayerPrefs::DeleteKey(const std::string& key) {
       s.del->reset();
     } catch (...) {
     }
+    s.known.erase(key);
     NoteFailure();
     return false;
   }
@@ -716,6 +779,7 @@ bool PlayerPrefs::DeleteAll() {
   std::lock_guard lock(g_mu);
   if (S().batchFailed) return false;
   if (S().batchDepth == 0) AboutToCommit();
+  S().known.clear();
   return ExecSimple("DELETE FROM prefs", "DeleteAll");
 }
 
@@ -755,12 +819,14 @@ bool PlayerPrefs::CommitBatch() {
   if (--s.batchDepth > 0) return !s.batchFailed;
   if (s.batchFailed) {
     s.batchFailed = false;
+    s.known.clear();
     if (!sqlite3_get_autocommit(s.db->getHandle())) ExecSimple("ROLLBACK", "Rolling back a failed batch");
     Debug::LogError("[PlayerPrefs] A batch failed; none of its writes were saved");
     return false;
   }
   AboutToCommit();
   if (ExecPrepared(s.commit.get(), "COMMIT", "Committing a batch")) return true;
+  s.known.clear();
   if (!sqlite3_get_autocommit(s.db->getHandle())) ExecSimple("ROLLBACK", "Rolling back a failed batch");
   return false;
 }
@@ -774,6 +840,7 @@ void PlayerPrefs::RollbackBatch() {
   }
   s.batchDepth = 0;
   s.batchFailed = false;
+  s.known.clear();
   if (!sqlite3_get_autocommit(s.db->getHandle())) ExecSimple("ROLLBACK", "Rolling back a batch");
 }
 

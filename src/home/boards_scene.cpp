@@ -17,6 +17,7 @@
 #include "core/play_type.h"
 #include "engine/camera.h"
 #include "engine/canvas.h"
+#include "engine/format.h"
 #include "engine/image.h"
 #include "engine/layout_group.h"
 #include "engine/sprite.h"
@@ -126,6 +127,25 @@ void BoardChoice::Refresh() {
   if (eng::Text* name = boardName.get())
     name->text = board ? platform::Localization::GetText(BoardNameKey(board->name)) : std::string();
   if (eng::GameObject* button = chooseButton.get()) button->SetActive(board && board->HasPlayTypes() && s->IsUnlocked());
+  Update();
+}
+
+std::string BoardChoice::ScoreLine(const GameSelector* s) {
+  const BaseGameController* board = s ? s->currentGame.get() : nullptr;
+  const GameState* state = board ? board->BoardState() : nullptr;
+  if (!state || !s->IsUnlocked()) return {};
+  // the shown score follows the board's playback, as the play screen's counters do
+  return platform::Localization::GetText("Boards_Score_ID") + " " + eng::Format::N0(state->ShownScore()) + "   " +
+         platform::Localization::GetText("Home_Best_Score_ID") + " " + eng::Format::N0(state->ShownTopScore());
+}
+
+void BoardChoice::Update() {
+  eng::Text* label = score.get();
+  if (!label) return;
+  std::string line = ScoreLine(selector.get());
+  if (line == shownScore_) return;
+  shownScore_ = std::move(line);
+  label->text = shownScore_;
 }
 
 void BoardChoice::Choose() {
@@ -152,12 +172,14 @@ void BuildBoardsScene() {
   bg->raycastTarget = false;
   bg->gameObject()->AddComponent<SetThemeBackground>();
 
-  UiStyle::AddLocalizedLabel("Title", root, UB::FromTopLeft(540, 150, 800, 110), "Boards_Title_ID", 72)->font =
+  // below the shared coin bar
+  UiStyle::AddLocalizedLabel("Title", root, UB::FromTopLeft(540, 228, 700, 96), "Boards_Title_ID", 64)->font =
       BrandArt::TitleFont();
-  eng::Text* boardName = UiStyle::AddLabel("BoardName", root, UB::FromTopLeft(540, 250, 800, 80), "", 48, UiStyle::InkSoft());
+  eng::Text* boardName = UiStyle::AddLabel("BoardName", root, UB::FromTopLeft(540, 300, 800, 60), "", 44, UiStyle::InkSoft());
+  eng::Text* scoreLine = UiStyle::AddLabel("BoardScore", root, UB::FromTopLeft(540, 350, 900, 44), "", 34, UiStyle::InkSoft());
 
   // the board area, as in the play scene
-  eng::Image* panel = UB::AddImage("Board", root, UB::FromTopLeft(540, 860, 980, 980), eng::Sprite::Get("rounded_panel"),
+  eng::Image* panel = UB::AddImage("Board", root, UB::FromTopLeft(540, 870, 980, 980), eng::Sprite::Get("rounded_panel"),
                                    Color(1, 1, 1, 0.96f));
   panel->type = eng::Image::Type::Sliced;
   eng::GameObject* area = UB::CreateObject("BoardArea", panel->transform(), UB::Anchored({0.5f, 0.5f}, {0, 10}, {892, 892}));
@@ -196,7 +218,7 @@ void BuildBoardsScene() {
       UiStyle::AddPillButton("Btn_Boards_Choose", root, UB::FromTopLeft(540, 1760, 560, 140), kAccent, "Boards_Play_ID", true)
           ->gameObject();
 
-  UiStyle::AddIconButton("Btn_Boards_Home", root, UB::FromTopLeft(100, 150, 120, 120), "home", kAccent, [] {
+  UiStyle::AddIconButton("Btn_Boards_Home", root, UB::FromTopLeft(95, 232, 110, 110), "home", kAccent, [] {
     if (PlayManager* pm = PlayManager::Instance()) pm->LoadScene(Data::scene_home, false);
   });
 
@@ -232,6 +254,7 @@ void BuildBoardsScene() {
   choice->selector = selector;
   choice->chooseButton = chooseGo;
   choice->boardName = boardName;
+  choice->score = scoreLine;
   eng::Ref<BoardChoice> choiceRef(choice);
   chooseGo->GetComponent<eng::Button>()->onClick.AddListener([choiceRef] {
     if (choiceRef) choiceRef->Choose();

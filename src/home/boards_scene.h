@@ -10,19 +10,26 @@
 #include "board/game_selector.h"
 #include "engine/text.h"
 
-// Shows "Play this board" on pages of boards with play types and saves the choice.
+// Shows "Play this board" on pages of boards with play types and saves the choice, and the
+// page's score and best score as the board plays.
 class BoardChoice : public eng::Component {
  public:
   eng::Ref<GameSelector> selector;
   eng::Ref<eng::GameObject> chooseButton;
   eng::Ref<eng::Text> boardName;
+  eng::Ref<eng::Text> score;
 
   // The board of the page shown, when it has play types: saved, then home.
   void Choose();
   void Refresh();
+  // "Score 12   Best score 40" of the board shown; empty while it is locked.
+  static std::string ScoreLine(const GameSelector* s);
 
   void Start() override;
-  bool WantsUpdate() const override { return false; }
+  void Update() override;
+
+ private:
+  std::string shownScore_;
 };
 
 void BuildBoardsScene();

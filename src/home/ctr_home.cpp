@@ -126,12 +126,14 @@ void CtrHome::Start() {
   SetActive(Panel_DailyChallenge, true);
   gm->CheckUnlockDailyChallengeMenu();
   CheckUnlockDailyChallengeMenu_Home();
+  CheckMyHighStarScores();
+  CheckNumberOfThropy();
   SetGameSettings();
   gm->Check_MyRank_Leaderboard_High_Scores();
   CheckMyRank();
-  CheckNumberOfThropy();
   Check_Slider_Progress_Chest_Journey();
   Check_DailyReward();
+  RunTask(_Defer_CheckMyRank_Best_Levels(2.f));
   RefreshJourneyButton();
 }
 
@@ -199,8 +201,6 @@ void CtrHome::SetBottomPanelCentered() {
       if (gm) gm->go_date_DailyChallenge = date_switch_Timer_Daily_Challenge;
       break;
     case kPageRecords:
-      // The page has no RECORD tab: it opens on the collection.
-      if (indexRecord_Category == 1) Click_Record_Category_2();
       if (indexRecord_Category == 3) SetActive(Button_Leaderboard_MyRank, true);
       ShowCoinBar();
       if (gm) gm->go_date_DailyChallenge = date_switch_Timer_Daily_Challenge;
@@ -237,7 +237,7 @@ void CtrHome::Show_popup_settings_home() { ShowPopup("settings_home"); }
 void CtrHome::Click_Select_Language() { ShowPopup("select_language"); }
 void CtrHome::Show_popup_coins_shop() { ShowPopup("store"); }
 void CtrHome::Show_popup_boosters_shop() { ShowPopup("store"); }
-void CtrHome::Show_popup_dailyReward() { ShowPopup("store"); }
+void CtrHome::Show_popup_dailyReward() { ShowPopup("daily_reward_weekly"); }
 void CtrHome::Show_popup_bonusSpin() { ShowPopup("bonus_spin"); }
 
 void CtrHome::Click_TermsOfService() { OpenLink(Data::url_terms_of_Service); }
@@ -436,4 +436,7 @@ eng::Task CtrHome::_Defer_ReloadHome(float delayTime) {
 }
 #endif
 
-void CtrHome::CheckNumberOfThropy() { TrophyTallies::Recompute(eng::DateTime::Today()); }
+void CtrHome::CheckNumberOfThropy() {
+  TrophyTallies::Recompute(eng::DateTime::Today());
+  ShowTrophyTotals();
+}

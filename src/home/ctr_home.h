@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/ctr_base.h"
+#include "core/game_manager.h"
 #include "core/services_home.h"
 #include "engine/date_time.h"
 #include "engine/image.h"
@@ -19,6 +20,8 @@
 #include "home/scroll_snap.h"
 
 class CommonUI;
+class PanelRanking;
+class RainbowText;
 namespace lists {
 class DrawerCommandPanel;
 }
@@ -87,7 +90,7 @@ class CtrHome : public CtrBase, public HomeServices, public DatePickerHost {
   bool switchCollectionShow_Initial = true;
   bool switchLeaderboardShow_Initial = true;
   eng::Ref<eng::GameObject> Button_Leaderboard_MyRank;
-  // The records tabs (1 RECORD, 2 COLLECTION, 3 LEADERBOARD); the page shows tabs 2 and 3.
+  // The records tabs (1 RECORD, 2 COLLECTION, 3 LEADERBOARD).
   std::vector<eng::Ref<eng::GameObject>> Panel_Record_Category;
   std::vector<eng::Ref<eng::Image>> image_Record_Category;
   eng::Ref<eng::Text> textTitleRecord_Category;
@@ -99,7 +102,28 @@ class CtrHome : public CtrBase, public HomeServices, public DatePickerHost {
   eng::Ref<eng::Text> textCurrentLevel_Classic;
   eng::Ref<eng::Text> textRank_Classic;
   eng::Ref<eng::Text> textRank_Classic_Home;
-  std::string leaderboardID = "leaderboard_high_scores";
+  // The game-services board of high scores.
+  std::string leaderboardID = GameManager::LeaderboardId(GameManager::kLeaderboardHighScores);
+  // The RECORD tab: the period records, the multi-star merges (element i: i + 2 stars) and the
+  // trophy totals.
+  eng::Ref<eng::Text> textStars_Today;
+  eng::Ref<eng::Text> textStars_ThisWeek;
+  eng::Ref<eng::Text> textStars_ThisMonth;
+  eng::Ref<eng::Text> textStars_ThisYear;
+  std::vector<eng::Ref<eng::Text>> textStars_Multiple;
+  eng::Ref<eng::Text> textnumberOfTrophies_Gold_Total;
+  eng::Ref<eng::Text> textnumberOfTrophies_Silver_Total;
+  eng::Ref<eng::Text> textnumberOfTrophies_Bronze_Total;
+  // The best-levels rank widget.
+  eng::Ref<eng::GameObject> SubPanel_Leaderboard_Best_Levels;
+  eng::Ref<eng::Text> textRank_Best_Levels;
+  eng::Ref<RainbowText> rainbowRank_Best_Levels;  // draws the rank's rainbow tag
+  eng::Ref<eng::GameObject> image_Medal_Gold_Best_Levels;
+  eng::Ref<eng::GameObject> image_Medal_Silver_Best_Levels;
+  eng::Ref<eng::GameObject> image_Medal_Bronze_Best_Levels;
+  eng::Ref<eng::GameObject> focus_Icon_Hand_Best_Levels;
+  // The players the game services last handed out.
+  eng::Ref<PanelRanking> panelRanking;
 
   // Where the quit confirmation is made.
   eng::Ref<eng::Transform> popupLayer;
@@ -147,11 +171,24 @@ class CtrHome : public CtrBase, public HomeServices, public DatePickerHost {
   void GoToPanel(int index) override { SetBottomPanelIndex(index); }
 
   // --- records tabs and the home lists (ctr_home_records.cpp) ----------------------------------
+  void Click_Record_Category_1();
   void Click_Record_Category_2();
   void Click_Record_Category_3();
   void Set_Record_Category(int n);
   void Close_Record_Category(int n);
   void Click_Leaderboard_MyRank();
+  // Selects the RECORD tab and shows the records of today, this week, this month, this year.
+  void CheckMyHighStarScores();
+  void CheckMyRank_Best_Levels();
+  void Click_Leaderboard();
+  void Click_Leaderboard_Best_Levels();
+  // Loads the high-score board and its players' names into the cache, then shows them.
+  void LoadLeaderboardUsersData();
+  void Defer_Go_CurrentYear_For_Collection();
+  // The records tab's players button: the ranking panel, refreshed from the services.
+  void Click_Ranking();
+  // The rank text as the widget shows it (its tags are drawn by the rainbow label).
+  std::string RankText_Best_Levels() const;
   // A month's Go button of the collection: the calendar opens on that month.
   void Go_DailyChallenge_Month();
   // The levels page brings the level map to the player's next level.
@@ -233,6 +270,9 @@ class CtrHome : public CtrBase, public HomeServices, public DatePickerHost {
   eng::Task _Defer_CheckDaily();
   eng::Task _Defer_DrawerCommandPanel_Collection_BottomMenu(float delayTime);
   eng::Task _Defer_DrawerCommandPanel_Leaderboard_BottomMenu(float delayTime);
+  eng::Task _Defer_CheckMyRank_Best_Levels(float delayTime);
+  void ShowTrophyTotals();
+  void SetRankText_Best_Levels(const std::string& text);
 #ifdef MERGEBOARD_DEVELOPER
   eng::Task _Defer_ReloadHome(float delayTime);
 #endif

@@ -25,6 +25,8 @@
 #include "home/ctr_home.h"
 #include "home/lists/home_lists.h"
 #include "home/pop_in.h"
+#include "home/profile/ranking_list.h"
+#include "home/profile/records_page.h"
 #include "home/scroll_snap.h"
 #include "rewards/reward_granted_popup.h"
 #include "ui/popup_manager.h"
@@ -496,18 +498,18 @@ void BuildRecordsPage(Scene& s, eng::Transform* page) {
   CtrHome* ctr = s.ctr;
   PageTitle(page, "Page_Records_ID");
   eng::Ref<CtrHome> ref(ctr);
-  // The two tabs: the trophy collection and the leaderboard.
+  // The three tabs: the player's records, the trophy collection and the leaderboard.
   const struct {
     const char* name;
     const char* title;
     float x;
     void (CtrHome::*click)();
-  } tabs[] = {{"Btn_Record_Category_2", "COLLECTION", 300, &CtrHome::Click_Record_Category_2},
-              {"Btn_Record_Category_3", "LEADERBOARD", 780, &CtrHome::Click_Record_Category_3}};
-  ctr->image_Record_Category.push_back({});
+  } tabs[] = {{"Btn_Record_Category_1", "RECORD", 220, &CtrHome::Click_Record_Category_1},
+              {"Btn_Record_Category_2", "COLLECTION", 540, &CtrHome::Click_Record_Category_2},
+              {"Btn_Record_Category_3", "LEADERBOARD", 860, &CtrHome::Click_Record_Category_3}};
   for (const auto& t : tabs) {
     auto click = t.click;
-    eng::Button* tab = UB::AddButton(t.name, page, UB::FromTopLeft(t.x, 350, 460, 96), eng::Sprite::Get("button"),
+    eng::Button* tab = UB::AddButton(t.name, page, UB::FromTopLeft(t.x, 350, 310, 96), eng::Sprite::Get("button"),
                                      Color(1, 1, 1, 0.55f), "", [ref, click] {
                                        if (ref) (ref.get()->*click)();
                                      });
@@ -515,10 +517,12 @@ void BuildRecordsPage(Scene& s, eng::Transform* page) {
     tab->transition = eng::Selectable::Transition::Scale;
     eng::Image* on = Sliced("Selected", tab->transform(), UB::Stretch(), "button", kClassic);
     ctr->image_Record_Category.push_back(on);
-    Label("Text", tab->transform(), UB::Stretch(10, 10, 6, 12), "", 40, BrandArt::Ink())->text = t.title;
+    eng::Text* label = Label("Text", tab->transform(), UB::Stretch(10, 10, 6, 12), "", 34, BrandArt::Ink());
+    label->text = t.title;
     on->transform()->SetSiblingIndex(0);
   }
   eng::GameObject* frame = Frame("Frame_Records", page, 960, 1100);
+  eng::GameObject* record = RecordsPage::BuildRecordTab(ctr, frame->transform());
   eng::GameObject* collection = UB::CreateObject("Panel_Collection", frame->transform(), UB::Stretch(24, 24, 24, 24));
   lists::HomeLists built;
   lists::BuildCollection(collection->transform(), built, [ref] {
@@ -530,7 +534,7 @@ void BuildRecordsPage(Scene& s, eng::Transform* page) {
   leaderboard->SetActive(false);
   ctr->Panel_Collection = collection;
   ctr->Panel_Leaderboard = leaderboard;
-  ctr->Panel_Record_Category = {{}, collection, leaderboard};
+  ctr->Panel_Record_Category = {record, collection, leaderboard};
   ctr->DrawerCommandPanel_Collection = built.collectionDrawer;
   ctr->DrawerCommandPanel_Leaderboard = built.leaderboardDrawer;
   eng::Button* myRank = UiStyle::AddPillButton("Button_Leaderboard_MyRank", page, UB::FromTopLeft(540, 1580, 420, 120),
@@ -652,6 +656,7 @@ void BuildHomeScene() {
       {Kvo::RewardGrantedPopup::kPopupId, eng::Ref<Kvo::Popup>(Kvo::RewardGrantedPopup::Build(popups->transform()))});
 
   CtrHome* ctr = s.ctr;
+  ctr->panelRanking = RecordsPage::BuildPanelRanking(popups->transform());
   ctr->bottomMenu = pager;
   ctr->indexBottomMenu = CtrHome::kPageHome;
   for (eng::Transform* page : s.pages) ctr->Canvas_ScrollPanel.push_back(page->gameObject());

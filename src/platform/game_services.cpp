@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/format.h"
 #include "engine/log.h"
 #include "engine/settings.h"
 #include "platform/data_folder.h"
@@ -283,6 +284,47 @@ void GameServices::GetPlayerScore(const std::string& leaderboard, std::function<
   }
   PostGuarded([score, done = std::move(done)] {
     if (done) done(score);
+  });
+}
+
+void GameServices::LoadScores(const std::string& leaderboard, std::function<void(std::vector<LeaderboardScore>)> done) {
+  Note(GameServicesRequest::Kind::LoadScores, leaderboard);
+  std::vector<LeaderboardScore> scores;
+  if (S().signedIn) {
+    Load();
+    if (auto* b = FindBoard(leaderboard)) {
+      std::vector<Entry> sorted = *b;
+      std::stable_sort(sorted.begin(), sorted.end(), [](const Entry& x, const Entry& y) { return x.score > y.score; });
+      const LeaderboardBoard ranked = Ranked(leaderboard, *b);
+      for (size_t i = 0; i < sorted.size(); ++i)
+        scores.push_back({ranked.rows[i].rank, sorted[i].id, sorted[i].score, eng::Format::N0(sorted[i].score)});
+    }
+  }
+  PostGuarded([scores = std::move(scores), done = std::move(done)]() mutable {
+    if (done) done(std::move(scores));
+  });
+}
+
+void GameServices::LoadUsers(const std::vector<std::string>& ids, std::function<void(std::vector<UserProfile>)> done) {
+  Note(GameServicesRequest::Kind::LoadUsers);
+  std::vector<UserProfile> profiles;
+  if (S().signedIn) {
+    Load();
+    for (const std::string& id : ids) {
+      bool found = false;
+      for (const auto& [bid, entries] : S().boards) {
+        for (const auto& e : entries)
+          if (e.id == id) {
+            profiles.push_back({e.id, e.name});
+            found = true;
+            break;
+          }
+        if (found) break;
+      }
+    }
+  }
+  PostGuarded([profiles = std::move(profiles), done = std::move(done)]() mutable {
+    if (done) done(std::move(profiles));
   });
 }
 

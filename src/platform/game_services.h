@@ -26,6 +26,21 @@ struct LeaderboardBoard {
   std::vector<LeaderboardRow> rows;  // best first
 };
 
+// One score of a leaderboard as the services hand it out: the rank, whose it is (the player
+// id, never a name) and the value as the services format it.
+struct LeaderboardScore {
+  int rank = 0;
+  std::string userId;
+  long long value = 0;
+  std::string formattedValue;
+};
+
+// A player's public profile. The name is whatever that player typed: show it as plain text.
+struct UserProfile {
+  std::string id;
+  std::string userName;
+};
+
 // The leaderboard screen, drawn by the UI layer as a full-screen overlay
 // (kOverlaySortingOrder). It calls `close` when the player dismisses it.
 class ILeaderboardView {
@@ -37,7 +52,7 @@ class ILeaderboardView {
 
 // One call of the game, as the client saw it (tests read these).
 struct GameServicesRequest {
-  enum class Kind { SignIn, SubmitScore, GetRank, GetScore, ShowScreen } kind = Kind::SignIn;
+  enum class Kind { SignIn, SubmitScore, GetRank, GetScore, ShowScreen, LoadScores, LoadUsers } kind = Kind::SignIn;
   std::string leaderboard;  // "" for sign-in and the all-boards screen
   long long value = 0;      // the submitted score
 };
@@ -60,6 +75,12 @@ class GameServices {
   static void GetPlayerRank(const std::string& leaderboard, std::function<void(long long rank)> done);
   // 0 when the player has no score there or is signed out.
   static void GetPlayerScore(const std::string& leaderboard, std::function<void(long long score)> done);
+
+  // The scores of a board, best first; empty while signed out or for an unknown board.
+  static void LoadScores(const std::string& leaderboard, std::function<void(std::vector<LeaderboardScore>)> done);
+  // The profiles of the players it knows among `ids`, in the order asked; unknown ids are left
+  // out, so a profile's place in the answer says nothing about whose it is. Empty while signed out.
+  static void LoadUsers(const std::vector<std::string>& ids, std::function<void(std::vector<UserProfile>)> done);
 
   // Open the leaderboard screen (all boards, or one); false while signed out.
   static bool ShowLeaderboardsUI();

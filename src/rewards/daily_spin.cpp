@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/data.h"
 #include "core/game_manager.h"
 #include "core/services_rewards.h"
 #include "core/sound_list.h"
@@ -25,6 +26,7 @@ using P = eng::PlayerPrefs;
 using UB = eng::UIBuilder;
 using Kind = RewardTables::GameBoostType;
 constexpr float kPi = 3.14159265f;
+const char* const kTickClip = "spin_tick";
 
 const char* KindArt(Kind k) {
   switch (k) {
@@ -91,6 +93,21 @@ RewardTables::Segment Decode(int stored) {
 }
 
 }  // namespace spin
+
+// --- pointer -----------------------------------------------------------------------------------
+
+void PopupTongue::Awake() {
+  source = GetComponent<eng::AudioSource>();
+  if (!source) source = gameObject()->AddComponent<eng::AudioSource>();
+  if (source) source->SetClip(eng::AudioClip::Load(Data::path_sound + kTickClip));
+}
+
+void PopupTongue::OnPegHit() {
+  ++ticks;
+  if (!source) return;
+  source->SetVolume(Data::VolumeEffect());
+  source->Play();
+}
 
 // --- prize popup -------------------------------------------------------------------------------
 
@@ -341,8 +358,24 @@ void PopupBonusSpin::Update() {
     } else {
       break;
     }
+    TickPegs(wheel->localRotation(), angle);
     wheel->SetLocalRotation(angle);
   }
+}
+
+// A peg sits between every two prizes; one passes the pointer (at the top) each time the turn
+// crosses a segment boundary.
+void PopupBonusSpin::TickPegs(float from, float to) {
+  if (boosts.empty()) return;
+  float delta = std::fmod(to - from, 360.f);
+  if (delta > 180.f) delta -= 360.f;
+  if (delta < -180.f) delta += 360.f;
+  const float seg = 360.f / static_cast<float>(boosts.size());
+  const float before = std::floor((turned_ + seg * 0.5f) / seg);
+  turned_ += delta;
+  const float after = std::floor((turned_ + seg * 0.5f) / seg);
+  // A fast step can pass two pegs; each is a hit.
+  for (float n = std::fabs(after - before); n > 0.5f && tongue; n -= 1.f) tongue->OnPegHit();
 }
 
 int PopupBonusSpin::CheckSpin() {
@@ -410,10 +443,19 @@ PopupBonusSpin* PopupBonusSpin::Build(eng::Transform* parent) {
                                  eng::Sprite::Get("circle"), UiStyle::Warm());
   hub->raycastTarget = false;
   UB::AddImage("Star", hub->transform(), UB::Stretch(30, 30, 30, 30), eng::Sprite::Get("star_gold"))->raycastTarget = false;
+  // The pegs on the rim, between the prizes.
+  for (int i = 0; i < n; ++i) {
+    const float rad = (static_cast<float>(i) + 0.5f) * 2.f * kPi / static_cast<float>(n);
+    eng::Image* peg = UB::AddImage("Peg_" + std::to_string(i), disc->transform(),
+                                   UB::Anchored({0.5f, 0.5f}, {-std::sin(rad) * 362.f, std::cos(rad) * 362.f}, {26, 26}),
+                                   eng::Sprite::Get("circle"), UiStyle::Warm());
+    peg->raycastTarget = false;
+  }
   eng::Image* pointer = UB::AddImage("Tongue", wheelHolder->transform(), UB::Anchored({0.5f, 1}, {0, 30}, {110, 130}),
                                      eng::Sprite::Get("wheel_pointer"), UiStyle::Danger());
   pointer->preserveAspect = true;
   pointer->raycastTarget = false;
+  popup->tongue = pointer->gameObject()->AddComponent<PopupTongue>();
 
   eng::Ref<PopupBonusSpin> self(popup);
   eng::Button* buy = UiStyle::AddPillButton("Button_BuyPlay", panel->transform(), UB::Anchored({0.5f, 0}, {190, 120}, {380, 150}),

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/event.h"
+#include "engine/audio.h"
 #include "engine/button.h"
 #include "engine/image.h"
 #include "engine/task.h"
@@ -48,6 +49,16 @@ class PopupRewardWheel : public eng::Component {
   bool WantsUpdate() const override { return false; }
 };
 
+// The pointer at the top of the wheel: ticks whenever a peg of the wheel runs past it.
+class PopupTongue : public eng::Component {
+ public:
+  eng::Ref<eng::AudioSource> source;
+  int ticks = 0;
+  void Awake() override;
+  void OnPegHit();
+  bool WantsUpdate() const override { return false; }
+};
+
 class PopupRewardPopup : public Kvo::Popup {
  public:
   static inline const std::string kPopupId = "spin_reward";
@@ -73,6 +84,7 @@ class PopupBonusSpin : public Kvo::Popup {
   static inline const std::string kPlacement = "RV_daily_spin_free";
 
   eng::Ref<eng::RectTransform> wheel;
+  eng::Ref<PopupTongue> tongue;
   bool spin = false, stopspin = false;
   eng::Ref<eng::GameObject> coins, button_Ads;
   std::vector<eng::Ref<PopupRewardWheel>> boosts;
@@ -108,6 +120,9 @@ class PopupBonusSpin : public Kvo::Popup {
   float offset_ = 0;
   float stepTime_ = 0;
   int driveSteps_ = 0, brakeSteps_ = 0, driveTarget_ = 0;
+  // The wheel's turn since it was built, unwrapped, for the pegs passing the pointer.
+  float turned_ = 0;
+  void TickPegs(float from, float to);
   static int TotalBrakeSteps();
 };
 

@@ -11,6 +11,8 @@
 #include "engine/ui_builder.h"
 #include "rewards/daily_reward_7days.h"
 #include "rewards/daily_spin.h"
+#include "rewards/daily_reward_weekly.h"
+#include "home/ctr_home.h"
 #include "rewards/reward_granted_popup.h"
 #include "ui/ui_style.h"
 #include "ui/popup_manager.h"
@@ -87,6 +89,7 @@ void AddRewardsToHomeScene() {
   Register<CalendarPopup_7days>(layer, CalendarPopup_7days::kPopupId, "the home scene");
   Register<PopupBonusSpin>(layer, PopupBonusSpin::kPopupId, "the home scene");
   Register<PopupRewardPopup>(layer, PopupRewardPopup::kPopupId, "the home scene");
+  Register<PopupDailyReward>(layer, PopupDailyReward::kPopupId, "the home scene");
   // The service outlives the scene; the home controller asks it on arrival.
   CalendarManager::Instance();
 
@@ -96,6 +99,9 @@ void AddRewardsToHomeScene() {
     return;
   }
   EdgeButton(page, "Btn_DailyReward_7days", "calendar", 984, 370, UiStyle::Warm(), [] { CalendarManager::Instance()->ShowCalendar(); });
+  EdgeButton(page, "Btn_DailyReward_Weekly", "gift", 984, 500, UiStyle::Gold(), [] {
+    if (CtrHome* home = eng::Object::FindObjectOfType<CtrHome>()) home->Show_popup_dailyReward();
+  });
   eng::Button* spinButton = EdgeButton(page, "Btn_BonusSpin", "spin_wheel", 984, 240, UiStyle::Accent(), {});
   auto* entry = spinButton->gameObject()->AddComponent<PopupBonusSpinButton>();
   eng::Ref<PopupBonusSpinButton> ref(entry);

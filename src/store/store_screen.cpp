@@ -85,6 +85,7 @@ void WriteThemeIntoSavedGames(const std::string& themeId) {
   auto write = [&](std::string_view id) { progress.SetSavedThemeId(std::string(id), themeId); };
   for (std::string_view id : GameIds::kMerged) write(id);
   for (std::string_view id : GameIds::kPathMerge) write(id);
+  write(GameIds::Make10);
   write(GameIds::Bricks2048);
   const std::string& current = progress.CurrentGameId();
   if (!current.empty() && !GameIds::IsKnown(current)) write(current);

@@ -851,6 +851,35 @@ const Flow kRewardFlows[] = {
        // A prize left saved is offered again, not paid by the start itself.
        return Expect(started.progress.coins + started.Stocks() == now.progress.coins + now.Stocks(), "the start paid the prize");
      }},
+    // The weekly reward's fourth tile: its coins, the tile and the claim time land in one commit.
+    {"a weekly reward tile claimed",
+     [] {
+       UserProgress::Record r;
+       r.coins = 100;
+       r.stage_level = 1;
+       SeedReturningPlayer(r);
+       P::SetInt("LatestDay", 2);
+       P::SetString("DateReward", "03/15/2026 08:00:00");  // Sunday, 25 hours before the start
+     },
+     nullptr,
+     [](Player& p, const auto&) {
+       if (!AtHome(p) || !p.Tap("Btn_DailyReward_Weekly")) return Player::Failed("no weekly reward button");
+       p.Seconds(0.6f);
+       if (!p.Tap("ButtonClaimReward")) return Player::Failed("no weekly claim");
+       p.Seconds(2.f);
+       return true;
+     },
+     {"LatestDay"},
+     [](const Saved& base, const Saved& end, const Saved& now, const std::string&) {
+       if (end.progress.coins <= base.progress.coins || end.ints.at("LatestDay") != 3)
+         return std::string("the uncut run was not paid");
+       const int coins = now.progress.coins, tile = now.ints.at("LatestDay");
+       const bool sound = (coins == base.progress.coins && tile == 2) || (coins == end.progress.coins && tile == 3);
+       return Expect(sound, "coins " + std::to_string(coins) + " with the tile " + std::to_string(tile));
+     },
+     [](const Saved&, const Saved&, const Saved& now, const Saved& started) {
+       return Expect(started.progress.coins == now.progress.coins, "the start changed the coins");
+     }},
     // A chest of a passed journey level on the level map: its coins and its claimed mark land in
     // one commit.
     {"a level map chest claimed",

@@ -1,12 +1,12 @@
 // The carousel of every board, reached from the home screen: one page per board, a locked board
 // behind its price, the path-merge board played to its game over and restarted, and the choice
 // that makes the home screen's play buttons start a board's presets.
+#include "art/effect_library.h"
 #include "board/board_list.h"
 #include "board/game_selector.h"
 #include "core/data.h"
 #include "core/pref_keys.h"
 #include "engine/json_record.h"
-#include "engine/effect_library.h"
 #include "home/boards_scene.h"
 #include "home_fixture.h"
 #include "modes/bricks2048/bricks2048_prefabs.h"
@@ -21,7 +21,7 @@ class BoardsCarousel : public HomeTest {
  protected:
   void SetUp() override {
     HomeTest::SetUp();
-    eng::EffectLibrary::RegisterStandardEffects();
+    art::EffectLibrary::RegisterStandardEffects();
     RegisterMergeBoardPrefab();
     RegisterPathMergePrefabs();
     RegisterMake10Prefabs();

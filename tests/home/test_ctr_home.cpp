@@ -243,7 +243,7 @@ TEST_F(CtrHomeTest, CentringTheStoreTwiceSetsItUpTwice) {
 
 TEST_F(CtrHomeTest, TheMyRankButtonShowsOnlyWithTheLeaderboardTab) {
   CtrHome* home = StartHome();
-  for (int tab : {2, 3}) {
+  for (int tab : {1, 2, 3}) {
     home->indexRecord_Category = tab;
     home->SetBottomPanelIndex(CtrHome::kPageRecords);
     engine->StepSeconds(1.f);

@@ -197,7 +197,9 @@ TEST_F(HomeListsTest, TrophyCollectionHasAYearRowPerYearSince2022WithNestedTroph
   for (const char* k : {"Bronze", "Silver", "Gold"}) P::SetInt(lists::TrophyMonthKey(k, 2024, 4), 1);
   P::SetInt(lists::TrophyMonthKey("Bronze", 2024, 3), 2);
   ctr->SetBottomPanelIndex(CtrHome::kPageRecords);
-  engine->StepSeconds(1.5f);
+  engine->StepSeconds(0.5f);
+  Tap("Btn_Record_Category_2");  // the page opens on the player's records
+  engine->StepSeconds(1.0f);
   CollectionGridLumo* list = Collection();
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->GetItemsCount(), 5);  // 2026 .. 2022 on 16 March 2026

@@ -2,6 +2,9 @@
 // prize the wheel stops on is the prize paid, and a kill at any step pays cost and prize once.
 #include "rewards/daily_spin.h"
 
+#include <cmath>
+
+#include "engine/audio.h"
 #include "engine/random.h"
 #include "rewards_flow_fixture.h"
 
@@ -140,6 +143,40 @@ TEST_F(SpinTest, UnreadableSpinTimesCountAsNoSpinYet) {
     ASSERT_NE(eng::GameObject::Find("Btn_BonusSpin"), nullptr);
     Quit();
   }
+}
+
+TEST_F(SpinTest, ThePointerTicksOnceForEveryPegThatPassesIt) {
+  eng::Random::Seed(3);
+  LaunchToHome();
+  OpenWheel();
+  const int pegs = static_cast<int>(Wheel()->boosts.size());
+  const float seg = 360.f / static_cast<float>(pegs);
+  eng::Audio::ClearRecord();
+  Wheel()->BuyStartSpin();
+  // The pegs sit between the prizes; count the boundaries the wheel's turn crosses, frame by frame.
+  float turned = 0, last = Wheel()->wheel->localRotation();
+  int crossed = 0;
+  for (float t = 0; t < 12.f && !IsShown(Prize()); t += kDt) {
+    Frame();
+    float d = std::fmod(Wheel()->wheel->localRotation() - last, 360.f);
+    if (d > 180.f) d -= 360.f;
+    if (d < -180.f) d += 360.f;
+    last = Wheel()->wheel->localRotation();
+    const float before = std::floor((turned + seg * 0.5f) / seg);
+    turned += d;
+    crossed += static_cast<int>(std::fabs(std::floor((turned + seg * 0.5f) / seg) - before));
+  }
+  ASSERT_TRUE(IsShown(Prize()));
+  auto ticks = [] {
+    int n = 0;
+    for (const eng::AudioEvent& e : eng::Audio::Record())
+      if (e.clip == "spin_tick" && e.action == "Play" && e.source == "Tongue") ++n;
+    return n;
+  };
+  EXPECT_GT(crossed, 3 * 8) << "the wheel turned a few times";
+  EXPECT_EQ(ticks(), crossed);
+  Seconds(1.f);
+  EXPECT_EQ(ticks(), crossed) << "a wheel at rest is silent";
 }
 
 TEST_F(SpinTest, AKillAtAnyStepPaysThePriceAndThePrizeOnce) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "art/effect_library.h"
 #include "board/boosters_helper.h"
 #include "board/engine_random_source.h"
 #include "board/figures.h"
@@ -10,7 +11,6 @@
 #include "board/piece_pointer.h"
 #include "board/wave_algorithm.h"
 #include "core/user_progress.h"
-#include "engine/effect_library.h"
 #include "engine/effects.h"
 #include "engine/log.h"
 #include "engine/prefab_registry.h"
@@ -35,7 +35,7 @@ constexpr float kMargin = 0.04f;
 void GameController_Make10::RegisterCoinVfx() {
   if (eng::PrefabRegistry::Has(kCoinVfx)) return;
   eng::Effects::Register(kCoinVfx, eng::Prefab{kCoinVfx, [](eng::Transform* parent) {
-                                                 return eng::EffectLibrary::CoinBurst(parent);
+                                                 return art::EffectLibrary::CoinBurst(parent);
                                                }},
                          kCoinVfxLifetime);
 }

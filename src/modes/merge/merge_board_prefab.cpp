@@ -1,21 +1,21 @@
 #include "modes/merge/merge_board_prefab.h"
 
+#include "art/effect_library.h"
 #include "board/brick.h"
 #include "board/brick_templates.h"
 #include "board/destroy_vfx.h"
+#include "board/goal_panels.h"
 #include "board/play_sfx.h"
+#include "board/set_theme_color.h"
 #include "board/sound_collection.h"
 #include "core/data.h"
 #include "engine/audio.h"
+#include "engine/effects.h"
 #include "engine/graphic.h"
 #include "engine/prefab_registry.h"
 #include "engine/tween_shortcuts.h"
 #include "engine/ui_builder.h"
 #include "modes/merge/game_controller_merged.h"
-#include "board/goal_panels.h"
-#include "board/set_theme_color.h"
-#include "engine/effect_library.h"
-#include "engine/effects.h"
 
 namespace {
 using UB = eng::UIBuilder;
@@ -97,7 +97,7 @@ eng::GameObject* BuildMergeBoard(eng::Transform* parent) {
 void RegisterMergeBoardPrefab() {
   DestroyVfx::Register();
   if (!eng::Effects::Has("StarVFX_3"))
-    eng::Effects::Register("StarVFX_3", {"StarVFX_3", [](eng::Transform* p) { return eng::EffectLibrary::StarBurst(p); }},
+    eng::Effects::Register("StarVFX_3", {"StarVFX_3", [](eng::Transform* p) { return art::EffectLibrary::StarBurst(p); }},
                            1.5f);
   if (eng::PrefabRegistry::Has(kMergeBoardPrefabPath)) return;
   eng::PrefabRegistry::Register(kMergeBoardPrefabPath, eng::Prefab{kMergeBoardPrefabPath, BuildMergeBoard});

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <memory>
 
+#include "art/effect_library.h"
 #include "board/move_helper.h"
 #include "board/no_path_warning.h"
 #include "board/wave_algorithm.h"
 #include "core/user_progress.h"
-#include "engine/effect_library.h"
 #include "engine/effects.h"
 #include "engine/log.h"
 #include "engine/prefab_registry.h"
@@ -38,7 +38,7 @@ constexpr float kPopStartScale = 0.3f;
 void GameController::RegisterCoinVfx() {
   if (eng::PrefabRegistry::Has(kCoinVfx)) return;
   eng::Effects::Register(kCoinVfx, eng::Prefab{kCoinVfx, [](eng::Transform* parent) {
-                                                 return eng::EffectLibrary::CoinBurst(parent);
+                                                 return art::EffectLibrary::CoinBurst(parent);
                                                }},
                          kCoinVfxLifetime);
 }

@@ -164,4 +164,73 @@ TEST_F(Make10Test, WhenNoWaitingFigureFitsTheGameIsOverAtOnce) {
   EXPECT_FALSE(DropAt(board, 1, {2, 3}));
 }
 
+// The player's own path: the press, the drag and the release go through the pointer events of
+// the figure's slot, and the release lands the figure on the cells under its bricks.
+class Make10DragTest : public Make10Test {
+ protected:
+  // The canvas point where the finger goes so that the lifted figure's lowest brick rides over
+  // the middle of `cell` (the figure is held verticalOffset above the finger).
+  static eng::Vector2 FingerFor(GameController_Make10* board, int slot, Vector2Int cell) {
+    eng::Vector2 corners[4];
+    board->fieldTransform->GetWorldCorners(corners);
+    const eng::Vector2 size = board->GetWorldBrickSize();
+    eng::Vector2 aim = eng::Input::ScreenToCanvas(
+        {corners[0].x + (cell.x + 0.5f) * size.x, corners[0].y + (cell.y + 0.5f) * size.y});
+    aim.y += Slot(board, slot)->verticalOffset * board->transform()->lossyScale().y;
+    return aim;
+  }
+  static eng::Vector2 Home(GameController_Make10* board, int slot) {
+    return eng::Input::ScreenToCanvas(Slot(board, slot)->transform()->position());
+  }
+
+  void Drag(eng::Vector2 from, eng::Vector2 to) {
+    eng::Input::InjectPointerDown(from);
+    Frame();
+    constexpr int kSteps = 12;
+    for (int i = 1; i <= kSteps; ++i) {
+      eng::Input::InjectPointerMove(from + (to - from) * (static_cast<float>(i) / kSteps));
+      Frame();
+    }
+    Seconds(0.3f);  // the figure catches up with the finger
+    eng::Input::InjectPointerUp(to);
+    Frame();
+  }
+};
+
+TEST_F(Make10DragTest, AFigureReleasedOverFreeCellsLandsOnThem) {
+  auto* board = MakeBoard(Saved({". . . . .", ". . . . .", ". . . . .", ". . . . .", "4 . . . ."},
+                                {1, 0, 0}, {{2, 4}, {1}, {1}}, {0, 0, 0}));
+  // the bar of two, lying, with its 2 over (2, 0) and its 4 over (3, 0): the row makes ten
+  Drag(Home(board, 0), FingerFor(board, 0, {2, 0}));
+  EXPECT_EQ(board->figures, (std::vector<int>{-1, 0, 0}));
+  EXPECT_TRUE(Slot(board, 0)->bricks.empty());
+  Settle(board);
+  EXPECT_EQ(Rows(board), ". . . . .\n. . . . .\n. . . . .\n. . . . .\n. . . . .\n");
+  EXPECT_EQ(board->gameState->Score(), 2 + 1);
+}
+
+TEST_F(Make10DragTest, AFigureReleasedOffTheGridOrOverABrickGlidesBackWhole) {
+  auto* board = MakeBoard(Saved({". . . . .", ". . . . .", ". . . . .", ". . . . .", ". . 5 . ."},
+                                {1, 0, 0}, {{2, 4}, {1}, {1}}, {0, 0, 0}));
+  const std::string before = Rows(board);
+  const eng::Vector2 home = Home(board, 0);
+  struct Case {
+    const char* where;
+    Vector2Int cell;
+  } cases[] = {{"its 4 beyond the right edge", {4, 2}}, {"its 2 over the 5", {2, 0}}, {"below the grid", {1, -3}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    Drag(home, FingerFor(board, 0, c.cell));
+    Seconds(0.5f);
+    EXPECT_EQ(Rows(board), before);
+    EXPECT_EQ(SlotNumbers(board, 0), (std::vector<int>{2, 4}));
+    EXPECT_EQ(board->figures[0], 1);
+    EXPECT_LT(eng::Vector2::Distance(Home(board, 0), home), 1.f) << "back in its slot";
+  }
+  // and it still lands where it fits
+  Drag(home, FingerFor(board, 0, {0, 1}));
+  EXPECT_EQ(board->figures[0], -1);
+  EXPECT_EQ(Rows(board), ". . . . .\n. . . . .\n. . . . .\n2 4 . . .\n. . 5 . .\n");
+}
+
 }  // namespace

@@ -1,15 +1,15 @@
-#include "engine/sprite_art.h"
+#include "art/sprite_art.h"
 
 #include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <functional>
+#include <vector>
 
-#include "engine/log.h"
+#include "engine/sprite_art.h"
 
-namespace eng {
+namespace art {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -1424,85 +1424,11 @@ const std::vector<Entry>& Catalogue() {
   return kAll;
 }
 
-const Entry* Find(std::string_view name) {
-  for (const Entry& e : Catalogue())
-    if (e.name == name) return &e;
-  return nullptr;
-}
-
-int BorderFor(const Entry& e, int w, int h) {
-  if (e.border <= 0) return 0;
-  int m = std::min(w, h);
-  return std::max(0, std::min(static_cast<int>(std::ceil(e.border * m)), (m - 1) / 2));
-}
-
 }  // namespace
 
-bool SpriteArt::Has(std::string_view name) { return Find(name) != nullptr; }
-
-bool SpriteArt::IsTinted(std::string_view name) {
-  const Entry* e = Find(name);
-  return e && e->tinted;
+void RegisterSprites() {
+  for (const Entry& e : Catalogue())
+    eng::SpriteArt::Register({std::string(e.name), e.tinted, e.frame == Frame::Square, e.defW, e.defH, e.border, e.draw});
 }
 
-int SpriteArt::SliceBorder(std::string_view name, int width, int height) {
-  const Entry* e = Find(name);
-  if (!e || width <= 0 || height <= 0) return 0;
-  return BorderFor(*e, width, height);
-}
-
-std::optional<SpriteSpec> SpriteArt::DefaultSpec(std::string_view name) {
-  const Entry* e = Find(name);
-  if (!e) return std::nullopt;
-  return SpriteSpec{std::string(e->name), e->defW, e->defH, BorderFor(*e, e->defW, e->defH)};
-}
-
-std::vector<std::string> SpriteArt::Names() {
-  std::vector<std::string> out;
-  for (const Entry& e : Catalogue()) out.emplace_back(e.name);
-  return out;
-}
-
-std::optional<Bitmap> SpriteArt::Draw(std::string_view name, int width, int height) {
-  const Entry* e = Find(name);
-  if (!e) {
-    Debug::LogWarning("[SpriteArt] Unknown sprite '" + std::string(name) + "'");
-    return std::nullopt;
-  }
-  if (width <= 0 || height <= 0 || width > kMaxSize || height > kMaxSize) {
-    Debug::LogWarning("[SpriteArt] Bad size " + std::to_string(width) + "x" + std::to_string(height) +
-                      " for sprite '" + std::string(name) + "'");
-    return std::nullopt;
-  }
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    Debug::LogError("[SpriteArt] Cannot create a " + std::to_string(width) + "x" + std::to_string(height) +
-                    " surface for '" + std::string(name) + "'");
-    cairo_surface_destroy(surface);
-    return std::nullopt;
-  }
-  cairo_t* cr = cairo_create(surface);
-  cairo_set_antialias(cr, CAIRO_ANTIALIAS_BEST);
-  if (e->frame == Frame::Square) {
-    double s = std::min(width, height);
-    cairo_translate(cr, (width - s) / 2, (height - s) / 2);
-    cairo_scale(cr, s / 100, s / 100);
-  }
-  e->draw(cr, width, height);
-  cairo_destroy(cr);
-  cairo_surface_flush(surface);
-
-  Bitmap bmp;
-  bmp.width = width;
-  bmp.height = height;
-  bmp.pixels.resize(static_cast<size_t>(width) * height);
-  const unsigned char* data = cairo_image_surface_get_data(surface);
-  int stride = cairo_image_surface_get_stride(surface);
-  for (int y = 0; y < height; ++y)
-    std::memcpy(&bmp.pixels[static_cast<size_t>(y) * width], data + static_cast<size_t>(y) * stride,
-                static_cast<size_t>(width) * 4);
-  cairo_surface_destroy(surface);
-  return bmp;
-}
-
-}  // namespace eng
+}  // namespace art

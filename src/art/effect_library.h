@@ -1,10 +1,13 @@
 #pragma once
-// Ready-made screen effects, built from images, tweens and particle emitters. Each builder
+// The game's ready-made screen effects, built from images, tweens and particle emitters. Each builder
 // makes a UI object (a RectTransform root) that plays at once and looks right at any size:
 // its layers stretch over the root and its particles scale with the root's height.
 #include "engine/object.h"
 
-namespace eng {
+namespace art {
+
+using eng::GameObject;
+using eng::Transform;
 
 class EffectLibrary {
  public:
@@ -27,4 +30,4 @@ class EffectLibrary {
   static void RegisterStandardEffects();
 };
 
-}  // namespace eng
+}  // namespace art

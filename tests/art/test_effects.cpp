@@ -3,13 +3,13 @@
 #include <cmath>
 #include <string>
 
-#include "engine/effect_library.h"
+#include "art/effect_library.h"
 #include "engine/effects.h"
 #include "engine/image.h"
 #include "engine/log.h"
 #include "engine/prefab_registry.h"
 #include "engine/time.h"
-#include "ui_fixture.h"
+#include "engine/ui_fixture.h"
 
 using namespace eng;
 
@@ -95,7 +95,7 @@ class StandardEffects : public EffectsTest, public ::testing::WithParamInterface
 // Each effect shows up where it was spawned, and nothing of it is left after its lifetime.
 TEST_P(StandardEffects, ShowsAtItsPlaceAndLeavesNothing) {
   const StandardCase& c = GetParam();
-  EffectLibrary::RegisterStandardEffects();
+  art::EffectLibrary::RegisterStandardEffects();
   const Color bg{0.1f, 0.12f, 0.22f, 1};
   UIBuilder::AddImage("Bg", canvas->transform(), UIBuilder::Stretch(), {}, bg);
   GameObject* field = Box("Field", 540, 960, 900, 900);

@@ -1,4 +1,4 @@
-#include "engine/effect_library.h"
+#include "art/effect_library.h"
 
 #include <cmath>
 #include <vector>
@@ -10,7 +10,8 @@
 #include "engine/tween_shortcuts.h"
 #include "engine/ui_builder.h"
 
-namespace eng {
+namespace art {
+using namespace eng;
 namespace {
 
 constexpr Color Rgb(int r, int g, int b, float a = 1.f) {
@@ -346,4 +347,4 @@ void EffectLibrary::RegisterStandardEffects() {
   Effects::Register("ConfettiVFX", {"ConfettiVFX", [](Transform* p) { return Confetti(p); }}, 3.8f, true);
 }
 
-}  // namespace eng
+}  // namespace art

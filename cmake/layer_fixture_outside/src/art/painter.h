@@ -1,0 +1,3 @@
+#pragma once
+// The art paints with Cairo: allowed.
+#include <cairo.h>

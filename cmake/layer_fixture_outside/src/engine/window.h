@@ -1,0 +1,3 @@
+#pragma once
+// The engine stands for SDL: allowed.
+#include <SDL.h>
