@@ -7,7 +7,7 @@
 #include "board/input_controller.h"
 #include "board/move_helper.h"
 #include "core/user_progress.h"
-#include "engine/effect_library.h"
+#include "art/effect_library.h"
 #include "engine/effects.h"
 #include "engine/log.h"
 #include "engine/prefab_registry.h"
@@ -39,7 +39,7 @@ void SetTouchable(NumberedBrick* brick, bool on) {
 void GameController_2048Bricks::RegisterCoinVfx() {
   if (eng::PrefabRegistry::Has(kCoinVfx)) return;
   eng::Effects::Register(kCoinVfx, eng::Prefab{kCoinVfx, [](eng::Transform* parent) {
-                                                 return eng::EffectLibrary::CoinBurst(parent);
+                                                 return art::EffectLibrary::CoinBurst(parent);
                                                }},
                          kCoinVfxLifetime);
 }
