@@ -13,6 +13,7 @@
 #include "home/boards_scene.h"
 #include "home/home_scene.h"
 #include "modes/bricks2048/bricks2048_prefabs.h"
+#include "modes/get11/get11_prefabs.h"
 #include "modes/make10/make10_prefabs.h"
 #include "modes/merge/merge_board_prefab.h"
 #include "modes/pathmerge/path_merge_prefabs.h"
@@ -45,6 +46,7 @@ void RegisterGameScenes() {
   RegisterMergeBoardPrefab();
   RegisterPathMergePrefabs();
   RegisterMake10Prefabs();
+  RegisterGet11Prefabs();
   RegisterBricks2048Prefabs();
   eng::SceneManager::Register(Data::scene_splash, BuildSplashScene);
   eng::SceneManager::Register(Data::scene_title, BuildTitleScene);

@@ -25,8 +25,18 @@ struct GameIds {
   // The falling powers-of-two board.
   static constexpr std::string_view Bricks2048 = "Bricks2048";
 
+  // The tap-to-merge board, by play type.
+  static constexpr std::string_view Get11_Classic = "Get11_Classic";
+  static constexpr std::string_view Get11_DailyChallenge = "Get11_DailyChallenge";
+  static constexpr std::string_view Get11_Journey = "Get11_Journey";
+  static constexpr std::string_view Get11_Tutorial = "Get11_Tutorial";
+  static constexpr std::array<std::string_view, 4> kGet11 = {Get11_Classic, Get11_DailyChallenge, Get11_Journey,
+                                                             Get11_Tutorial};
+
   static constexpr bool IsKnown(std::string_view id) {
     for (std::string_view known : kMerged)
+      if (known == id) return true;
+    for (std::string_view known : kGet11)
       if (known == id) return true;
     for (std::string_view known : kPathMerge)
       if (known == id) return true;

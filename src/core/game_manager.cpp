@@ -1,4 +1,5 @@
 #include "core/game_manager.h"
+#include "core/home_grids_config.h"
 
 #include <algorithm>
 #include <cctype>
@@ -47,6 +48,9 @@ const char* GameManager::LeaderboardId(int index) {
 }
 
 void GameManager::OnEnable() {
+  // The home level grid writes the same count when it starts; a board started before any home
+  // (the first tutorial, a resumed game) must already find the cap.
+  if (Stage_Level_Max <= 0) Stage_Level_Max = HomeGridsConfig::Get().classicLevels;
   InternetConnection = false;
   dateReceived = false;
   switchAddTimeUpdate = false;

@@ -24,6 +24,7 @@
 #include "home/calendar/date_picker_content.h"
 #include "home/ctr_home.h"
 #include "home/lists/home_lists.h"
+#include "home/grids/home_level_grids.h"
 #include "home/pop_in.h"
 #include "home/profile/ranking_list.h"
 #include "home/profile/records_page.h"
@@ -334,14 +335,36 @@ void BuildLevelsPage(Scene& s, eng::Transform* page) {
   ctr->textRank_Classic = StatCell(stats->transform(), 3, "Home_Rank_ID");
 
   eng::GameObject* frame = Frame("Frame_Levels", page, 1000, 840);
-  lists::HomeLists built;
 #ifdef MERGEBOARD_DEVELOPER
-  // The test level panel sits under the map.
-  lists::BuildLevelMap(frame->transform(), built, 190);
+  const float bottomInset = 190;  // the test level panel sits under the views
 #else
-  lists::BuildLevelMap(frame->transform(), built);
+  const float bottomInset = 0;
 #endif
+  // Three views behind tabs: the journey map, every Classic level, the journey challenges.
+  auto* tabs = frame->AddComponent<LevelsPageTabs>();
+  const char* tabNames[3] = {"Btn_Levels_Map", "Btn_Levels_Classic", "Btn_Levels_Challenges"};
+  const char* tabKeys[3] = {"Levels_Tab_Map_ID", "Levels_Tab_Classic_ID", "Levels_Tab_Challenges_ID"};
+  const char* panelNames[3] = {"Levels_Map", "Levels_Classic", "Levels_Challenges"};
+  eng::Ref<LevelsPageTabs> tabsRef(tabs);
+  for (int i = 0; i < 3; ++i) {
+    eng::Button* tab = UB::AddButton(tabNames[i], frame->transform(), UB::FromTopLeft(170 + i * 310.f, 56, 290, 84),
+                                     eng::Sprite::Get("button"), Color(1, 1, 1, 0.6f), "", [tabsRef, i] {
+                                       if (tabsRef) tabsRef->Select(i);
+                                     });
+    tab->GetComponent<eng::Image>()->type = eng::Image::Type::Sliced;
+    tab->transition = eng::Selectable::Transition::Scale;
+    eng::Image* on = Sliced("Selected", tab->transform(), UB::Stretch(), "button", i == 0 ? kJourney : i == 1 ? kClassic : kJourney);
+    Label("Text", tab->transform(), UB::Stretch(8, 8, 6, 10), tabKeys[i], 32, BrandArt::Ink());
+    tabs->highlights.push_back(on->gameObject());
+    tabs->panels.push_back(UB::CreateObject(panelNames[i], frame->transform(), UB::Stretch(0, 0, 110, bottomInset)));
+  }
+  lists::HomeLists built;
+  lists::BuildLevelMap(tabs->panels[0]->transform(), built);
   ctr->DrawerCommandPanel_LevelMap = built.levelMapDrawer;
+  HomeLevelGrids::Build(ctr, frame, tabs->panels[1]->transform(), tabs->panels[2]->transform());
+  tabs->grids = {{}, tabs->panels[1]->GetComponentInChildren<LoopGridView>(true),
+                 tabs->panels[2]->GetComponentInChildren<LoopGridView>(true)};
+  tabs->Select(0);
 #ifdef MERGEBOARD_DEVELOPER
   // Developer test level: pick a stage level and restart the home at it.
   eng::Ref<CtrHome> ref(ctr);
