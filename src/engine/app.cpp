@@ -300,14 +300,26 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
     std::fprintf(stderr, "mergeboard: preference store %s\n", refused.c_str());
     return kExitBadUsage;
   }
+  // The window first: opening and checking the store takes longer than mapping it, and the
+  // player sees a window the moment it exists.
+  if (opt.headless) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+  }
+  if (!Display::Init(opt.headless)) {
+    std::fprintf(stderr, "mergeboard: cannot open a window (try --headless)\n");
+    return 1;
+  }
   if (!PlayerPrefs::Open(prefsFile) && !PlayerPrefs::Refusal().empty()) {
     std::fprintf(stderr, "mergeboard: preference store %s\n", PlayerPrefs::Refusal().c_str());
     PlayerPrefs::Close();
+    Display::Shutdown();
     return kExitBadUsage;
   }
   if (!importText.empty() && !ImportPrefsJson(importText, err)) {
     std::fprintf(stderr, "mergeboard: %s\n", err.c_str());
     PlayerPrefs::Close();
+    Display::Shutdown();
     return kExitBadUsage;
   }
 
@@ -318,15 +330,6 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
       int64_t ms = 0;
       ParseClockText(*opt.clock, ms);
       Clock::SetFake(ms, 0);
-    }
-    if (opt.headless) {
-      setenv("SDL_VIDEODRIVER", "dummy", 0);
-      setenv("SDL_AUDIODRIVER", "dummy", 0);
-    }
-    if (!Display::Init(opt.headless)) {
-      std::fprintf(stderr, "mergeboard: cannot open a window (try --headless)\n");
-      PlayerPrefs::Close();
-      return 1;
     }
     Audio::Init(opt.headless || Settings::GetBool("audio.silent", false));
     if (config.registerScenes) config.registerScenes();

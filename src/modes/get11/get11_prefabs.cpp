@@ -4,7 +4,7 @@
 #include "board/destroy_vfx.h"
 #include "board/goal_panels.h"
 #include "engine/canvas.h"
-#include "engine/effect_library.h"
+#include "art/effect_library.h"
 #include "engine/effects.h"
 #include "engine/prefab_registry.h"
 #include "engine/ui_builder.h"
@@ -49,7 +49,7 @@ eng::Prefab Get11Prefabs::Board() {
 void RegisterGet11Prefabs() {
   DestroyVfx::Register();
   if (!eng::Effects::Has("StarVFX_3"))
-    eng::Effects::Register("StarVFX_3", {"StarVFX_3", [](eng::Transform* p) { return eng::EffectLibrary::StarBurst(p); }},
+    eng::Effects::Register("StarVFX_3", {"StarVFX_3", [](eng::Transform* p) { return art::EffectLibrary::StarBurst(p); }},
                            1.5f);
   if (eng::PrefabRegistry::Has(Get11Prefabs::kPath)) return;
   eng::PrefabRegistry::Register(Get11Prefabs::kPath, Get11Prefabs::Board());
