@@ -13,6 +13,7 @@
 #include "home/boards_scene.h"
 #include "home/home_scene.h"
 #include "modes/bricks2048/bricks2048_prefabs.h"
+#include "modes/countdown/countdown_prefabs.h"
 #include "modes/get11/get11_prefabs.h"
 #include "modes/make10/make10_prefabs.h"
 #include "modes/merge/merge_board_prefab.h"
@@ -47,6 +48,7 @@ void RegisterGameScenes() {
   RegisterPathMergePrefabs();
   RegisterMake10Prefabs();
   RegisterGet11Prefabs();
+  RegisterCountdownPrefabs();
   RegisterBricks2048Prefabs();
   eng::SceneManager::Register(Data::scene_splash, BuildSplashScene);
   eng::SceneManager::Register(Data::scene_title, BuildTitleScene);

@@ -10,6 +10,7 @@
 #include "home/boards_scene.h"
 #include "home_fixture.h"
 #include "modes/bricks2048/bricks2048_prefabs.h"
+#include "modes/countdown/countdown_prefabs.h"
 #include "modes/get11/get11_prefabs.h"
 #include "modes/make10/make10_prefabs.h"
 #include "modes/merge/merge_board_prefab.h"
@@ -27,6 +28,7 @@ class BoardsCarousel : public HomeTest {
     RegisterPathMergePrefabs();
     RegisterMake10Prefabs();
     RegisterGet11Prefabs();
+    RegisterCountdownPrefabs();
     RegisterBricks2048Prefabs();
     eng::SceneManager::Register(Data::scene_boards, [] { BuildBoardsScene(); });
   }
@@ -74,7 +76,8 @@ TEST_F(BoardsCarousel, TheHomeScreenOpensOnePagePerBoardAndTheBackButtonGoesHome
     EXPECT_NE(s->currentGame.get(), nullptr) << PageBoard(s);
     Tap("Btn_Boards_Next");
   }
-  EXPECT_EQ(pages, (std::vector<std::string>{"Merged_Classic", "PathMerge_Square", "PathMerge_Hex", "Make10", "Get11_Classic", "Bricks2048"}));
+  EXPECT_EQ(pages, (std::vector<std::string>{"Merged_Classic", "PathMerge_Square", "PathMerge_Hex", "Make10", "Get11_Classic",
+                                             "CountDown_Classic", "Bricks2048"}));
   EXPECT_EQ(PageBoard(s), "Merged_Classic");  // round again
   Tap("Btn_Boards_Home");
   UntilScene(Data::scene_home);
