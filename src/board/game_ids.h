@@ -30,6 +30,8 @@ struct GameIds {
                                                                  Block1010_Journey, Block1010_Tutorial};
 
   static constexpr std::string_view Make10 = "Make10";
+  // The falling powers-of-two board.
+  static constexpr std::string_view Bricks2048 = "Bricks2048";
 
   // The tap-to-merge board, by play type.
   static constexpr std::string_view Get11_Classic = "Get11_Classic";
@@ -68,6 +70,7 @@ struct GameIds {
       if (known == id) return true;
     for (std::string_view known : kRings)
       if (known == id) return true;
+    if (id == Bricks2048) return true;
     return false;
   }
 };
