@@ -12,11 +12,13 @@
 #include "platform/link_opener.h"
 #include "home/boards_scene.h"
 #include "home/home_scene.h"
+#include "modes/bricks2048/bricks2048_prefabs.h"
 #include "modes/countdown/countdown_prefabs.h"
 #include "modes/get11/get11_prefabs.h"
 #include "modes/make10/make10_prefabs.h"
 #include "modes/merge/merge_board_prefab.h"
 #include "modes/pathmerge/path_merge_prefabs.h"
+#include "modes/rings/rings_prefabs.h"
 #include "play/play_scene.h"
 #include "result/result_scene.h"
 #include "rewards/flights/collect_flights.h"
@@ -48,6 +50,8 @@ void RegisterGameScenes() {
   RegisterMake10Prefabs();
   RegisterGet11Prefabs();
   RegisterCountdownPrefabs();
+  RegisterRingsPrefabs();
+  RegisterBricks2048Prefabs();
   eng::SceneManager::Register(Data::scene_splash, BuildSplashScene);
   eng::SceneManager::Register(Data::scene_title, BuildTitleScene);
   // The store joins the scenes that sell, the daily bonuses the scenes that pay them.
