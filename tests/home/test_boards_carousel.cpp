@@ -82,6 +82,18 @@ TEST_F(BoardsCarousel, TheHomeScreenOpensOnePagePerBoardAndTheBackButtonGoesHome
   EXPECT_EQ(Scene(), Data::scene_home);
 }
 
+TEST_F(BoardsCarousel, OnlyThePageShownHasItsDotLit) {
+  GameSelector* s = OpenCarousel();
+  ASSERT_NE(s, nullptr);
+  ASSERT_GT(s->toggles.size(), 1u);
+  for (std::size_t page = 0; page < s->toggles.size(); ++page) {
+    SCOPED_TRACE(page);
+    for (std::size_t i = 0; i < s->toggles.size(); ++i)
+      EXPECT_EQ(s->toggles[i]->graphic->color.a, i == page ? 1.f : 0.f) << "dot " << i;
+    Tap("Btn_Boards_Next");
+  }
+}
+
 TEST_F(BoardsCarousel, APricedBoardIsLockedUntilBoughtAndOnlyBoardsWithPlayTypesCanBeChosen) {
   UserProgress::Current().SetCoins(1000);
   GameSelector* s = OpenCarousel();
