@@ -26,6 +26,8 @@
 #include "home/lists/home_lists.h"
 #include "home/grids/home_level_grids.h"
 #include "home/pop_in.h"
+#include "home/profile/profile_layout.h"
+#include "home/profile/profile_page.h"
 #include "home/profile/ranking_list.h"
 #include "home/profile/records_page.h"
 #include "home/scroll_snap.h"
@@ -680,6 +682,8 @@ void BuildHomeScene() {
 
   CtrHome* ctr = s.ctr;
   ctr->panelRanking = RecordsPage::BuildPanelRanking(popups->transform());
+  ProfilePage::RegisterPrefabs();
+  ProfilePage::BuildHome(s.pages[CtrHome::kPageHome], popups->transform());
   ctr->bottomMenu = pager;
   ctr->indexBottomMenu = CtrHome::kPageHome;
   for (eng::Transform* page : s.pages) ctr->Canvas_ScrollPanel.push_back(page->gameObject());
