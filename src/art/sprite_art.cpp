@@ -950,6 +950,53 @@ void DrawHammer(cairo_t* cr) {
   cairo_fill(cr);
 }
 
+// The undo booster: a fat arrow turning back, in the boosters' own colours.
+void DrawBoosterUndo(cairo_t* cr) {
+  cairo_new_path(cr);
+  cairo_move_to(cr, 34, 30);
+  cairo_line_to(cr, 58, 30);
+  cairo_arc(cr, 58, 55, 25, -kPi / 2, kPi / 2);
+  cairo_line_to(cr, 30, 80);
+  Src(cr, 0x2F5E9E);
+  Stroke(cr, 22, true);
+  Src(cr, 0x5AA9F0);
+  Stroke(cr, 13);
+  Polygon(cr, {{8, 30}, {36, 8}, {36, 52}});
+  Src(cr, 0x2F5E9E);
+  Stroke(cr, 9, true);
+  Src(cr, 0x5AA9F0);
+  cairo_fill(cr);
+  cairo_move_to(cr, 48, 34);
+  cairo_line_to(cr, 58, 34);
+  Src(cr, 0xFFFFFF, 0.55);
+  Stroke(cr, 4);
+}
+
+// The remove-figure booster: a figure of three bricks struck out by a red badge.
+void DrawBoosterRemoveFigure(cairo_t* cr) {
+  const uint32_t faces[] = {0xF69F72, 0x64C897, 0x7ACEFE};
+  const double cells[][2] = {{14, 14}, {14, 46}, {46, 46}};
+  for (int i = 0; i < 3; ++i) {
+    RoundRect(cr, cells[i][0], cells[i][1], 30, 30, 7);
+    Src(cr, 0x4A3F66);
+    Stroke(cr, 4, true);
+    Src(cr, faces[i]);
+    cairo_fill(cr);
+    RoundRect(cr, cells[i][0] + 5, cells[i][1] + 4, 20, 5, 2.5);
+    Src(cr, 0xFFFFFF, 0.5);
+    cairo_fill(cr);
+  }
+  Circle(cr, 72, 28, 20);
+  Src(cr, 0x9E2A2A);
+  Stroke(cr, 4, true);
+  Src(cr, 0xE85050);
+  cairo_fill(cr);
+  Line(cr, 64, 20, 80, 36);
+  Line(cr, 80, 20, 64, 36);
+  Src(cr, 0xFFFFFF);
+  Stroke(cr, 5);
+}
+
 void DrawBomb(cairo_t* cr) {
   cairo_move_to(cr, 64, 28);
   cairo_curve_to(cr, 70, 16, 78, 18, 80, 12);
@@ -1409,6 +1456,8 @@ const std::vector<Entry>& Catalogue() {
       {"hammer", false, Frame::Square, 128, 128, 0, Sq(DrawHammer)},
       {"bomb", false, Frame::Square, 128, 128, 0, Sq(DrawBomb)},
       {"magic_wand", false, Frame::Square, 128, 128, 0, Sq(DrawMagicWand)},
+      {"booster_undo", false, Frame::Square, 128, 128, 0, Sq(DrawBoosterUndo)},
+      {"booster_remove_figure", false, Frame::Square, 128, 128, 0, Sq(DrawBoosterRemoveFigure)},
       {"video", false, Frame::Square, 128, 128, 0, Sq(DrawVideo)},
       {"spin_wheel", false, Frame::Square, 720, 720, 0, Sq(DrawSpinWheel)},
       {"wheel_pointer", false, Frame::Square, 128, 128, 0, Sq(DrawWheelPointer)},

@@ -78,7 +78,7 @@ void BoosterButton::Init(PresetPtr p, int sortingOrder, bool buy) {
 
 void BoosterButton::UpdateButton() {
   if (!preset) return;
-  const int stock = BoostersController::PlayerStock(preset->Type);
+  const int stock = BoostersController::UsableStock(*preset);
   auto show = [](const eng::Ref<eng::GameObject>& go, bool on) {
     if (go) go->SetActive(on);
   };
@@ -114,13 +114,18 @@ bool BoosterButton::IsPurchased() const {
 void BoosterButton::OnClick() {
   if (!preset) return;
   const BoosterType type = preset->Type;
-  if (BoostersController::HasPlayerStock(type) && BoostersController::PlayerStock(type) > 0) {
+  if (BoostersController::UsableStock(*preset) > 0) {
     auto* applier = GetComponent<SortingOrderApplier>();
     if (!applier) applier = gameObject()->AddComponent<SortingOrderApplier>();
     applier->SetSortingOrder(highlightSortingOrder);
     LaunchServices::Current().ShowBoosterHint(type, true);
     LaunchServices::Current().ShowCoinCounter(false);
     Select.Invoke(preset, true);
+    return;
+  }
+  if (!BoostersController::HasPlayerStock(type)) {
+    // no store page sells the game's own stock: the launcher offers it for the booster's price
+    if (canBuy) Select.Invoke(preset, false);
     return;
   }
   if (const int page = BoostersController::StorePage(type))

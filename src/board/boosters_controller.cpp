@@ -55,6 +55,11 @@ bool BoostersController::HasPlayerStock(BoosterType type) { return BoosterKinds:
 
 int BoostersController::PlayerStock(BoosterType type) { return BoosterKinds::Stock(UserProgress::Current(), type); }
 
+int BoostersController::UsableStock(const BoosterPreset& preset) {
+  if (HasPlayerStock(preset.Type)) return PlayerStock(preset.Type);
+  return Instance().GetBoosterPurchaseCount(preset);
+}
+
 int BoostersController::StorePage(BoosterType type) {
   const BoosterKind* kind = BoosterKinds::Find(type);
   return kind ? kind->storePage : 0;

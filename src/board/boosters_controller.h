@@ -50,6 +50,10 @@ class BoostersController {
   static bool HasPlayerStock(BoosterType type);
   // The player's stock of the kind; 0 for the kinds without one.
   static int PlayerStock(BoosterType type);
+  // What a use of the booster draws on: the player's stock of its kind, or, for the kinds
+  // without one (undo), the game's own stock of it, which each new game resets to the preset's
+  // start count and the booster panel adds to.
+  static int UsableStock(const BoosterPreset& preset);
   // The store page (GameManager.indexShopCategory) that sells the kind; 0 when none does.
   static int StorePage(BoosterType type);
 

@@ -31,6 +31,14 @@ struct GameIds {
   static constexpr std::array<std::string_view, 4> kGet11 = {Get11_Classic, Get11_DailyChallenge, Get11_Journey,
                                                              Get11_Tutorial};
 
+  // The countdown dice board, by play type.
+  static constexpr std::string_view CountDown_Classic = "CountDown_Classic";
+  static constexpr std::string_view CountDown_DailyChallenge = "CountDown_DailyChallenge";
+  static constexpr std::string_view CountDown_Journey = "CountDown_Journey";
+  static constexpr std::string_view CountDown_Tutorial = "CountDown_Tutorial";
+  static constexpr std::array<std::string_view, 4> kCountDown = {CountDown_Classic, CountDown_DailyChallenge,
+                                                                 CountDown_Journey, CountDown_Tutorial};
+
   static constexpr bool IsKnown(std::string_view id) {
     for (std::string_view known : kMerged)
       if (known == id) return true;
@@ -39,6 +47,8 @@ struct GameIds {
     for (std::string_view known : kPathMerge)
       if (known == id) return true;
     if (id == Make10) return true;
+    for (std::string_view known : kCountDown)
+      if (known == id) return true;
     return false;
   }
 };

@@ -143,14 +143,14 @@ void GameStarter::OnGameOver() {
 }
 
 void GameStarter::OnBoosterSelected(const PresetPtr& preset, bool isPurchased) {
-  (void)isPurchased;  // the player's stock decides, whatever the button says
+  (void)isPurchased;  // the stock the use draws on decides, whatever the button says
   if (!preset) return;
   BoostersController::Instance().CurrentBooster = preset;
   BaseGameController* board = currentGame.get();
   if (board) board->SetUsingBooster(true);
 
   const BoosterType type = preset->Type;
-  if (BoostersController::HasPlayerStock(type) && BoostersController::PlayerStock(type) > 0) {
+  if (BoostersController::UsableStock(*preset) > 0) {
     if (boostersBlocker) boostersBlocker->gameObject()->SetActive(true);
     if (board) board->HighlightBoosterTarget(type, true);
     return;

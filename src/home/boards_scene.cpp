@@ -10,6 +10,7 @@
 #include "board/price_label.h"
 #include "board/set_camera_color.h"
 #include "board/set_theme_background.h"
+#include "board/set_theme_color.h"
 #include "core/brand_art.h"
 #include "core/data.h"
 #include "core/game_manager.h"
@@ -42,8 +43,9 @@ eng::Prefab DotTemplate() {
                        eng::Image* back = UB::AddImage("Background", dot->transform(), UB::Stretch(),
                                                        eng::Sprite::Get("circle"), Color(1, 1, 1, 0.55f));
                        back->raycastTarget = false;
+                       // drawn off, as the toggle starts: a dot is lit only by turning it on
                        eng::Image* on = UB::AddImage("Checkmark", back->transform(), UB::Stretch(4, 4, 4, 4),
-                                                     eng::Sprite::Get("circle"), kAccent);
+                                                     eng::Sprite::Get("circle"), Color(kAccent.r, kAccent.g, kAccent.b, 0.f));
                        on->raycastTarget = false;
                        auto* toggle = dot->AddComponent<eng::Toggle>();
                        toggle->graphic = on;
@@ -173,10 +175,12 @@ void BuildBoardsScene() {
   bg->gameObject()->AddComponent<SetThemeBackground>();
 
   // below the shared coin bar
-  UiStyle::AddLocalizedLabel("Title", root, UB::FromTopLeft(540, 228, 700, 96), "Boards_Title_ID", 64)->font =
-      BrandArt::TitleFont();
+  eng::Text* title = UiStyle::AddLocalizedLabel("Title", root, UB::FromTopLeft(540, 228, 700, 96), "Boards_Title_ID", 64);
+  title->font = BrandArt::TitleFont();
   eng::Text* boardName = UiStyle::AddLabel("BoardName", root, UB::FromTopLeft(540, 300, 800, 60), "", 44, UiStyle::InkSoft());
   eng::Text* scoreLine = UiStyle::AddLabel("BoardScore", root, UB::FromTopLeft(540, 350, 900, 44), "", 34, UiStyle::InkSoft());
+  // readable on the dark background the boards wear too
+  for (eng::Text* t : {title, boardName, scoreLine}) SetThemeColor::FollowDark(t, SetThemeColor::ColorType::Text);
 
   // the board area, as in the play scene
   eng::Image* panel = UB::AddImage("Board", root, UB::FromTopLeft(540, 870, 980, 980), eng::Sprite::Get("rounded_panel"),

@@ -18,7 +18,7 @@ const std::vector<std::string> kRequired = {
     "star_outline", "star_gold", "heart", "coin", "gem", "gift", "chest_closed", "chest_open",
     "trophy_bronze", "trophy_silver", "trophy_gold", "crown", "lock", "check", "close", "arrow_left",
     "arrow_right", "arrow_up", "arrow_down", "gear", "pause", "play", "home", "restart", "undo", "hammer",
-    "bomb", "magic_wand", "shop", "video", "sound_on", "sound_off", "music_on", "music_off", "vibration",
+    "bomb", "magic_wand", "booster_undo", "booster_remove_figure", "shop", "video", "sound_on", "sound_off", "music_on", "music_off", "vibration",
     "info", "calendar", "map_pin", "trophy_cup", "leaderboard", "profile", "avatar_1", "avatar_2",
     "avatar_3", "avatar_4", "avatar_5", "avatar_6", "avatar_7", "avatar_8", "flag", "spin_wheel",
     "wheel_pointer", "sparkle", "particle_dot", "confetti", "tap_hand", "dice_1", "dice_2", "dice_3",

@@ -101,14 +101,44 @@ TEST_F(BoosterButtons, ATapWithoutStockOpensTheStoreOnTheBoostersPage) {
   }
   EXPECT_TRUE(selected.empty());
 
-  // a kind without a stock of the player's never selects: the store opens on the page it was on
+}
+
+// The undo booster has no stock of the player's: it draws on the game's own, which the preset
+// starts and the booster panel sells, never on a store page.
+TEST_F(BoosterButtons, AKindWithoutAPlayersStockUsesTheGamesOwnStock) {
+  auto undo = TestBooster("Undo", BoosterType::Undo);
+  BoostersController& controller = BoostersController::Instance();
+  controller.SetBoostersConfig({{undo, 2}});
+  controller.SetBoosters();
   GameManager::Instance()->indexShopCategory = 11;
-  screens.popups.clear();
-  Make(TestBooster("Undo", BoosterType::Undo));
+  BoosterButton* b = Make(undo);
+  EXPECT_EQ(b->countText->text, "2");
   TapButton();
-  EXPECT_EQ(screens.popups, std::vector<std::string>{"store"});
+  ASSERT_EQ(selected.size(), 1u);
+  EXPECT_TRUE(selected[0].second);
+  EXPECT_TRUE(Lifted(b));
+  b->Deselect();
+
+  // the game's stock used up: a tap offers it for its price, and the store stays shut
+  controller.CurrentBooster = undo;
+  controller.OnBoosterProceeded(true);
+  controller.OnBoosterProceeded(true);
+  EXPECT_TRUE(b->counterEmpty->activeSelf());
+  selected.clear();
+  TapButton();
+  ASSERT_EQ(selected.size(), 1u);
+  EXPECT_FALSE(selected[0].second) << "not bought yet";
+  EXPECT_TRUE(screens.popups.empty());
   EXPECT_EQ(ShopCategory(), 11);
+  EXPECT_FALSE(Lifted(b));
+  eng::Object::DestroyImmediate(b->gameObject());
+
+  // and where nothing may be bought the empty button rests
+  selected.clear();
+  b = Make(undo, false);
+  TapButton();
   EXPECT_TRUE(selected.empty());
+  EXPECT_FALSE(b->button->interactable());
 }
 
 TEST_F(BoosterButtons, AnEmptyStockThatCannotBeBoughtIgnoresTaps) {

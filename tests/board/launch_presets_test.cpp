@@ -51,7 +51,8 @@ TEST_F(Presets, BoosterAssetsCarryTheirIconDescriptionPriceAndPacks) {
       {"Booster_Explosion", BoosterType::Explosion, "bomb", 100, {{1, 100}, {5, 450}, {10, 800}}},
       {"Booster_ClearBrick", BoosterType::ClearBrick, "hammer", 50, {{1, 50}, {5, 225}, {10, 400}}},
       {"Booster_ClearNumber", BoosterType::ClearNumber, "magic_wand", 50, {{1, 50}, {5, 225}, {10, 400}}},
-      {"Booster_Undo", BoosterType::Undo, "undo", 50, {}},
+      {"Booster_Undo", BoosterType::Undo, "booster_undo", 50, {}},
+      {"Booster_RemoveFigure", BoosterType::RemoveFigure, "booster_remove_figure", 50, {}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.asset);

@@ -9,6 +9,7 @@
 #include "engine/json_record.h"
 #include "home/boards_scene.h"
 #include "home_fixture.h"
+#include "modes/countdown/countdown_prefabs.h"
 #include "modes/get11/get11_prefabs.h"
 #include "modes/make10/make10_prefabs.h"
 #include "modes/merge/merge_board_prefab.h"
@@ -26,6 +27,7 @@ class BoardsCarousel : public HomeTest {
     RegisterPathMergePrefabs();
     RegisterMake10Prefabs();
     RegisterGet11Prefabs();
+    RegisterCountdownPrefabs();
     eng::SceneManager::Register(Data::scene_boards, [] { BuildBoardsScene(); });
   }
 
@@ -72,11 +74,24 @@ TEST_F(BoardsCarousel, TheHomeScreenOpensOnePagePerBoardAndTheBackButtonGoesHome
     EXPECT_NE(s->currentGame.get(), nullptr) << PageBoard(s);
     Tap("Btn_Boards_Next");
   }
-  EXPECT_EQ(pages, (std::vector<std::string>{"Merged_Classic", "PathMerge_Square", "PathMerge_Hex", "Make10", "Get11_Classic"}));
+  EXPECT_EQ(pages, (std::vector<std::string>{"Merged_Classic", "PathMerge_Square", "PathMerge_Hex", "Make10", "Get11_Classic",
+                                             "CountDown_Classic"}));
   EXPECT_EQ(PageBoard(s), "Merged_Classic");  // round again
   Tap("Btn_Boards_Home");
   UntilScene(Data::scene_home);
   EXPECT_EQ(Scene(), Data::scene_home);
+}
+
+TEST_F(BoardsCarousel, OnlyThePageShownHasItsDotLit) {
+  GameSelector* s = OpenCarousel();
+  ASSERT_NE(s, nullptr);
+  ASSERT_GT(s->toggles.size(), 1u);
+  for (std::size_t page = 0; page < s->toggles.size(); ++page) {
+    SCOPED_TRACE(page);
+    for (std::size_t i = 0; i < s->toggles.size(); ++i)
+      EXPECT_EQ(s->toggles[i]->graphic->color.a, i == page ? 1.f : 0.f) << "dot " << i;
+    Tap("Btn_Boards_Next");
+  }
 }
 
 TEST_F(BoardsCarousel, APricedBoardIsLockedUntilBoughtAndOnlyBoardsWithPlayTypesCanBeChosen) {
