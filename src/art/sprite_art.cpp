@@ -769,6 +769,50 @@ void DrawGift(cairo_t* cr) {
   cairo_fill(cr);
 }
 
+// The gift box once opened: the lid tipped off to the side, light and coins rising from the box.
+void DrawGiftOpen(cairo_t* cr) {
+  cairo_save(cr);
+  cairo_pattern_t* glow = cairo_pattern_create_radial(50, 46, 0, 50, 46, 42);
+  cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.96, 0.65, 0.95);
+  cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.85, 0.3, 0);
+  cairo_set_source(cr, glow);
+  Circle(cr, 50, 46, 42);
+  cairo_fill(cr);
+  cairo_pattern_destroy(glow);
+  cairo_restore(cr);
+  for (auto [x, y] : {std::pair{36.0, 38.0}, {52.0, 30.0}, {64.0, 40.0}}) {
+    Ellipse(cr, x, y, 8, 5.5);
+    Src(cr, 0xE8900C);
+    cairo_fill(cr);
+    Ellipse(cr, x, y - 1.5, 8, 5);
+    Src(cr, 0xFFD23A);
+    cairo_fill(cr);
+  }
+  RoundRect(cr, 14, 48, 72, 44, 6);
+  VGrad(cr, 48, 92, 0xFF6B7F, 0xE5415B);
+  cairo_fill(cr);
+  cairo_rectangle(cr, 18, 48, 64, 6);
+  Src(cr, 0x9E2238, 0.6);
+  cairo_fill(cr);
+  cairo_rectangle(cr, 43, 48, 14, 44);
+  VGrad(cr, 48, 92, 0xFFE066, 0xFFBE2E);
+  cairo_fill(cr);
+  // the lid, tipped back over the left corner with its bow
+  cairo_save(cr);
+  cairo_translate(cr, 22, 30);
+  cairo_rotate(cr, -0.55);
+  RoundRect(cr, -22, -10, 44, 18, 5);
+  Src(cr, 0xFF8496);
+  cairo_fill(cr);
+  cairo_rectangle(cr, -6, -10, 12, 18);
+  Src(cr, 0xFFD447);
+  cairo_fill(cr);
+  Circle(cr, 0, -13, 6);
+  Src(cr, 0xFFC21F);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
 void ChestBody(cairo_t* cr) {
   RoundRect(cr, 8, 46, 84, 46, 8);
   VGrad(cr, 46, 92, 0xC2733A, 0x94501F);
@@ -1447,6 +1491,7 @@ const std::vector<Entry>& Catalogue() {
       {"coin", false, Frame::Square, 96, 96, 0, Sq(DrawCoin)},
       {"gem", false, Frame::Square, 96, 96, 0, Sq(DrawGem)},
       {"gift", false, Frame::Square, 160, 160, 0, Sq(DrawGift)},
+      {"gift_open", false, Frame::Square, 160, 160, 0, Sq(DrawGiftOpen)},
       {"chest_closed", false, Frame::Square, 192, 192, 0, Sq(DrawChestClosed)},
       {"chest_open", false, Frame::Square, 192, 192, 0, Sq(DrawChestOpen)},
       {"trophy_bronze", false, Frame::Square, 160, 160, 0, Sq(DrawTrophyBronze)},

@@ -62,8 +62,8 @@ void ProgressionGameController::SetStateGameMode() {
       break;
     }
     case PlayType::DailyChallenge:
+      // the caption names the day in full; the date chip would say it a second time
       screens.SetCaptionActive(Caption::textCurrentLevel_Daily, true);
-      screens.SetPanelActive(Panel::Panel_dayMMMMd, true);
       break;
     case PlayType::Journey:
       screens.SetCaptionActive(Caption::textCurrentLevel_Journey, true);

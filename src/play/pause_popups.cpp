@@ -4,6 +4,7 @@
 #include "play/game_start_popup.h"
 #include "play/popup_game_pause.h"
 #include "play/popup_pause.h"
+#include "ui/common_ui.h"
 #include "ui/game_popup_manager.h"
 #include "play/popup_game_continue.h"
 #include "ui/popup_manager.h"
@@ -14,7 +15,7 @@ void BuildPausePopups(eng::Transform* canvas) {
   templates->popup_gameContinue = PopupGameContinue::Template();
   templates->gameObject()->SetActive(true);
 
-  PopupPause::Build(canvas);
+  CommonUI::CoverWhileShown(PopupPause::Build(canvas)->gameObject());
 
   Kvo::GameStartPopup* start = Kvo::GameStartPopup::Build(canvas);
   if (Kvo::PopupManager* manager = Kvo::PopupManager::Current()) {

@@ -6,6 +6,7 @@
 #include "play/pause_popups.h"
 #include "play/popup_game_complete.h"
 #include "play/popup_game_restart.h"
+#include "ui/common_ui.h"
 #include "ui/popup_manager.h"
 
 void BuildPlayPopups(eng::Transform* canvas) {
@@ -18,6 +19,9 @@ void BuildPlayPopups(eng::Transform* canvas) {
   }
   PopupGameRestart* restart = PopupGameRestart::Build(canvas);
   PopupGameComplete* complete = PopupGameComplete::Build(canvas);
+  // the overlay's buttons dim and block under these, as under any popup
+  CommonUI::CoverWhileShown(restart->gameObject());
+  CommonUI::CoverWhileShown(complete->gameObject());
   if (CtrUI* ui = CtrUI::instance()) {
     ui->Popup_Game_Restart = restart->gameObject();
     ui->Popup_Game_Complete = complete->gameObject();

@@ -85,10 +85,11 @@ void BuildClassic(PopupGameComplete* popup, eng::Transform* panel) {
 
   // The gift box of the stage, with its badge.
   Glow("GiftGlow", l, UB::Anchored({0.5f, 1}, {0, -370}, {360, 360}), Rgba(0xff, 0xd5, 0x6a, 0.7f))->SetActive(true);
-  popup->GiftBox.push_back(Icon("GiftBox_0", l, UB::Anchored({0.5f, 1}, {0, -370}, {240, 240}), "gift")->gameObject());
+  popup->GiftBox.push_back(Icon("GiftBox_0", l, UB::Anchored({0.5f, 1}, {0, -370}, {240, 240}), "gift_open")->gameObject());
   popup->GiftBox.push_back(Icon("GiftBox_1", l, UB::Anchored({0.5f, 1}, {0, -370}, {240, 240}), "chest_open")->gameObject());
   popup->GiftBox[1]->SetActive(false);
-  eng::Image* badge = UB::AddImage("Badge", l, UB::Anchored({0.5f, 1}, {150, -275}, {170, 70}),
+  // beside the box, clear of it
+  eng::Image* badge = UB::AddImage("Badge", l, UB::Anchored({0.5f, 1}, {225, -300}, {170, 70}),
                                    eng::Sprite::Get("rounded_tile"), UiStyle::Warm());
   badge->type = eng::Image::Type::Sliced;
   badge->raycastTarget = false;

@@ -475,7 +475,7 @@ CalendarPopup_7days* CalendarPopup_7days::Build(eng::Transform* parent) {
   popup->buttonHolder_7days_day7 = holder7->transform();
 
   eng::Ref<CalendarPopup_7days> self(popup);
-  eng::Button* ads = UiStyle::AddPillButton("ButtonClaim_Ads_7days", panel->transform(), UB::Anchored({0.5f, 0}, {-200, 120}, {360, 140}),
+  eng::Button* ads = UiStyle::AddPillButton("ButtonClaim_Ads", panel->transform(), UB::Anchored({0.5f, 0}, {-200, 120}, {360, 140}),
                                             UiStyle::Accent(), "", false, [self] {
                                               if (self) self->ButtonClicked_Ads();
                                             }, 40);
@@ -484,7 +484,7 @@ CalendarPopup_7days* CalendarPopup_7days::Build(eng::Transform* parent) {
   video->raycastTarget = false;
   UiStyle::AddLocalizedLabel("Text", ads->transform(), UB::Stretch(100, 20, 10, 10), "Ads_2x_Reward_ID", 40, eng::Color::white());
   popup->ButtonClaim_Ads = ads->gameObject();
-  popup->ButtonClaim = UiStyle::AddPillButton("ButtonClaim_7days", panel->transform(), UB::Anchored({0.5f, 0}, {200, 120}, {360, 140}),
+  popup->ButtonClaim = UiStyle::AddPillButton("ButtonClaim", panel->transform(), UB::Anchored({0.5f, 0}, {200, 120}, {360, 140}),
                                               UiStyle::Warm(), "Popup_Reward_Granted_Claim_ID", true, [self] {
                                                 if (self) self->ButtonClicked();
                                               })->gameObject();

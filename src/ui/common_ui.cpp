@@ -45,7 +45,15 @@ bool CommonUI::AnyPopupOpen() {
     for (const auto& p : Kvo::PopupManager::Instance()->activePopups)
       if (p) return true;
   GamePopupManager* templates = GamePopupManager::Instance();
-  return templates && templates->IsAnyPopupOpen();
+  if (templates && templates->IsAnyPopupOpen()) return true;
+  for (const auto& panel : coveringPanels_)
+    if (panel && panel->activeInHierarchy()) return true;
+  return false;
+}
+
+void CommonUI::CoverWhileShown(eng::GameObject* panel) {
+  std::erase_if(coveringPanels_, [](const eng::Ref<eng::GameObject>& p) { return !p; });
+  if (panel) coveringPanels_.emplace_back(panel);
 }
 
 void CommonUI::CoverControls(bool covered) {

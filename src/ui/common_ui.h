@@ -5,6 +5,7 @@
 // the template "CommonUI" (RegisterCommonUIPrefab) and keeps it as PlayManager::commonUI.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/scene_overlay.h"
 #include "engine/canvas.h"
@@ -77,6 +78,9 @@ class CommonUI : public SceneOverlay {
   // (the reward popups show the coin bar and fly their prizes to it there), but its own buttons
   // are covered and blocked like anything else under an open popup.
   static bool AnyPopupOpen();
+  // A panel of the scene that is no managed popup (the level-complete and restart panels) counts
+  // as an open popup while it is shown.
+  static void CoverWhileShown(eng::GameObject* panel);
   bool ControlsCovered() const { return controlsCovered_; }
 
   // The toast stays 1.5 s whatever `time` says.
@@ -139,6 +143,7 @@ class CommonUI : public SceneOverlay {
  private:
   void CoverControls(bool covered);
   bool controlsCovered_ = false;
+  static inline std::vector<eng::Ref<eng::GameObject>> coveringPanels_;
   eng::Task ToastRoutine();
   void Haptic();
 #ifdef MERGEBOARD_DEVELOPER

@@ -98,6 +98,20 @@ TEST(Executable, BackKeyOnHomeAsksThenQuits) {
   EXPECT_NE(r.find("\"time\": 10."), std::string::npos) << r;  // quit at 10 s, not at 30
 }
 
+// A script claims the day's reward by the claim button's plain name, as for every reward popup.
+TEST(Executable, AScriptClaimsTheSevenDayRewardByItsClaimButton) {
+  TempDir dir;
+  dir.Write("import.json", R"({"prefs": {"complete_the_tutorial": 1, "consentVerified": 1, "consentAllowed": 1}})");
+  dir.Write("input.txt", "9 click ButtonClaim\n");
+  auto report = dir / "out.json";
+  ASSERT_EQ(RunGame("--headless --data-dir " + dir.Path().string() + "/data --run-for 12 --prefs-import " +
+                    (dir / "import.json").string() + " --input " + (dir / "input.txt").string() + " --report " +
+                    report.string()),
+            0);
+  const std::string r = Slurp(report);
+  EXPECT_NE(r.find("\"DailyRewardCurrentDay\": 1"), std::string::npos) << r;
+}
+
 // Closing the window quits as leaving the app on a phone does: the reminders are scheduled on
 // the way out. A run that merely ends (--run-for) schedules nothing.
 TEST(Executable, ClosingTheWindowSchedulesTheReminders) {

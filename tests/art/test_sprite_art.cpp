@@ -15,7 +15,7 @@ namespace {
 // Every sprite the game asks for by name.
 const std::vector<std::string> kRequired = {
     "rounded_tile", "rounded_panel", "button", "circle", "circle_soft", "ring", "ring_thin", "star",
-    "star_outline", "star_gold", "heart", "coin", "gem", "gift", "chest_closed", "chest_open",
+    "star_outline", "star_gold", "heart", "coin", "gem", "gift", "gift_open", "chest_closed", "chest_open",
     "trophy_bronze", "trophy_silver", "trophy_gold", "crown", "lock", "check", "close", "arrow_left",
     "arrow_right", "arrow_up", "arrow_down", "gear", "pause", "play", "home", "restart", "undo", "hammer",
     "bomb", "magic_wand", "booster_undo", "booster_remove_figure", "shop", "video", "sound_on", "sound_off", "music_on", "music_off", "vibration",

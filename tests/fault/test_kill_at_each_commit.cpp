@@ -765,7 +765,7 @@ const Flow kRewardFlows[] = {
      [] { SeedSevenDayDue(0); },
      nullptr,
      [](Player& p, const auto&) {
-       if (!AtHome(p) || !Player::Shown("Popup_DailyRewards_7days") || !p.Tap("ButtonClaim_7days")) return false;
+       if (!AtHome(p) || !Player::Shown("Popup_DailyRewards_7days") || !p.Tap("ButtonClaim")) return false;
        p.Seconds(2.f);
        return true;
      },
@@ -784,7 +784,7 @@ const Flow kRewardFlows[] = {
      [] { SeedSevenDayDue(1); },
      nullptr,
      [](Player& p, const auto&) {
-       if (!AtHome(p) || !Player::Shown("Popup_DailyRewards_7days") || !p.Tap("ButtonClaim_Ads_7days")) return false;
+       if (!AtHome(p) || !Player::Shown("Popup_DailyRewards_7days") || !p.Tap("ButtonClaim_Ads")) return false;
        p.Seconds(3.f);
        return true;
      },
@@ -801,7 +801,7 @@ const Flow kRewardFlows[] = {
      [] { SeedSevenDayDue(6); },
      nullptr,
      [](Player& p, const auto&) {
-       if (!AtHome(p) || !Player::Shown("Popup_DailyRewards_7days") || !p.Tap("ButtonClaim_7days")) return false;
+       if (!AtHome(p) || !Player::Shown("Popup_DailyRewards_7days") || !p.Tap("ButtonClaim")) return false;
        p.Seconds(1.f);
        if (!p.Tap("ButtonClaim")) return false;
        p.Seconds(2.f);

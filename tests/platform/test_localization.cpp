@@ -56,6 +56,13 @@ TEST_F(LocalizationTest, EveryLanguageHasExactlyTheEnglishKeysTranslated) {
   }
 }
 
+// The journey board and its level-complete popup name the play type as the home's card does.
+TEST_F(LocalizationTest, TheJourneyIsCalledOneNameEverywhere) {
+  for (Language lang : Localization::SupportedLanguages())
+    EXPECT_EQ(Localization::GetText(lang, "Panel_CHALLENGE_ID"), Localization::GetText(lang, "Home_Journey_ID"))
+        << Localization::LanguageName(lang);
+}
+
 TEST_F(LocalizationTest, WordIdsAndKeysGiveTheCurrentLanguagesText) {
   EXPECT_EQ(Localization::GetText("Button_PLAY_ID"), "PLAY");
   Localization::SetCurrentLanguage(Language::Spanish);

@@ -92,6 +92,27 @@ TEST_F(CompletePopupTest, ClassicStageFifteen) {
   EXPECT_FALSE(popup->buttonStart_AfterTutorial->activeSelf());
 }
 
+// Under "GIFT BOX! OPENED" the gift is drawn open, and the stage badge sits beside it, not on it.
+TEST_F(CompletePopupTest, TheClassicGiftShowsOpenWithItsBadgeBesideIt) {
+  PopupGameComplete* popup = OpenClassic(2, 6);
+  ASSERT_NE(popup, nullptr);
+  engine->StepSeconds(0.8f);
+  ASSERT_TRUE(popup->GiftBox[0]->activeInHierarchy());
+  auto* gift = popup->GiftBox[0]->GetComponent<eng::Image>();
+  ASSERT_NE(gift, nullptr);
+  EXPECT_EQ(gift->sprite.name(), "gift_open");
+  eng::Transform* badge = popup->Popup_Game_Complete_Classic->transform()->Find("Badge");
+  ASSERT_NE(badge, nullptr);
+  eng::Vector2 a[4], b[4];
+  gift->rectTransform()->GetWorldCorners(a);
+  badge->rectTransform()->GetWorldCorners(b);
+  const bool overlap = a[0].x < b[2].x && b[0].x < a[2].x && a[0].y < b[2].y && b[0].y < a[2].y;
+  EXPECT_FALSE(overlap) << "gift " << a[0].x << ".." << a[2].x << ", badge " << b[0].x << ".." << b[2].x;
+  eng::Vector2 c[4];
+  popup->panelContainer->GetWorldCorners(c);
+  EXPECT_LE(b[2].x, c[2].x) << "the badge stays on the card";
+}
+
 TEST_F(CompletePopupTest, ClassicBlockBarByBestStageLevel) {
   struct Case { int stage; int steps; float fill; bool reward; };
   const Case cases[] = {{2, 1, 0.25f, false}, {3, 2, 0.45f, false}, {5, 4, 0.85f, false}, {6, 5, 1.f, true},

@@ -49,13 +49,17 @@ TEST_F(MergeGameHud, ClassicBoardShowsItsCaptionThroughTheHud) {
   EXPECT_FALSE(hud->ScreenTapToPlay->activeSelf());
 }
 
-TEST_F(MergeGameHud, DailyChallengeShowsItsCaptionAndDate) {
+// The caption names the day played; nothing else on the screen says it again.
+TEST_F(MergeGameHud, DailyChallengeNamesItsDayOnce) {
   GameManager::Instance()->dayMM_DailyChallenge = "March 16";
   CtrUI* hud = Open(1);
   EXPECT_TRUE(hud->textCurrentLevel_Daily->gameObject()->activeSelf());
-  EXPECT_TRUE(hud->Panel_dayMMMMd->activeSelf());
-  EXPECT_EQ(hud->textDayMMMMd->text, "March 16");
+  EXPECT_EQ(hud->textCurrentLevel_Daily->text, "DAILY CHALLENGE\nMarch 16, 2026");
   EXPECT_FALSE(hud->textCurrentLevel->gameObject()->activeSelf());
+  std::vector<std::string> dates;
+  for (const eng::Text* t : eng::Object::FindObjectsOfType<eng::Text>())
+    if (t->gameObject()->activeInHierarchy() && t->text.find("March 16") != std::string::npos) dates.push_back(t->gameObject()->name);
+  EXPECT_EQ(dates, std::vector<std::string>{"textCurrentLevel_Daily"});
 }
 
 TEST_F(MergeGameHud, TutorialHidesThePauseButtonAndTheBoosters) {

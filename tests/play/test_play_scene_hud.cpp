@@ -163,10 +163,14 @@ TEST_F(PlaySceneHud, AnOpenPopupBlocksTheOverlaysButtons) {
     const char* what;
     std::function<void()> open;
     int clicks;
+    std::function<void()> close;  // none: the back key
   };
   const Case cases[] = {
-      {"pause popup", [ui] { ui->ButtonPause->transform()->Find("Button")->GetComponent<eng::Button>()->Press(); }, 0},
-      {"settings", [] { Kvo::PopupManager::Current()->Show("settings"); }, 0},
+      {"pause popup", [ui] { ui->ButtonPause->transform()->Find("Button")->GetComponent<eng::Button>()->Press(); }, 0, nullptr},
+      {"settings", [] { Kvo::PopupManager::Current()->Show("settings"); }, 0, nullptr},
+      {"level-complete panel", [ui] { ui->Popup_Game_Complete->SetActive(true); }, 0,
+       [ui] { ui->Popup_Game_Complete->SetActive(false); }},
+      {"restart panel", [ui] { ui->Popup_Game_Restart->SetActive(true); }, 0, [ui] { ui->Popup_Game_Restart->SetActive(false); }},
   };
   for (const Case& c : cases) {
     c.open();
@@ -177,10 +181,14 @@ TEST_F(PlaySceneHud, AnOpenPopupBlocksTheOverlaysButtons) {
     tapOn(overlay->ButtonSetting.get());
     EXPECT_EQ(clicks, c.clicks) << c.what;
     EXPECT_LT(overlay->ButtonSetting->GetComponent<eng::CanvasGroup>()->alpha, 1.f) << c.what << ": drawn covered";
-    // closed again by the back key, the buttons answer
-    eng::Input::InjectKeyDown(eng::KeyCode::Escape);
-    Frame();
-    eng::Input::InjectKeyUp(eng::KeyCode::Escape);
+    // closed again (by the back key where it closes it), the buttons answer
+    if (c.close) {
+      c.close();
+    } else {
+      eng::Input::InjectKeyDown(eng::KeyCode::Escape);
+      Frame();
+      eng::Input::InjectKeyUp(eng::KeyCode::Escape);
+    }
     Seconds(1.f);
     ASSERT_FALSE(CommonUI::AnyPopupOpen()) << c.what;
   }

@@ -106,7 +106,7 @@ TEST_F(MergePlayTypes, TheDayOfTheMonthDecidesTheDailyChallenge) {
     EXPECT_EQ(screens.captions[BoardScreens::Caption::textCurrentLevel_Daily],
               "DAILY CHALLENGE\nMarch " + std::to_string(c.day) + ", 2026");
     EXPECT_TRUE(screens.captionsShown[BoardScreens::Caption::textCurrentLevel_Daily]);
-    EXPECT_TRUE(screens.panels[BoardScreens::Panel::Panel_dayMMMMd]);
+    EXPECT_FALSE(screens.panels[BoardScreens::Panel::Panel_dayMMMMd]);
     EXPECT_EQ(BoardRows(), Rows(std::vector<int>(25, 0)));  // the board starts empty
     EXPECT_EQ(Progressions().back(), "start:GameMode01:Level" + CalendarDate::Pad(c.day, 4));
     Seconds(0.5f);
@@ -145,7 +145,7 @@ TEST_F(MergePlayTypes, JourneyGoalsFollowTheLevelKeptWithinTheLevelMap) {
     EXPECT_EQ(board->txtGoal_Star->text, "0/" + std::to_string(c.goal));
     EXPECT_TRUE(Active(board->Goal_Star));
     EXPECT_EQ(screens.captions[BoardScreens::Caption::textCurrentLevel_Journey],
-              "CHALLENGE Lv." + std::to_string(c.played));
+              "JOURNEY Lv." + std::to_string(c.played));
     EXPECT_EQ(Progressions().back(), "start:GameMode02:Level" + CalendarDate::Pad(c.played, 4));
     EXPECT_EQ(random.Ranges().front(), (std::pair<int, int>{0, PlayTypeSetup::JourneyDensity(c.played)}));
     random = ScriptedRandom();
