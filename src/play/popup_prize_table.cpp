@@ -1,4 +1,4 @@
-#include "ui/popup_prize_table.h"
+#include "play/popup_prize_table.h"
 
 #include "engine/ui_builder.h"
 

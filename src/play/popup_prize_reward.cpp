@@ -1,8 +1,9 @@
-#include "ui/popup_prize_reward.h"
+#include "play/popup_prize_reward.h"
 
 #include "core/data.h"
 #include "core/game_manager.h"
 #include "core/play_manager.h"
+#include "core/services_home.h"
 #include "core/sound_list.h"
 #include "core/sound_manager.h"
 #include "engine/log.h"
@@ -10,7 +11,6 @@
 #include "engine/tween.h"
 #include "engine/tween_ui.h"
 #include "engine/ui_builder.h"
-#include "core/services_home.h"
 #include "platform/link_opener.h"
 #include "ui/game_popup_manager.h"
 #include "ui/ui_style.h"

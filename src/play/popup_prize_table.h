@@ -1,6 +1,6 @@
 #pragma once
 // The second prize-table popup; it behaves exactly as PopupPrizeReward.
-#include "ui/popup_prize_reward.h"
+#include "play/popup_prize_reward.h"
 
 class PopupPrizeTable : public PopupPrizeReward {
  public:

@@ -1,4 +1,4 @@
-#include "ui/tutorial_booster.h"
+#include "play/tutorial_booster.h"
 
 #include <algorithm>
 
