@@ -28,6 +28,7 @@
 #include "app/game_scenes.h"
 #include "core/game_manager.h"
 #include "core/pending_claim.h"
+#include "core/pref_keys.h"
 #include "core/play_manager.h"
 #include "core/user_progress.h"
 #include "engine/audio.h"
@@ -48,6 +49,7 @@
 #include "home/lists/level_map_grid.h"
 #include "home/profile/avatar_carousel.h"
 #include "engine/event_system.h"
+#include "modes/get11/game_controller_get11.h"
 #include "modes/merge/game_controller_merged.h"
 #include "platform/platform.h"
 #include "play/game_complete_rules.h"
@@ -161,6 +163,34 @@ class Player {
     }, 10.f);
     return ready || Failed("the Classic board takes no piece");
   }
+  // The tap-to-merge board, once the carousel has made it the home screen's board.
+  static GameController_Get11* Get11() { return GameController_Get11::instance(); }
+  static bool Get11Ready() {
+    const GameController_Get11* b = Get11();
+    // started (its board dealt or resumed), at rest, and past the tap-to-play screen
+    return b && b->gameState && !b->field.cells.empty() && b->field.cells.front() && !b->IsBusy() && !b->isTapToPlay;
+  }
+  eng::Vector2 Get11Cell(Vector2Int cell) const {
+    const GameController_Get11* b = Get11();
+    eng::Vector2 corners[4];
+    b->fieldTransform->GetWorldCorners(corners);
+    const eng::Vector2 size = b->GetWorldBrickSize();
+    return eng::Input::ScreenToCanvas({corners[0].x + size.x * (cell.x + 0.5f), corners[0].y + size.y * (cell.y + 0.5f)});
+  }
+  bool PlayGet11Classic() {
+    if (!Until([] { return Scene() == Data::scene_home && Shown("Btn_Play_Classic"); }, 25.f))
+      return Failed("no Classic button at home, scene " + Scene());
+    Seconds(1.f);
+    Tap("Btn_Play_Classic");
+    if (!Until([] { return Get11() && Get11()->gameObject()->name == "Get11_Classic"; }, 8.f))
+      return Failed("no tap-to-merge board, scene " + Scene());
+    const bool ready = Until([&] {
+      if (Get11Ready()) return true;
+      TapAt({540, 1040});  // the tap-to-play screen
+      return Get11Ready();
+    }, 10.f);
+    return ready || Failed("the tap-to-merge board takes no tap");
+  }
   // What a failed flow was waiting for, for the test's output.
   static bool Failed(const std::string& why) {
     std::fprintf(stderr, "flow: %s\n", why.c_str());
@@ -178,6 +208,7 @@ struct Saved {
   UserProgress::Record progress;
   bool consent = false;
   std::optional<GameState> classic;
+  std::optional<GameState> get11;  // the tap-to-merge board's Classic game
   std::optional<PendingClaim::Claim> claim;
   std::map<std::string, int> ints;  // the few keys a flow asks for
 
@@ -229,6 +260,11 @@ Saved ReadStore(const fs::path& file, const std::vector<std::string>& intKeys) {
     GameState g;
     if (eng::Json::FromString(P::GetString("Merged_Classic"), g)) s.classic = g;
     else s.log += "the Classic board does not read\n";
+  }
+  if (P::HasKey("Get11_Classic")) {
+    GameState g;
+    if (eng::Json::FromString(P::GetString("Get11_Classic"), g)) s.get11 = g;
+    else s.log += "the tap-to-merge board does not read\n";
   }
   s.claim = PendingClaim::Current();
   for (const std::string& k : intKeys) s.ints[k] = P::GetInt(k, 0);
@@ -548,6 +584,63 @@ const Flow kFlows[] = {
        if (!raised)
          return Expect(!now.claim && now.progress.coins == base.progress.coins, "a claim before its stage was cleared");
        if (now.progress.stars_thisstage != 0 && !now.claim) return std::string("the old stage's stars count on the new one");
+       if (now.claim)
+         return Expect(now.claim->coins == amount && now.progress.coins == base.progress.coins,
+                       "an open claim of " + std::to_string(now.claim->coins) + " with coins " +
+                           std::to_string(now.progress.coins));
+       return Expect(now.progress.coins == base.progress.coins + amount, "the stage cleared and its claim lost");
+     },
+     [](const Saved& base, const Saved&, const Saved& now, const Saved& started) {
+       const int amount = PendingClaim::LevelCoins(PendingClaim::kClassic, 2);
+       const int owed = now.progress.stage_level == 2 ? amount : 0;
+       return Expect(started.progress.coins == base.progress.coins + owed,
+                     "after the start the coins are " + std::to_string(started.progress.coins));
+     }},
+
+    // The tap-to-merge board: two 5s make a 6, the star brick the stage needs; it is paid, taken
+    // off the board and the stage cleared and claimed.
+    {"a tap-to-merge stage cleared and claimed",
+     [] {
+       UserProgress::Record r;
+       r.coins = 1000;
+       r.stage_level = 1;
+       r.stage_exp = 18;
+       r.stars_thisstage = 18;
+       r.currentGameId = "Get11_Classic";
+       SeedReturningPlayer(r);
+       P::SetString(PrefKeys::kChosenBoard, "Get11");
+       GameState g;
+       for (int x = 0; x < 5; ++x)
+         for (int y = 0; y < 5; ++y) g.field.push_back(1 + (x + y) % 3);
+       g.field[0 * 5 + 0] = 5;
+       g.field[1 * 5 + 0] = 5;
+       P::SetString("Get11_Classic", eng::Json::ToString(g));
+     },
+     nullptr,
+     [](Player& p, const auto&) {
+       if (!p.PlayGet11Classic()) return false;
+       p.TapAt(p.Get11Cell({0, 0}));
+       if (!p.Until([] { return Player::Shown("buttonClaimCoins"); }, 15.f)) return Player::Failed("no claim button");
+       p.Seconds(1.f);
+       p.Tap("buttonClaimCoins");
+       return p.Until([] { return Player::Scene() == Data::scene_home; }, 10.f);
+     },
+     {"ClearStageLevel_1"},
+     [](const Saved& base, const Saved& end, const Saved& now, const std::string&) {
+       const int amount = PendingClaim::LevelCoins(PendingClaim::kClassic, 2);
+       if (end.progress.stage_level != 2 || end.progress.coins != base.progress.coins + amount || end.claim)
+         return std::string("the uncut run did not clear and claim the stage");
+       if (!now.get11) return std::string("the board is gone");
+       const std::vector<int>& f = now.get11->field;
+       const bool starOnBoard = std::any_of(f.begin(), f.end(), [](int n) { return n >= 6; });
+       const bool raised = now.progress.stage_level == 2;
+       const bool paid = raised || now.progress.stage_exp >= 20;
+       if (paid && starOnBoard) return std::string("the star brick is paid and still on the board");
+       if (!paid && !starOnBoard && f != base.get11->field) return std::string("the star brick is gone and unpaid");
+       if (paid && now.get11->score < 6 * 2 + 2000) return std::string("the stars are paid without their points");
+       if (raised != (now.ints.at("ClearStageLevel_1") == 1)) return std::string("the stage and its clear are apart");
+       if (!raised)
+         return Expect(!now.claim && now.progress.coins == base.progress.coins, "a claim before its stage was cleared");
        if (now.claim)
          return Expect(now.claim->coins == amount && now.progress.coins == base.progress.coins,
                        "an open claim of " + std::to_string(now.claim->coins) + " with coins " +

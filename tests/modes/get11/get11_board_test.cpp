@@ -313,3 +313,36 @@ TEST_F(Get11Test, ATapWhileABoosterIsArmedGoesToTheBoosterAndNeverMerges) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Get11Test, TheUndoPutsTheBoardBeforeTheLastMergeBackInEveryPlayType) {
+  App()->date_DailyChallenge = eng::DateTime(2026, 3, 3);
+  // the deal, column by column: no two equal neighbours but the two 1s at the bottom left
+  for (int x = 0; x < 5; ++x)
+    for (int y = 0; y < 5; ++y) draws.Push({x == 0 && y == 1 ? 1 : 1 + (x + y) % 3});
+  ASSERT_TRUE(MakeBoard(1));
+  Rest();
+  const Grid<int> dealt = board->Numbers();
+  Vector2Int pair{-1, -1};
+  for (int x = 0; x < 5 && pair.x < 0; ++x)
+    for (int y = 0; y < 5 && pair.x < 0; ++y)
+      if (Get11Rules::Group(dealt, {x, y}).size() > 1) pair = {x, y};
+  ASSERT_GE(pair.x, 0) << Rows();
+  const std::string before = Rows();
+  ASSERT_TRUE(board->Tap(pair));
+  Rest();
+  ASSERT_NE(Rows(), before);
+  ASSERT_GT(board->gameState->score, 0);
+
+  board->HighlightBoosterTarget(BoosterType::Undo, true);
+  board->OnHighlightedTargetClick(static_cast<Brick*>(board->field[{0, 0}].get()));
+  Rest();
+  EXPECT_EQ(Rows(), before) << "the daily board is the one before the merge, not a new deal";
+  EXPECT_EQ(board->gameState->score, 0);
+  EXPECT_EQ(Stored(IdOf(1)).field, board->Numbers().cells);
+  EXPECT_EQ(BrickObjects(), 25);
+  EXPECT_FALSE(board->IsBusy());
+}
+
+}  // namespace
