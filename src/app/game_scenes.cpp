@@ -17,6 +17,7 @@
 #include "modes/make10/make10_prefabs.h"
 #include "modes/merge/merge_board_prefab.h"
 #include "modes/pathmerge/path_merge_prefabs.h"
+#include "modes/rings/rings_prefabs.h"
 #include "play/play_scene.h"
 #include "result/result_scene.h"
 #include "rewards/flights/collect_flights.h"
@@ -48,6 +49,7 @@ void RegisterGameScenes() {
   RegisterMake10Prefabs();
   RegisterGet11Prefabs();
   RegisterCountdownPrefabs();
+  RegisterRingsPrefabs();
   eng::SceneManager::Register(Data::scene_splash, BuildSplashScene);
   eng::SceneManager::Register(Data::scene_title, BuildTitleScene);
   // The store joins the scenes that sell, the daily bonuses the scenes that pay them.

@@ -30,6 +30,13 @@ struct GameIds {
   static constexpr std::string_view Get11_Tutorial = "Get11_Tutorial";
   static constexpr std::array<std::string_view, 4> kGet11 = {Get11_Classic, Get11_DailyChallenge, Get11_Journey,
                                                              Get11_Tutorial};
+  // The rings board, by play type.
+  static constexpr std::string_view Rings_Classic = "Rings_Classic";
+  static constexpr std::string_view Rings_DailyChallenge = "Rings_DailyChallenge";
+  static constexpr std::string_view Rings_Journey = "Rings_Journey";
+  static constexpr std::string_view Rings_Tutorial = "Rings_Tutorial";
+  static constexpr std::array<std::string_view, 4> kRings = {Rings_Classic, Rings_DailyChallenge, Rings_Journey,
+                                                             Rings_Tutorial};
 
   // The countdown dice board, by play type.
   static constexpr std::string_view CountDown_Classic = "CountDown_Classic";
@@ -48,6 +55,8 @@ struct GameIds {
       if (known == id) return true;
     if (id == Make10) return true;
     for (std::string_view known : kCountDown)
+      if (known == id) return true;
+    for (std::string_view known : kRings)
       if (known == id) return true;
     return false;
   }

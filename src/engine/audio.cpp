@@ -1,7 +1,6 @@
 #include "engine/audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +9,7 @@
 #include <map>
 #include <optional>
 
+#include "engine/late_libs.h"
 #include "engine/log.h"
 #include "engine/time.h"
 
@@ -73,7 +73,7 @@ std::optional<fs::path> ResolveClip(const std::string& rel, bool& refused) {
   return p;
 }
 
-ChunkPtr Wrap(Mix_Chunk* c) { return ChunkPtr(c, [](Mix_Chunk* x) { Mix_FreeChunk(x); }); }
+ChunkPtr Wrap(Mix_Chunk* c) { return ChunkPtr(c, [](Mix_Chunk* x) { late::Mixer()->FreeChunk(x); }); }
 
 // A copy at another pitch: the samples read faster or slower (linear interpolation).
 ChunkPtr Resample(const Mix_Chunk* src, float pitch, int channels) {
@@ -125,8 +125,8 @@ ChunkPtr ChunkFor(const AudioClip& clip, float pitch) {
     im->pitched.clear();
     im->chunk = nullptr;
     im->generation = b.generation;
-    if (Mix_Chunk* c = Mix_LoadWAV(clip.path().c_str())) im->chunk = Wrap(c);
-    else Debug::LogWarning("[Audio] Can't load clip '" + clip.name() + "': " + Mix_GetError());
+    if (Mix_Chunk* c = late::Mixer()->LoadWAV(clip.path().c_str())) im->chunk = Wrap(c);
+    else Debug::LogWarning("[Audio] Can't load clip '" + clip.name() + "': " + SDL_GetError());
   }
   if (!im->chunk) return nullptr;
   int key = static_cast<int>(std::lround(std::clamp(pitch, 0.1f, 4.f) * 100.f));
@@ -153,21 +153,25 @@ bool Audio::Init(bool silent) {
     Debug::Log("[Audio] Silent back end: sounds are recorded, not played");
     return false;
   }
+  if (!late::Mixer()) {
+    Debug::LogWarning("[Audio] No sound mixer; using the silent back end");
+    return false;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Debug::LogWarning(std::string("[Audio] No audio device (") + SDL_GetError() + "); using the silent back end");
     return false;
   }
-  if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
-    Debug::LogWarning(std::string("[Audio] Can't open the audio device (") + Mix_GetError() +
+  if (late::Mixer()->OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+    Debug::LogWarning(std::string("[Audio] Can't open the audio device (") + SDL_GetError() +
                       "); using the silent back end");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
-  Mix_AllocateChannels(kChannels);
-  Mix_ReserveChannels(kReserved);
+  late::Mixer()->AllocateChannels(kChannels);
+  late::Mixer()->ReserveChannels(kReserved);
   int freq = 0, ch = 2;
   Uint16 fmt = 0;
-  Mix_QuerySpec(&freq, &fmt, &ch);
+  late::Mixer()->QuerySpec(&freq, &fmt, &ch);
   b.channels = ch;
   b.table.assign(kChannels, Channel{});
   b.silent = false;
@@ -181,9 +185,9 @@ void Audio::Shutdown() {
   Backend& b = B();
   if (!b.initialized) return;
   if (!b.silent) {
-    Mix_HaltChannel(-1);
+    late::Mixer()->HaltChannel(-1);
     b.table.clear();
-    Mix_CloseAudio();
+    late::Mixer()->CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   b.cache.clear();
@@ -247,7 +251,7 @@ void AudioSource::SetVolume(float v) {
   if (b.silent || !b.initialized) return;
   uint64_t me = GetInstanceID();
   for (int ch = 0; ch < static_cast<int>(b.table.size()); ++ch)
-    if (b.table[ch].owner == me) Mix_Volume(ch, ToMix(Effective(b.table[ch].main ? 1.f : b.table[ch].scale)));
+    if (b.table[ch].owner == me) late::Mixer()->Volume(ch, ToMix(Effective(b.table[ch].main ? 1.f : b.table[ch].scale)));
 }
 
 void AudioSource::SetPitch(float p) { pitch_ = std::clamp(p, 0.1f, 4.f); }
@@ -266,7 +270,7 @@ void AudioSource::Play() {
   EnsureInit();
   Backend& b = B();
   if (!b.silent && channel_ >= 0 && b.table[channel_].owner == GetInstanceID() && b.table[channel_].main)
-    Mix_HaltChannel(channel_);
+    late::Mixer()->HaltChannel(channel_);
   playingClip_ = clip_;
   playPitch_ = pitch_;
   playLoop_ = loop_;
@@ -291,15 +295,15 @@ void AudioSource::Play() {
   }
   if (ch < 0) {  // more voices than reserved channels: borrow a free one
     for (int i = kReserved; i < kChannels; ++i)
-      if (!Mix_Playing(i)) {
+      if (!late::Mixer()->Playing(i)) {
         ch = i;
         break;
       }
   }
   if (ch < 0) return;
-  Mix_Volume(ch, ToMix(Effective()));
-  if (Mix_PlayChannel(ch, chunk.get(), loop_ ? -1 : 0) < 0) {
-    Debug::LogWarning(std::string("[Audio] Can't play '") + clip_->name() + "': " + Mix_GetError());
+  late::Mixer()->Volume(ch, ToMix(Effective()));
+  if (late::Mixer()->PlayChannel(ch, chunk.get(), loop_ ? -1 : 0) < 0) {
+    Debug::LogWarning(std::string("[Audio] Can't play '") + clip_->name() + "': " + SDL_GetError());
     return;
   }
   b.table[ch] = {me, true, 1.f, chunk};
@@ -313,7 +317,7 @@ void AudioSource::Stop() {
   if (b.silent || !b.initialized || generation_ != b.generation) return;
   uint64_t me = GetInstanceID();
   for (int ch = 0; ch < static_cast<int>(b.table.size()); ++ch)
-    if (b.table[ch].owner == me) Mix_HaltChannel(ch);
+    if (b.table[ch].owner == me) late::Mixer()->HaltChannel(ch);
 }
 
 void AudioSource::Pause() {
@@ -323,7 +327,7 @@ void AudioSource::Pause() {
   Note("Pause", playingClip_.get(), Effective());
   Backend& b = B();
   if (!b.silent && channel_ >= 0 && generation_ == b.generation && b.table[channel_].owner == GetInstanceID())
-    Mix_Pause(channel_);
+    late::Mixer()->Pause(channel_);
 }
 
 void AudioSource::UnPause() {
@@ -333,7 +337,7 @@ void AudioSource::UnPause() {
   Note("UnPause", playingClip_.get(), Effective());
   Backend& b = B();
   if (!b.silent && channel_ >= 0 && generation_ == b.generation && b.table[channel_].owner == GetInstanceID())
-    Mix_Resume(channel_);
+    late::Mixer()->Resume(channel_);
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& c, float volumeScale) {
@@ -352,9 +356,9 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& c, float volumeS
   ChunkPtr chunk = ChunkFor(*c, pitch_);
   if (!chunk) return;
   for (int ch = kReserved; ch < kChannels; ++ch) {
-    if (Mix_Playing(ch)) continue;
-    Mix_Volume(ch, ToMix(Effective(volumeScale)));
-    if (Mix_PlayChannel(ch, chunk.get(), 0) < 0) return;
+    if (late::Mixer()->Playing(ch)) continue;
+    late::Mixer()->Volume(ch, ToMix(Effective(volumeScale)));
+    if (late::Mixer()->PlayChannel(ch, chunk.get(), 0) < 0) return;
     b.table[ch] = {GetInstanceID(), false, volumeScale, chunk};
     return;
   }
@@ -370,8 +374,8 @@ bool AudioSource::isPlaying() const {
     float len = playingClip_ ? playingClip_->length() : 0.f;
     return (Now() - startedAt_) * playPitch_ < len;
   }
-  return channel_ >= 0 && b.table[channel_].owner == GetInstanceID() && Mix_Playing(channel_) &&
-         !Mix_Paused(channel_);
+  return channel_ >= 0 && b.table[channel_].owner == GetInstanceID() && late::Mixer()->Playing(channel_) &&
+         !late::Mixer()->Paused(channel_);
 }
 
 void AudioSource::OnDisable() { Stop(); }
@@ -382,7 +386,7 @@ void AudioSource::OnDestroy() {
   uint64_t me = GetInstanceID();
   for (int ch = 0; ch < static_cast<int>(b.table.size()); ++ch)
     if (b.table[ch].owner == me) {
-      Mix_HaltChannel(ch);
+      late::Mixer()->HaltChannel(ch);
       b.table[ch] = {};
     }
 }

@@ -1,7 +1,7 @@
 #include "engine/display.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include "engine/late_libs.h"
 
 #include <chrono>
 #include <cmath>
@@ -34,7 +34,6 @@ struct State {
   bool headless = true;
   bool renderEveryFrame = false;
   bool videoInit = false;
-  bool imageInit = false;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Surface* surface = nullptr;  // headless target, or the software window's canvas
@@ -249,9 +248,6 @@ bool Display::Init(bool headless) {
       s.videoInit = true;
     }
   }
-  if (!s.imageInit) {
-    s.imageInit = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
-  }
   if (headless) {
     s.surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s.surface) {
@@ -362,7 +358,8 @@ bool Display::SavePng(const std::string& path) {
   }
   // PNG without alpha: what the player sees.
   SDL_Surface* rgb = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGB24, 0);
-  bool ok = rgb && IMG_SavePNG(rgb, path.c_str()) == 0;
+  const late::ImageApi* img = late::Image();
+  bool ok = img && rgb && img->SavePNG(rgb, path.c_str()) == 0;
   if (!ok) Debug::LogWarning("[Display] Screenshot '" + path + "' could not be written: " + SDL_GetError());
   if (rgb) SDL_FreeSurface(rgb);
   if (tmp) SDL_FreeSurface(tmp);

@@ -88,6 +88,7 @@ void WriteThemeIntoSavedGames(const std::string& themeId) {
   write(GameIds::Make10);
   for (std::string_view id : GameIds::kGet11) write(id);
   for (std::string_view id : GameIds::kCountDown) write(id);
+  for (std::string_view id : GameIds::kRings) write(id);
   const std::string& current = progress.CurrentGameId();
   if (!current.empty() && !GameIds::IsKnown(current)) write(current);
 }

@@ -15,6 +15,7 @@
 #include "modes/merge/merge_board_prefab.h"
 #include "modes/pathmerge/game_controller.h"
 #include "modes/pathmerge/path_merge_prefabs.h"
+#include "modes/rings/rings_prefabs.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ class BoardsCarousel : public HomeTest {
     RegisterMake10Prefabs();
     RegisterGet11Prefabs();
     RegisterCountdownPrefabs();
+    RegisterRingsPrefabs();
     eng::SceneManager::Register(Data::scene_boards, [] { BuildBoardsScene(); });
   }
 
@@ -75,7 +77,7 @@ TEST_F(BoardsCarousel, TheHomeScreenOpensOnePagePerBoardAndTheBackButtonGoesHome
     Tap("Btn_Boards_Next");
   }
   EXPECT_EQ(pages, (std::vector<std::string>{"Merged_Classic", "PathMerge_Square", "PathMerge_Hex", "Make10", "Get11_Classic",
-                                             "CountDown_Classic"}));
+                                             "CountDown_Classic", "Rings_Classic"}));
   EXPECT_EQ(PageBoard(s), "Merged_Classic");  // round again
   Tap("Btn_Boards_Home");
   UntilScene(Data::scene_home);

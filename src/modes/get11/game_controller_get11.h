@@ -100,6 +100,9 @@ class GameController_Get11 : public BaseGameControllerT<GameState, ProgressionGa
   void SetStateGameMode();
   // Star bricks waiting on the board for their check.
   bool AnyStarBrick() const;
+  // Leaving for home keeps the stage experience earned on this visit: every star is booked the
+  // moment it is paid, and Classic holds no star records back.
+  void Pause_GoHome_Save_Temp_GetStars_Multiple() override {}
 
   void OnDestroy() override;
   bool WantsUpdate() const override { return false; }

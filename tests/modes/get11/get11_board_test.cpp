@@ -115,6 +115,10 @@ TEST_F(Get11Test, AStarBrickPaysItsStarsAndGoesAndTheBoardTakesTheNextTap) {
   TapCell(pair);
   Rest();
   EXPECT_GT(board->gameState->score, before);
+
+  // leaving for home from the pause menu keeps the stage's stars
+  board->Pause_GoHome_Save_Temp_GetStars_Multiple();
+  EXPECT_EQ(progress.Stage_Exp(), 3);
 }
 
 TEST_F(Get11Test, StarBricksLeftOnASavedBoardArePaidOnceWhenItResumes) {
