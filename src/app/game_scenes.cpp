@@ -12,6 +12,7 @@
 #include "platform/link_opener.h"
 #include "home/boards_scene.h"
 #include "home/home_scene.h"
+#include "modes/bricks2048/bricks2048_prefabs.h"
 #include "modes/countdown/countdown_prefabs.h"
 #include "modes/get11/get11_prefabs.h"
 #include "modes/make10/make10_prefabs.h"
@@ -50,6 +51,7 @@ void RegisterGameScenes() {
   RegisterGet11Prefabs();
   RegisterCountdownPrefabs();
   RegisterRingsPrefabs();
+  RegisterBricks2048Prefabs();
   eng::SceneManager::Register(Data::scene_splash, BuildSplashScene);
   eng::SceneManager::Register(Data::scene_title, BuildTitleScene);
   // The store joins the scenes that sell, the daily bonuses the scenes that pay them.

@@ -22,6 +22,8 @@ struct GameIds {
   static constexpr std::array<std::string_view, 2> kPathMerge = {PathMerge_Square, PathMerge_Hex};
 
   static constexpr std::string_view Make10 = "Make10";
+  // The falling powers-of-two board.
+  static constexpr std::string_view Bricks2048 = "Bricks2048";
 
   // The tap-to-merge board, by play type.
   static constexpr std::string_view Get11_Classic = "Get11_Classic";
@@ -58,6 +60,7 @@ struct GameIds {
       if (known == id) return true;
     for (std::string_view known : kRings)
       if (known == id) return true;
+    if (id == Bricks2048) return true;
     return false;
   }
 };

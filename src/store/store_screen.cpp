@@ -89,6 +89,7 @@ void WriteThemeIntoSavedGames(const std::string& themeId) {
   for (std::string_view id : GameIds::kGet11) write(id);
   for (std::string_view id : GameIds::kCountDown) write(id);
   for (std::string_view id : GameIds::kRings) write(id);
+  write(GameIds::Bricks2048);
   const std::string& current = progress.CurrentGameId();
   if (!current.empty() && !GameIds::IsKnown(current)) write(current);
 }

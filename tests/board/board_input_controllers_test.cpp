@@ -117,6 +117,12 @@ TEST_F(InputControllers, ColumnTapsReportTheColumnOnPressAndDragAndDownOnRelease
   log.clear();
   Gesture({{300, 960}});
   EXPECT_EQ(log, (std::vector<std::string>{"M0", "D"}));
+
+  // a drag that leaves the columns for another touchable object reports no column there
+  UB::AddImage("Preview", canvas->transform(), UB::FromTopLeft(540, 300, 500, 200), {}, eng::Color(1, 1, 1, 0.01f));
+  log.clear();
+  Gesture({{300, 960}, {540, 300}});
+  EXPECT_EQ(log, (std::vector<std::string>{"M0", "D"}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/json_record.h"
 #include "home/boards_scene.h"
 #include "home_fixture.h"
+#include "modes/bricks2048/bricks2048_prefabs.h"
 #include "modes/countdown/countdown_prefabs.h"
 #include "modes/get11/get11_prefabs.h"
 #include "modes/make10/make10_prefabs.h"
@@ -30,6 +31,7 @@ class BoardsCarousel : public HomeTest {
     RegisterGet11Prefabs();
     RegisterCountdownPrefabs();
     RegisterRingsPrefabs();
+    RegisterBricks2048Prefabs();
     eng::SceneManager::Register(Data::scene_boards, [] { BuildBoardsScene(); });
   }
 
@@ -77,7 +79,7 @@ TEST_F(BoardsCarousel, TheHomeScreenOpensOnePagePerBoardAndTheBackButtonGoesHome
     Tap("Btn_Boards_Next");
   }
   EXPECT_EQ(pages, (std::vector<std::string>{"Merged_Classic", "PathMerge_Square", "PathMerge_Hex", "Make10", "Get11_Classic",
-                                             "CountDown_Classic", "Rings_Classic"}));
+                                             "CountDown_Classic", "Rings_Classic", "Bricks2048"}));
   EXPECT_EQ(PageBoard(s), "Merged_Classic");  // round again
   Tap("Btn_Boards_Home");
   UntilScene(Data::scene_home);
