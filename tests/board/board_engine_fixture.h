@@ -1,8 +1,9 @@
 #pragma once
-// A headless play area for the board engine's components: an engine with its off-screen display,
-// a canvas, a fresh preference store, a fixed clock, and a small board mode that keeps its
-// bricks as numbers in its saved state. The board's rectangle is 500 x 500 canvas pixels centred
-// on the screen, so its lower-left world corner is (290, 710) and a cell is 100 x 100.
+// A headless play area for the board engine's components: the shared game fixture (fresh data
+// folder and store, fixed clock, every global reset, display, engine), a canvas, and a small
+// board mode that keeps its bricks as numbers in its saved state. The board's rectangle is
+// 500 x 500 canvas pixels centred on the screen, so its lower-left world corner is (290, 710)
+// and a cell is 100 x 100.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -29,7 +30,7 @@
 #include "engine/time.h"
 #include "engine/tween.h"
 #include "engine/ui_builder.h"
-#include "support/temp_dir.h"
+#include "support/game_fixture.h"
 
 // The test board mode: numbers in, bricks out, and every call the base makes on it counted.
 class TestBoard : public BaseGameControllerT<GameState> {
@@ -101,36 +102,14 @@ class TestBoard : public BaseGameControllerT<GameState> {
   }
 };
 
-class BoardEngineTest : public ::testing::Test {
+class BoardEngineTest : public GameFixture {
  protected:
-  static constexpr float kDt = 1.f / 60.f;
-
-  static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-  }
-
   void SetUp() override {
-    ASSERT_TRUE(eng::PlayerPrefs::Open((dir.Path() / "prefs.db").string()));
-    eng::Clock::SetFake(eng::DateTime(2026, 3, 16, 10, 0, 0).Millis() - eng::DateTime(1970, 1, 1).Millis(), 0);
-    eng::PrefabRegistry::Clear();
-    DestroyVfx::Register();
-    UserProgress::ResetCurrent();
-    eng::Input::Reset();
-    eng::EventSystem::Reset();
+    GameFixture::SetUp();
+    if (HasFatalFailure()) return;
+    // the board's own colours, not a theme's
     ThemeController::Instance().SetCurrentTheme(nullptr);
-    BoostersController::Instance().configs.clear();
-    BoostersController::Instance().CurrentBooster = nullptr;
-    ASSERT_TRUE(eng::Display::Init(true));
     canvas = eng::UIBuilder::CreateCanvas("Canvas");
-  }
-
-  void TearDown() override {
-    UserProgress::ResetCurrent();
-    eng::PrefabRegistry::Clear();
-    eng::PlayerPrefs::Close();
-    eng::Clock::UseSystem();
-    eng::Time::SetTimeScale(1.f);
   }
 
   // A 5 x 5 board (or another size) in a 100-pixel-per-cell rectangle, started.
@@ -158,9 +137,6 @@ class BoardEngineTest : public ::testing::Test {
     board->SaveGame();
   }
 
-  void Frame(int n = 1) { engine.StepFrames(n, kDt); }
-  void Seconds(float s) { engine.StepSeconds(s, kDt); }
-
   // Canvas pixels (top-left origin) of a cell's centre on a MakeBoard board of `count` cells.
   static eng::Vector2 CellCanvas(Vector2Int c, Vector2Int count = {5, 5}) {
     const float left = 540.f - 50.f * count.x, bottom = 960.f + 50.f * count.y;
@@ -174,7 +150,4 @@ class BoardEngineTest : public ::testing::Test {
     Frame();
   }
 
-  TempDir dir{"mb-board"};
-  eng::Engine engine;
-  eng::GameObject* canvas = nullptr;
 };

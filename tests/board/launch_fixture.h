@@ -96,11 +96,8 @@ inline eng::Prefab TemplateBoardPrefab() {
 class LaunchTest : public BoardEngineTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(eng::Paths::SetDataDir(dir.Path()));
-    platform::ResetAll();
     BoardEngineTest::SetUp();
-    eng::Audio::Init(true);
-    eng::Audio::ClearRecord();
+    if (HasFatalFailure()) return;
     AudioMixerSnapshot::Reset();
     LaunchServices::Slot::Install(nullptr, &screens);
     eng::PrefabRegistry::Register("Boards/TestBoard", TemplateBoardPrefab());
@@ -109,9 +106,7 @@ class LaunchTest : public BoardEngineTest {
   void TearDown() override {
     LaunchServices::Slot::Uninstall(&screens);
     BoardEngineTest::TearDown();
-    platform::ResetAll();
     eng::Resources::SetRoot("");
-    eng::Paths::Reset();
   }
 
   static void SetPlayType(int gameMode) { GameManager::Instance()->game_mode = gameMode; }

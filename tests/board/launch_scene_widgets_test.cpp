@@ -254,9 +254,9 @@ TEST_F(SceneWidgets, LinkAndQuitButtonsActWhenTapped) {
   link->Press();
   bad->Press();
   EXPECT_EQ(opened, std::vector<std::string>{Data::url_terms_of_Service});
-  EXPECT_FALSE(engine.QuitRequested());
+  EXPECT_FALSE(engine->QuitRequested());
   quit->Press();
-  EXPECT_TRUE(engine.QuitRequested());
+  EXPECT_TRUE(engine->QuitRequested());
 }
 
 TEST_F(SceneWidgets, TheBoardsCanvasGetsTheMainCamera) {

@@ -45,7 +45,7 @@
 #include "play/game_complete_rules.h"
 #include "ui/coin_gem.h"
 #include "ui/common_ui.h"
-#include "support/temp_dir.h"
+#include "support/game_fixture.h"
 
 namespace {
 
@@ -57,22 +57,14 @@ class FirstValues : public RandomSource {
   float Value() override { return 0.f; }
 };
 
-class MainRoad : public ::testing::Test {
+class MainRoad : public GameFixture {
  protected:
-  static constexpr float kDt = 1.f / 60.f;
-
-  static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-  }
-
   void SetUp() override {
-    ASSERT_TRUE(eng::Paths::SetDataDir(dir.Path()));
-    eng::Settings::Reset();
-    ASSERT_TRUE(eng::PlayerPrefs::Open((dir.Path() / "prefs.db").string()));
+    GameFixture::SetUp();
+    if (HasFatalFailure()) return;
+    // the app is not running until Launch starts it
+    engine.reset();
     eng::Clock::SetFake(eng::DateTime(2026, 3, 16, 10, 0, 0).Millis() - eng::DateTime(1970, 1, 1).Millis(), 60);
-    eng::Audio::Init(true);
-    ASSERT_TRUE(eng::Display::Init(true));
     eng::Random::Seed(11);
     // Today's seven-day reward is already claimed, so the home opens without it.
     eng::PlayerPrefs::SetString("DailyRewardSavedTime", std::to_string(eng::DateTime::Now().ToBinary()));
@@ -80,11 +72,7 @@ class MainRoad : public ::testing::Test {
 
   void TearDown() override {
     Quit();
-    eng::PlayerPrefs::Close();
-    eng::Clock::UseSystem();
-    eng::Settings::Reset();
-    eng::Paths::Reset();
-    eng::Time::SetTimeScale(1.f);
+    GameFixture::TearDown();
   }
 
   // The app as the executable starts it: every scene registered, the splash first.
@@ -108,7 +96,6 @@ class MainRoad : public ::testing::Test {
     eng::PrefabRegistry::Clear();
   }
 
-  void Frame(int n = 1) { engine->StepFrames(n, kDt); }
   std::string Scene() const { return eng::SceneManager::GetActiveSceneName(); }
 
   // Steps until `done` holds; false after `seconds` without it.
@@ -330,8 +317,6 @@ class MainRoad : public ::testing::Test {
     return state;
   }
 
-  TempDir dir{"mb-road"};
-  std::unique_ptr<eng::Engine> engine;
 };
 
 TEST_F(MainRoad, FirstLaunchToAResumedClassicGame) {

@@ -1,7 +1,7 @@
 #pragma once
-// The headless app for the home screen: an engine with the off-screen display and silent
-// audio, a fresh data folder with its preference store, the fake clock at 2026-03-16 10:00
-// local (UTC+1), the overlay template, and the scenes "2_Home" (the real one) and "3_Play" (an
+// The headless app for the home screen: the shared game fixture (fresh data folder and store,
+// every global reset, off-screen display, silent audio, an engine) with the fake clock at
+// 2026-03-16 10:00 local (UTC+1), the overlay template, and the scenes "2_Home" (the real one) and "3_Play" (an
 // empty stand-in that only shows the play scene was reached).
 #include <gtest/gtest.h>
 
@@ -32,40 +32,16 @@
 #include "home/home_scene.h"
 #include "platform/analytics_a.h"
 #include "platform/platform.h"
-#include "support/temp_dir.h"
+#include "support/game_fixture.h"
 #include "ui/common_ui.h"
 
-class HomeTest : public ::testing::Test {
+class HomeTest : public GameFixture {
  protected:
-  static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-  }
-
   void SetUp() override {
-    ASSERT_TRUE(eng::Paths::SetDataDir(dir.Path()));
-    eng::Settings::Reset();
-    ASSERT_TRUE(eng::PlayerPrefs::Open((dir.Path() / "prefs.db").string()));
+    GameFixture::SetUp();
+    if (HasFatalFailure()) return;
     eng::Clock::SetFake(LocalMillis(2026, 3, 16, 10, 0, 0), 60);
-    platform::ResetAll();
-    eng::PrefabRegistry::Clear();
-    UserProgress::ResetCurrent();
-    eng::Input::Reset();
-    eng::Audio::Init(true);
-    ASSERT_TRUE(eng::Display::Init(true));
-    engine = std::make_unique<eng::Engine>();
     RegisterScenes();
-  }
-
-  void TearDown() override {
-    platform::ResetAll();
-    engine.reset();
-    UserProgress::ResetCurrent();
-    eng::PrefabRegistry::Clear();
-    eng::PlayerPrefs::Close();
-    eng::Clock::UseSystem();
-    eng::Settings::Reset();
-    eng::Paths::Reset();
   }
 
   static int64_t LocalMillis(int y, int mo, int d, int h, int mi, int s) {
@@ -133,6 +109,4 @@ class HomeTest : public ::testing::Test {
     return ui->textToast->text;
   }
 
-  TempDir dir{"mb-home"};
-  std::unique_ptr<eng::Engine> engine;
 };

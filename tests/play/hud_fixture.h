@@ -1,6 +1,6 @@
 #pragma once
-// A headless play scene for the HUD: an engine with its off-screen display, a fresh data folder
-// and preference store, the fake clock, reset outside services, and a scene of a camera, a
+// A headless play scene for the HUD: the shared game fixture (fresh data folder and store, every
+// global reset, off-screen display, an engine) at UTC+1, and a scene of a camera, a
 // canvas, a small board that counts the hooks the HUD calls on it, and the HUD itself.
 // "3_Play" and "2_Home" are registered as empty scenes so loads can be watched.
 #include <gtest/gtest.h>
@@ -36,7 +36,7 @@
 #include "platform/rewarded_ads.h"
 #include "play/ctr_ui.h"
 #include "play/play_hud.h"
-#include "support/temp_dir.h"
+#include "support/game_fixture.h"
 
 // A board with numbered bricks kept in its saved state, counting the screen hooks.
 class HookBoard : public BaseGameControllerT<GameState> {
@@ -81,42 +81,16 @@ class HookBoard : public BaseGameControllerT<GameState> {
   }
 };
 
-class PlayTest : public ::testing::Test {
+class PlayTest : public GameFixture {
  protected:
-  static constexpr float kDt = 1.f / 60.f;
   static inline const std::string kGameId = "Merged_Classic";
 
-  static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-  }
-
   void SetUp() override {
-    ASSERT_TRUE(eng::Paths::SetDataDir(dir.Path()));
-    eng::Settings::Reset();
-    platform::ResetAll();
-    ASSERT_TRUE(eng::PlayerPrefs::Open((dir.Path() / "prefs.db").string()));
+    GameFixture::SetUp();
+    if (HasFatalFailure()) return;
     eng::Clock::SetFake(eng::DateTime(2026, 3, 16, 10, 0, 0).Millis() - eng::DateTime(1970, 1, 1).Millis(), 60);
-    eng::PrefabRegistry::Clear();
-    UserProgress::ResetCurrent();
-    eng::Input::Reset();
-    eng::EventSystem::Reset();
-    eng::Audio::Init(true);
-    ASSERT_TRUE(eng::Display::Init(true));
-    ThemeController::Instance().Reinitialise();
     eng::SceneManager::Register(Data::scene_play, [] {});
     eng::SceneManager::Register(Data::scene_home, [] {});
-  }
-
-  void TearDown() override {
-    UserProgress::ResetCurrent();
-    eng::PrefabRegistry::Clear();
-    eng::PlayerPrefs::Close();
-    platform::ResetAll();
-    eng::Settings::Reset();
-    eng::Paths::Reset();
-    eng::Clock::UseSystem();
-    eng::Time::SetTimeScale(1.f);
   }
 
   // The play scene of a play type: camera, canvas, a 5 x 5 board named `gameId` and the HUD.
@@ -167,18 +141,13 @@ class PlayTest : public ::testing::Test {
     return s;
   }
 
-  void Frame(int n = 1) { engine.StepFrames(n, kDt); }
   void Tap(eng::Vector2 canvasPoint) {
     eng::Input::InjectPointerDown(canvasPoint);
     Frame();
     eng::Input::InjectPointerUp(canvasPoint);
     Frame();
   }
-  void Seconds(float s) { engine.StepSeconds(s, kDt); }
 
-  TempDir dir{"mb-play"};
-  eng::Engine engine;
-  eng::GameObject* canvas = nullptr;
   HookBoard* board = nullptr;
   CtrUI* ui = nullptr;
 };
