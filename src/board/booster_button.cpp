@@ -7,7 +7,6 @@
 #include "core/game_manager.h"
 #include "core/services_rewards.h"
 #include "core/shown_counts.h"
-#include "engine/sprite_art.h"
 #include "engine/ui_builder.h"
 
 void BoosterButton::Awake() {
@@ -66,11 +65,6 @@ void BoosterButton::Init(PresetPtr p, int sortingOrder, bool buy) {
   if (eng::Image* image = icon.get()) {
     image->sprite = preset ? preset->Icon : eng::Sprite();
     image->SetEnabled(static_cast<bool>(image->sprite));
-    // a white glyph (the undo arrow) is inked, or it would vanish on the button's white face
-    const float alpha = image->color.a;
-    const bool glyph = image->sprite && image->sprite.isArt() && eng::SpriteArt::IsTinted(image->sprite.name());
-    image->color = glyph ? eng::Color::FromRGBA8(0x6f, 0x5c, 0xd6) : eng::Color::white();
-    image->color.a = alpha;
   }
   // the template's fields are only set after the component is made, so the click binds here
   if (eng::Button* b = button.get(); b && !clickListener_) {
