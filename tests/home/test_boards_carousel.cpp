@@ -3,6 +3,7 @@
 // that makes the home screen's play buttons start a board's presets.
 #include "art/effect_library.h"
 #include "board/board_list.h"
+#include "board/game_ids.h"
 #include "board/game_selector.h"
 #include "core/data.h"
 #include "core/pref_keys.h"
@@ -170,6 +171,23 @@ TEST_F(BoardsCarousel, ChoosingABoardWithPlayTypesIsSavedAndLeadsHome) {
   UntilScene(Data::scene_home);
   EXPECT_EQ(Scene(), Data::scene_home);
   EXPECT_EQ(eng::PlayerPrefs::GetString(PrefKeys::kChosenBoard, ""), "Merged");
+}
+
+TEST_F(BoardsCarousel, TheTapToMergeBoardIsChosenOnItsPageAndTheHomePlayButtonsStartItsPresets) {
+  GameSelector* s = OpenCarousel();
+  ASSERT_NE(s, nullptr);
+  for (int i = 0; i < s->gamePresetsList->Count() && PageBoard(s) != "Get11_Classic"; ++i) Tap("Btn_Boards_Next");
+  ASSERT_EQ(PageBoard(s), "Get11_Classic");
+  EXPECT_NE(s->currentGame.get(), nullptr);
+  EXPECT_TRUE(Shown("Btn_Boards_Choose"));
+  Tap("Btn_Boards_Choose");
+  UntilScene(Data::scene_home);
+  EXPECT_EQ(Scene(), Data::scene_home);
+  EXPECT_EQ(eng::PlayerPrefs::GetString(PrefKeys::kChosenBoard, ""), "Get11");
+  const GamePresetsList playTypes = BoardList::Load().PlayTypePresets();
+  ASSERT_EQ(playTypes.Count(), 4);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(playTypes.At(i)->name, std::string(GameIds::kGet11[static_cast<std::size_t>(i)]));
 }
 
 }  // namespace
