@@ -358,3 +358,63 @@ TEST_F(Bricks2048Test, ABrickBoosterSettlesTheBoardAfterwards) {
 }
 
 }  // namespace
+
+namespace {
+
+// After the game over the last chance clears part of the board, the rest falls, and the next
+// brick comes in; one that leaves the spawn cell taken ends the game again.
+TEST_F(Bricks2048Test, TheLastChanceClearsByItsKindAndTheGameGoesOnWhenTheSpawnCellIsFree) {
+  struct Case {
+    const char* what;
+    ::LastChance lastChance;
+    std::vector<std::string> after;
+    bool overAgain;
+  } cases[] = {
+      {"numbers up to 4", {LastChanceType::Numbers, 4, 1},
+       {". . . . .", ". . . . .", ". . 8 . .", ". . 16 . .", ". . 32 8 16"}, false},
+      {"the top two rows", {LastChanceType::LinesHorizontal, 4, 2},
+       {". . . . .", ". . . . .", ". . 8 . .", ". . 16 . .", "2 4 32 8 16"}, false},
+      {"the middle column", {LastChanceType::LinesVertical, 4, 1},
+       {". . . . .", ". . . . .", ". . . . .", ". . . . .", "2 4 . 8 16"}, false},
+      {"the explosion", {LastChanceType::Explosion, 4, 1},
+       {". . . . .", ". . . . .", ". . . . .", ". . 4 . .", "2 4 32 8 16"}, false},
+      {"the cross", {LastChanceType::CrossLines, 4, 1},
+       {". . . . .", ". . . . .", ". . . . .", ". . . . .", "2 4 . 8 16"}, false},
+      {"nothing up to 1", {LastChanceType::Numbers, 1, 1},
+       {". . 4 . .", ". . 2 . .", ". . 8 . .", ". . 16 . .", "2 4 32 8 16"}, true},
+  };
+  for (const Case& c : cases) {
+    Board* board = MakeBoard({". . . . .", ". . 2 . .", ". . 8 . .", ". . 16 . .", "2 4 32 8 16"}, 4, 8);
+    int overs = 0;
+    board->GameOver.Subscribe([&overs] { ++overs; });
+    board->OnDown();
+    Settle(board);
+    ASSERT_EQ(overs, 1) << c.what;
+    board->LastChance(c.lastChance);
+    Settle(board);
+    std::string after;
+    for (const std::string& r : c.after) after += r + "\n";
+    EXPECT_EQ(Rows(board), after) << c.what;
+    EXPECT_EQ(overs, c.overAgain ? 2 : 1) << c.what;
+    EXPECT_EQ(Stored().isGameOver, c.overAgain) << c.what;
+    EXPECT_EQ(board->IsAnimating(), c.overAgain) << c.what;
+    if (!c.overAgain) EXPECT_EQ(Falling(board), 8) << c.what;
+    eng::Object::DestroyImmediate(board->gameObject());
+  }
+}
+
+// While the game's time stands still (a popup, the paused carousel) the brick takes no steer.
+TEST_F(Bricks2048Test, NoSteeringWhileTheGamesTimeStandsStill) {
+  Board* board = MakeBoard({". . . . .", ". . . . .", ". . . . .", "2 4 . 32 16"}, 4, 8);
+  eng::Time::SetTimeScale(0.f);
+  board->OnLeft();
+  board->OnTapMove(0);
+  board->OnDown();
+  EXPECT_EQ(board->currentBrickCoords, board->SpawnCell());
+  EXPECT_FALSE(board->isFalling);
+  eng::Time::SetTimeScale(1.f);
+  board->OnLeft();
+  EXPECT_EQ(board->currentBrickCoords.x, 1);
+}
+
+}  // namespace
