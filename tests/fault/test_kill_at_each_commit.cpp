@@ -51,6 +51,7 @@
 #include "engine/event_system.h"
 #include "modes/get11/game_controller_get11.h"
 #include "modes/merge/game_controller_merged.h"
+#include "modes/rings/game_controller_rings.h"
 #include "platform/platform.h"
 #include "play/game_complete_rules.h"
 #include "play/play_scene.h"
@@ -191,6 +192,48 @@ class Player {
     }, 10.f);
     return ready || Failed("the tap-to-merge board takes no tap");
   }
+  // The rings board, once the carousel has made it the home screen's board.
+  static GameController_Rings* Rings() { return dynamic_cast<GameController_Rings*>(BaseGameController::Current()); }
+  static bool RingsReady() {
+    const GameController_Rings* b = Rings();
+    return b && b->gameState && !b->isAnimating && !b->isTapToPlay && b->nextRing;
+  }
+  eng::Vector2 RingsCell(Vector2Int cell) const {
+    const GameController_Rings* b = Rings();
+    eng::Vector2 corners[4];
+    b->fieldTransform->GetWorldCorners(corners);
+    const eng::Vector2 size = b->GetWorldBrickSize();
+    return eng::Input::ScreenToCanvas({corners[0].x + size.x * (cell.x + 0.5f), corners[0].y + size.y * (cell.y + 0.5f)});
+  }
+  bool PlayRingsClassic() {
+    if (!Until([] { return Scene() == Data::scene_home && Shown("Btn_Play_Classic"); }, 25.f))
+      return Failed("no Classic button at home, scene " + Scene());
+    Seconds(1.f);
+    Tap("Btn_Play_Classic");
+    if (!Until([] { return Rings() && Rings()->gameObject()->name == "Rings_Classic"; }, 8.f))
+      return Failed("no rings board, scene " + Scene());
+    const bool ready = Until([&] {
+      if (RingsReady()) return true;
+      TapAt({540, 1040});  // the tap-to-play screen
+      return RingsReady();
+    }, 10.f);
+    return ready || Failed("the rings board takes no piece");
+  }
+  // The ring piece dragged onto `cell` as a finger would.
+  void DropRingOn(Vector2Int cell) {
+    GameController_Rings* b = Rings();
+    eng::Vector2 target = RingsCell(cell);
+    target.y += b->nextRing->verticalOffset;
+    const eng::Vector2 home = eng::Input::ScreenToCanvas(b->nextRing->transform()->position());
+    eng::Input::InjectPointerDown(home);
+    Frame();
+    eng::Input::InjectPointerMove({home.x + 30, home.y - 30});
+    Frame();
+    eng::Input::InjectPointerMove(target);
+    Seconds(0.15f);
+    eng::Input::InjectPointerUp(target);
+    Frame();
+  }
   // What a failed flow was waiting for, for the test's output.
   static bool Failed(const std::string& why) {
     std::fprintf(stderr, "flow: %s\n", why.c_str());
@@ -209,6 +252,7 @@ struct Saved {
   bool consent = false;
   std::optional<GameState> classic;
   std::optional<GameState> get11;  // the tap-to-merge board's Classic game
+  std::optional<GameStateRings> rings;  // the rings board's Classic game
   std::optional<PendingClaim::Claim> claim;
   std::map<std::string, int> ints;  // the few keys a flow asks for
 
@@ -265,6 +309,11 @@ Saved ReadStore(const fs::path& file, const std::vector<std::string>& intKeys) {
     GameState g;
     if (eng::Json::FromString(P::GetString("Get11_Classic"), g)) s.get11 = g;
     else s.log += "the tap-to-merge board does not read\n";
+  }
+  if (P::HasKey("Rings_Classic")) {
+    GameStateRings g;
+    if (eng::Json::FromString(P::GetString("Rings_Classic"), g)) s.rings = g;
+    else s.log += "the rings board does not read\n";
   }
   s.claim = PendingClaim::Current();
   for (const std::string& k : intKeys) s.ints[k] = P::GetInt(k, 0);
@@ -444,6 +493,21 @@ void SeedClassicBoard(const std::vector<std::array<int, 3>>& cells, std::vector<
   for (const auto& c : cells) g.field[c[0] * 5 + c[1]] = c[2];
   g.nextBricks = std::move(next);
   P::SetString("Merged_Classic", eng::Json::ToString(g));
+}
+
+// A saved rings Classic board (3 x 3): cells as (x, y, slots), the rest empty, and the piece.
+struct RingsSeedCell {
+  int x, y;
+  std::vector<int> slots;
+};
+void SeedRingsBoard(const std::vector<RingsSeedCell>& cells, std::vector<int> next) {
+  GameStateRings g;
+  g.rings.assign(9, RingState{{-1, -1, -1}});
+  for (const RingsSeedCell& c : cells) g.rings[static_cast<std::size_t>(c.x * 3 + c.y)].State = c.slots;
+  for (const RingState& r : g.rings) g.field.push_back(r.State == std::vector<int>{-1, -1, -1} ? 0 : 1);
+  g.nextRing = std::move(next);
+  g.colors = 6;
+  P::SetString("Rings_Classic", eng::Json::ToString(g));
 }
 
 std::string Expect(bool ok, const std::string& what) { return ok ? "" : what; }
@@ -653,6 +717,73 @@ const Flow kFlows[] = {
        return Expect(started.progress.coins == base.progress.coins + owed,
                      "after the start the coins are " + std::to_string(started.progress.coins));
      }},
+
+
+    // The rings board: a drop's stars and their records with the cleared board; a booster's
+    // stock with the cleared cell.
+    {"a rings drop that pays three stars",
+     [] {
+       UserProgress::Record r;
+       r.stage_level = 1;
+       r.stage_exp = 2;
+       r.currentGameId = "Rings_Classic";
+       SeedReturningPlayer(r);
+       P::SetString(PrefKeys::kChosenBoard, "Rings");
+       SeedRingsBoard({{0, 0, {5, 5, -1}}, {1, 2, {-1, -1, 5}}, {2, 1, {-1, -1, 5}}}, {-1, -1, 5});
+     },
+     nullptr,
+     [](Player& p, const auto&) {
+       if (!p.PlayRingsClassic()) return false;
+       p.DropRingOn({0, 0});
+       p.Seconds(3.f);
+       return true;
+     },
+     {"getstars_multiple_3"},
+     [](const Saved& base, const Saved& end, const Saved& now, const std::string&) {
+       if (!end.rings || end.progress.stars != base.progress.stars + 3 || end.progress.stage_exp != 5)
+         return std::string("the uncut run did not pay the three stars");
+       if (!now.rings) return std::string("the board is gone");
+       const bool cleared = now.rings->rings[0].State == std::vector<int>{-1, -1, -1};
+       const bool paid = now.progress.stars == base.progress.stars + 3;
+       if (cleared != paid) return std::string(cleared ? "the rings are gone and the stars unpaid" : "stars paid for rings still there");
+       if (paid != (now.progress.stage_exp == 5)) return std::string("the stars and the stage apart");
+       if (paid != (now.ints.at("getstars_multiple_3") == 1)) return std::string("the stars and their record apart");
+       if (paid && now.rings->stars != now.progress.stars) return std::string("the board's stars and the player's apart");
+       return Expect(!paid || now.rings->score == 300, "the stars paid without their points");
+     },
+     nullptr},
+
+    {"a rings booster on a cell",
+     [] {
+       UserProgress::Record r;
+       r.booster_1 = r.booster_2 = r.booster_3 = 3;
+       r.stage_level = 1;
+       r.currentGameId = "Rings_Classic";
+       SeedReturningPlayer(r);
+       P::SetString(PrefKeys::kChosenBoard, "Rings");
+       SeedRingsBoard({{0, 2, {1, 2, -1}}}, {-1, -1, 0});
+     },
+     nullptr,
+     [](Player& p, const auto&) {
+       if (!p.PlayRingsClassic()) return false;
+       p.TapAt({540.f, PlayScene::kBoostersRowY});  // the hammer
+       p.Seconds(0.3f);
+       p.TapAt(p.RingsCell({0, 2}));
+       p.Seconds(2.f);
+       return true;
+     },
+     {},
+     [](const Saved& base, const Saved& end, const Saved& now, const std::string&) {
+       if (end.Stocks() + end.GameItems("Rings_Classic") >= base.Stocks() + base.GameItems("Rings_Classic"))
+         return std::string("the uncut run used no booster");
+       if (!now.rings) return std::string("the board is gone");
+       const bool after = now.Stocks() == end.Stocks() && now.GameItems("Rings_Classic") == end.GameItems("Rings_Classic");
+       const bool before = now.Stocks() == base.Stocks() && now.GameItems("Rings_Classic") == base.GameItems("Rings_Classic");
+       if (!before && !after) return std::string("the stock and the game's count of the booster are apart");
+       const bool cleared = now.rings->rings[2].State == std::vector<int>{-1, -1, -1};
+       return Expect(cleared == after, cleared ? "the cell is cleared and the booster unpaid" : "the booster is paid and the cell still full");
+     },
+     nullptr},
 
     // Store purchases: the coins and what they buy land in one commit.
     {"a booster pack bought in the store",

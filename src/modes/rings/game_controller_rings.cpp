@@ -34,7 +34,7 @@ using RingCell = RingsRules::Cell;
 
 constexpr float kMargin = 0.02f;
 // The side of the piece at rest, in canvas pixels.
-constexpr float kPieceRestSide = 210.f;
+constexpr float kPieceRestSide = 170.f;
 
 std::vector<RingState> ToRecord(const RingsRules::Board& board) {
   std::vector<RingState> out;
@@ -85,6 +85,10 @@ RingsController* GameController_Rings::CellAt(Vector2Int c) const {
 }
 
 void GameController_Rings::Start() {
+  // rings have no star number: its badge stays hidden
+  if (eng::Image* badge = imageStarNumberBlock.get()) badge->gameObject()->SetActive(false);
+  imageStarNumberBlock.reset();
+  textStarNumberBlock.reset();
   BoardScreens::Current().Open_ScreenTapToPlay();
   ReadPlayType();
   // the line rules are those of a square board, the set-ups need three cells a side

@@ -92,6 +92,8 @@ class GameController_Rings : public BaseGameControllerT<GameStateRings, Progress
   void BoosterExecute(eng::Component* target) override;
   void OnClearGame() override;
   void CheckMergingAfterUsingBooster() override;
+  // Leaving for home keeps the experience earned here: every star was booked when it was paid.
+  void Pause_GoHome_Save_Temp_GetStars_Multiple() override {}
   using BaseGameController::HighlightField;
 
   // ---- play types ----

@@ -21,7 +21,7 @@ using eng::Color;
 
 const Color kEmptyCell = Color::FromRGBA8(246, 242, 252, 200);
 const Color kSlotHint = Color::FromRGBA8(150, 140, 175, 60);
-const Color kOutline = Color::FromRGBA8(255, 214, 90, 235);
+const Color kOutline = Color::FromRGBA8(255, 214, 90, 90);  // a soft glow over the cell, the rings show through
 // The rings' sides against the cell: big, middle, small. Their bands never touch.
 constexpr float kRingSides[] = {0.9f, 0.62f, 0.34f};
 const char* const kRingNames[] = {"BigRing", "MiddleRing", "SmallRing"};

@@ -299,3 +299,19 @@ TEST_F(RingsTest, AThemeWithTooFewRingColoursIsRefusedWithALogLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RingsTest, GoingHomeKeepsTheStageExperienceEarnedOnTheBoard) {
+  SaveGame("Rings_Classic", {". 5.. .", "..5 . ..5", "55. . ."}, "..5", 6);
+  UserProgress::Current().SetStage_Exp(4);
+  MakeBoard(0);
+  ASSERT_NE(board, nullptr);
+  ASSERT_TRUE(board->Drop({0, 0}));
+  Rest();
+  EXPECT_EQ(UserProgress::Current().Stage_Exp(), 7);
+  board->Pause_GoHome_Save_Temp_GetStars_Multiple();
+  EXPECT_EQ(UserProgress::Current().Stage_Exp(), 7);
+}
+
+}  // namespace
