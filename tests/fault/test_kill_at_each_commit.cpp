@@ -164,6 +164,39 @@ class Player {
     }, 10.f);
     return ready || Failed("the Classic board takes no piece");
   }
+  // From the home screen into the board a home button opens, past its tap-to-play screen.
+  bool PlayFromHome(const std::string& button, const std::string& boardName) {
+    if (!Until([&] { return Scene() == Data::scene_home && Shown(button.c_str()); }, 25.f))
+      return Failed("no " + button + " at home, scene " + Scene());
+    Seconds(1.f);
+    Tap(button);
+    if (!Until([&] { return Board() && Board()->gameObject()->name == boardName; }, 8.f))
+      return Failed("no " + boardName + " board, scene " + Scene());
+    const bool ready = Until([&] {
+      if (Ready()) return true;
+      TapAt({540, 1040});  // the tap-to-play screen
+      return Ready();
+    }, 10.f);
+    return ready || Failed("the " + boardName + " board takes no piece");
+  }
+  // A piece of one `number` dropped where two of it lie side by side on an empty run of three
+  // cells: the merge makes number + 1.
+  bool MergeIntoStar(int number) {
+    GameController_Merged* b = Board();
+    const Grid<int>& f = b->Board().field;
+    for (int y = 0; y < f.height; ++y)
+      for (int x = 0; x + 2 < f.width; ++x) {
+        if (f[{x, y}] || f[{x + 1, y}] || f[{x + 2, y}]) continue;
+        b->SpawnBrick({x, y}, number);
+        b->SpawnBrick({x + 1, y}, number);
+        const std::vector<int> piece{number};
+        b->SpawnNextBricks(&piece);
+        Seconds(0.3f);
+        DropOn({x + 2, y});
+        return true;
+      }
+    return Failed("no empty run of three cells");
+  }
   // The tap-to-merge board, once the carousel has made it the home screen's board.
   static GameController_Get11* Get11() { return GameController_Get11::instance(); }
   static bool Get11Ready() {
@@ -954,6 +987,93 @@ const Flow kFlows[] = {
      },
      [](const Saved& base, const Saved&, const Saved& now, const Saved& started) {
        const int owed = now.ints.at("total_stars") == 3 ? 3 : 0;
+       return Expect(started.progress.coins == base.progress.coins + owed,
+                     "after the start the coins are " + std::to_string(started.progress.coins));
+     }},
+    // A Daily challenge won by its last star merge, its coins claimed: the day's win and its open
+    // claim land together, the claim's coins and its close together.
+    {"a Daily challenge won and claimed",
+     [] {
+       UserProgress::Record r;
+       r.coins = 100;
+       r.stage_level = 5;
+       SeedReturningPlayer(r);
+       P::SetInt("BestStageLevel", 5);
+     },
+     nullptr,
+     [](Player& p, const auto&) {
+       if (!AtHome(p) || !p.PlayFromHome("Btn_Play_Daily", "Merged_DailyChallenge")) return false;
+       GameController_Merged* b = Player::Board();
+       // the day's last latch: one star merge of the day's stars at once
+       b->count_Latch = b->goal_Latch - 1;
+       const int n = b->NumberForStars();
+       if (!p.MergeIntoStar(std::max(n, b->goalStars_Daily + n - 2) - 1)) return false;
+       if (!p.Until([] { return Player::Shown("buttonClaimCoins"); }, 20.f)) return Player::Failed("no claim button");
+       p.Seconds(1.f);
+       p.Tap("buttonClaimCoins");
+       p.Seconds(3.f);
+       return true;
+     },
+     {"DailyChallenge_20260316"},
+     [](const Saved& base, const Saved& end, const Saved& now, const std::string&) {
+       const int amount = PendingClaim::LevelCoins(PendingClaim::kDailyChallenge, 0);
+       if (end.ints.at("DailyChallenge_20260316") != 2 || end.progress.coins != base.progress.coins + amount || end.claim)
+         return "the uncut run did not win and claim the day: coins " + std::to_string(end.progress.coins);
+       const bool won = now.ints.at("DailyChallenge_20260316") == 2;
+       if (!won) return Expect(!now.claim && now.progress.coins == base.progress.coins, "a claim before the day was won");
+       if (now.claim)
+         return Expect(now.claim->coins == amount && now.progress.coins == base.progress.coins,
+                       "an open claim of " + std::to_string(now.claim->coins) + " with coins " +
+                           std::to_string(now.progress.coins));
+       return Expect(now.progress.coins == end.progress.coins,
+                     "the day won and its coins lost: coins " + std::to_string(now.progress.coins));
+     },
+     [](const Saved& base, const Saved&, const Saved& now, const Saved& started) {
+       const int owed = now.ints.at("DailyChallenge_20260316") == 2 ? PendingClaim::LevelCoins(PendingClaim::kDailyChallenge, 0) : 0;
+       return Expect(started.progress.coins == base.progress.coins + owed,
+                     "after the start the coins are " + std::to_string(started.progress.coins));
+     }},
+
+    // A Journey level won by the star merge that reaches its goal, its coins claimed: the level's
+    // booking (chest progress, level won, map) and its open claim together, then the claim.
+    {"a Journey level won and claimed",
+     [] {
+       UserProgress::Record r;
+       r.coins = 100;
+       r.stage_level = 1;
+       SeedReturningPlayer(r);
+     },
+     nullptr,
+     [](Player& p, const auto&) {
+       if (!AtHome(p) || !p.PlayFromHome("Btn_Play_Journey", "Merged_Journey")) return false;
+       GameController_Merged* b = Player::Board();
+       // one star short of the level's goal; a star merge pays at least three
+       UserProgress::Current().SetStars_Journey(b->goal_Star - 1);
+       if (!p.MergeIntoStar(b->NumberForStars() - 1)) return false;
+       if (!p.Until([] { return Player::Shown("buttonClaimCoins"); }, 20.f)) return Player::Failed("no claim button");
+       p.Seconds(1.f);
+       p.Tap("buttonClaimCoins");
+       p.Seconds(3.f);
+       return true;
+     },
+     {"complete_JourneyLevel_1", "progress_Chest_Journey"},
+     [](const Saved& base, const Saved& end, const Saved& now, const std::string&) {
+       const int amount = end.progress.coins - base.progress.coins;
+       if (end.ints.at("complete_JourneyLevel_1") != 1 || end.ints.at("progress_Chest_Journey") != 1 || amount <= 0 || end.claim)
+         return "the uncut run did not win and claim level 1: coins " + std::to_string(end.progress.coins) + ", won " +
+                std::to_string(end.ints.at("complete_JourneyLevel_1"));
+       const bool won = now.ints.at("complete_JourneyLevel_1") == 1;
+       if (won != (now.ints.at("progress_Chest_Journey") == 1)) return std::string("the level won and its chest progress are apart");
+       if (!won) return Expect(!now.claim && now.progress.coins == base.progress.coins, "a claim before the level was won");
+       if (now.claim)
+         return Expect(now.claim->coins == amount && now.progress.coins == base.progress.coins,
+                       "an open claim of " + std::to_string(now.claim->coins) + " with coins " +
+                           std::to_string(now.progress.coins));
+       return Expect(now.progress.coins == end.progress.coins,
+                     "the level won and its coins lost: coins " + std::to_string(now.progress.coins));
+     },
+     [](const Saved& base, const Saved& end, const Saved& now, const Saved& started) {
+       const int owed = now.ints.at("complete_JourneyLevel_1") == 1 ? end.progress.coins - base.progress.coins : 0;
        return Expect(started.progress.coins == base.progress.coins + owed,
                      "after the start the coins are " + std::to_string(started.progress.coins));
      }},
