@@ -156,6 +156,7 @@ void Engine::RunHooks(FramePhase p) {
 
 void Engine::RunStarts() {
   // Components added before this frame's update phase get Start now; the rest wait a frame.
+  if (pendingStart_.size() == waitingInactive_ && waitingEpoch_ == activationEpoch_) return;
   std::vector<PendingStart> now;
   std::vector<PendingStart> keep;
   for (auto& p : pendingStart_) {
@@ -164,16 +165,24 @@ void Engine::RunStarts() {
     if (p.frame < frameCount || !p.inUpdate) now.push_back(p); else keep.push_back(p);
   }
   pendingStart_ = std::move(keep);
+  const size_t waitingFrom = pendingStart_.size();
+  const uint64_t epoch = activationEpoch_;
+  std::vector<PendingStart> waiting;
   for (auto& p : now) {
     Component* c = p.c.get();
     if (!c || c->started_ || c->destroyed_) continue;
     if (!c->isActiveAndEnabled()) {
-      pendingStart_.push_back(p);  // starts when first enabled
+      waiting.push_back(p);  // starts when first enabled
       continue;
     }
     c->started_ = true;
     c->Start();
   }
+  // A Start may have added components or changed what is active: then the next frame looks again.
+  pendingStart_.insert(pendingStart_.end(), waiting.begin(), waiting.end());
+  const bool settled = waitingFrom == 0 && pendingStart_.size() == waiting.size() && epoch == activationEpoch_;
+  waitingInactive_ = settled ? waiting.size() : SIZE_MAX;
+  waitingEpoch_ = epoch;
 }
 
 void Engine::RunUpdates(bool late) {

@@ -69,6 +69,9 @@ class Engine {
   void RequestDestroy(Object* obj, float delay);
   void DestroyNow(Object* obj);
   void ScheduleStart(Component* c);
+  // Something was enabled, disabled, activated, deactivated or moved to another parent: the
+  // components waiting inactive for their Start are looked at again.
+  static void NoteActivationChange() { ++activationEpoch_; }
   void ProcessDestroyQueue();
   std::unique_ptr<GameObject> TakeOwnership(GameObject* go);
   void MarkDontDestroyOnLoad(GameObject* go);
@@ -92,6 +95,11 @@ class Engine {
   std::vector<GameObject*> order_;  // creation order, as found by FindObjectOfType
   struct PendingStart { Ref<Component> c; uint64_t frame; bool inUpdate; };
   std::vector<PendingStart> pendingStart_;
+  // The waiting entries of the last pass: while nothing changed and nothing new came, a frame
+  // need not walk each one's parents again (hidden popups keep dozens waiting).
+  size_t waitingInactive_ = 0;
+  uint64_t waitingEpoch_ = 0;
+  static inline uint64_t activationEpoch_ = 0;
   struct PendingDestroy { std::weak_ptr<int> token; Object* obj; double at; };
   std::vector<PendingDestroy> destroyQueue_;
   struct Hook { int id; FramePhase phase; std::function<void()> fn; };

@@ -54,6 +54,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool e) {
   if (enabled_ == e) return;
   enabled_ = e;
+  Engine::NoteActivationChange();
   if (!gameObject_ || !gameObject_->activeInHierarchy() || destroyed_) return;
   if (e) {
     if (!enabledHookRan_) {
@@ -151,6 +152,7 @@ bool GameObject::activeInHierarchy() const {
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
+  Engine::NoteActivationChange();
   bool wasActive = activeInHierarchy();
   activeSelf_ = active;
   bool nowActive = activeInHierarchy();
@@ -289,6 +291,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
       Debug::LogError("[Transform] Cannot parent '" + name() + "' under its own child");
       return;
     }
+  Engine::NoteActivationChange();
   Vector3 world = position();
   float worldRot = rotation();
   bool wasActive = gameObject()->activeInHierarchy();

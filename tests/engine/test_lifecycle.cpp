@@ -75,6 +75,47 @@ TEST_F(Lifecycle, InactiveObjectDefersAwakeUntilActivated) {
   EXPECT_EQ(g_events.back(), "p.OnDisable");
 }
 
+// Components that woke and then went inactive wait for their Start over many frames; each way of
+// making them active again must still start them, once.
+TEST_F(Lifecycle, ComponentsWaitingInactiveStartWhenEnabledActivatedOrMovedUnderAnActiveParent) {
+  auto* hidden = GameObject::Create("hidden");
+  hidden->SetActive(false);
+  auto* disabledGo = GameObject::Create("disabled");
+  auto* disabled = disabledGo->AddComponent<Probe>();
+  disabled->tag = "d";
+  disabled->SetEnabled(false);
+  auto* deactivatedGo = GameObject::Create("deactivated");
+  deactivatedGo->AddComponent<Probe>()->tag = "a";
+  deactivatedGo->SetActive(false);
+  auto* movedGo = GameObject::Create("moved");
+  auto* holder = GameObject::Create("holder", hidden->transform());
+  movedGo->transform()->SetParent(holder->transform());
+  movedGo->AddComponent<Probe>()->tag = "m";  // awakes only once its parents are active
+  auto starts = [] {
+    std::vector<std::string> out;
+    for (const auto& e : g_events)
+      if (e.size() > 6 && e.compare(e.size() - 6, 6, ".Start") == 0) out.push_back(e);
+    return out;
+  };
+  for (int i = 0; i < 5; ++i) engine.Step(1 / 60.f);
+  EXPECT_TRUE(starts().empty());
+
+  disabled->SetEnabled(true);
+  engine.Step(1 / 60.f);
+  EXPECT_EQ(starts(), (std::vector<std::string>{"d.Start"}));
+  for (int i = 0; i < 3; ++i) engine.Step(1 / 60.f);
+  deactivatedGo->SetActive(true);
+  engine.Step(1 / 60.f);
+  EXPECT_EQ(starts(), (std::vector<std::string>{"d.Start", "a.Start"}));
+  for (int i = 0; i < 3; ++i) engine.Step(1 / 60.f);
+  holder->transform()->SetParent(nullptr);
+  holder->SetActive(false);
+  holder->SetActive(true);
+  engine.Step(1 / 60.f);
+  engine.Step(1 / 60.f);
+  EXPECT_EQ(starts(), (std::vector<std::string>{"d.Start", "a.Start", "m.Start"}));
+}
+
 TEST_F(Lifecycle, DestroyIsDeferredToEndOfFrameAndRefsGoNull) {
   auto* parent = GameObject::Create("parent");
   auto* child = GameObject::Create("child", parent->transform());
