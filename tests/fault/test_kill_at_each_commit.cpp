@@ -751,6 +751,47 @@ const Flow kFlows[] = {
                      "after the start the coins are " + std::to_string(started.progress.coins));
      }},
 
+    // The tap-to-merge board ends (the merge leaves no two equal bricks touching) and is continued
+    // with coins: the price and the continued board land together.
+    {"a tap-to-merge continue paid with coins",
+     [] {
+       UserProgress::Record r;
+       r.coins = 1000;
+       r.stage_level = 1;
+       r.currentGameId = "Get11_Classic";
+       SeedReturningPlayer(r);
+       P::SetString(PrefKeys::kChosenBoard, "Get11");
+       // one pair, the 3s in the middle column's top; merged into a 4 between two 4s, nothing
+       // the refill can draw (1 to 3) touches its equal
+       const int rows[5][5] = {{3, 4, 3, 4, 1}, {1, 2, 3, 2, 3}, {4, 1, 2, 4, 1}, {1, 3, 4, 2, 3}, {3, 4, 1, 3, 4}};
+       GameState g;
+       g.field.assign(25, 0);
+       for (int row = 0; row < 5; ++row)
+         for (int x = 0; x < 5; ++x) g.field[x * 5 + (4 - row)] = rows[row][x];
+       P::SetString("Get11_Classic", eng::Json::ToString(g));
+     },
+     nullptr,
+     [](Player& p, const auto&) {
+       if (!p.PlayGet11Classic()) return false;
+       p.TapAt(p.Get11Cell({2, 3}));
+       if (!p.Until([] { return Player::Shown("ButtonContinue_Coins"); }, 10.f)) return Player::Failed("no continue offer");
+       p.Seconds(1.f);
+       p.Tap("ButtonContinue_Coins");
+       return p.Until([] { return Player::Get11Ready(); }, 10.f) || Player::Failed("the continued board takes no tap");
+     },
+     {},
+     [](const Saved& base, const Saved& end, const Saved& now, const std::string&) {
+       const int price = ContinueRules::Price(0);
+       if (end.progress.coins != base.progress.coins - price || !end.get11 || end.get11->isGameOver)
+         return std::string("the uncut run paid no continue");
+       if (!now.get11) return std::string("the board is gone");
+       if (now.progress.coins == base.progress.coins)
+         return Expect(now.get11->countContinue == 0, "a continue without its price");
+       if (now.progress.coins == end.progress.coins)
+         return Expect(now.get11->countContinue == 1 && !now.get11->isGameOver, "a price paid and the board still over");
+       return "coins " + std::to_string(now.progress.coins) + " are neither before nor after the continue";
+     },
+     nullptr},
 
     // The rings board: a drop's stars and their records with the cleared board; a booster's
     // stock with the cleared cell.
