@@ -1399,6 +1399,33 @@ const Flow kHomePurchaseFlows[] = {
                      "gems " + std::to_string(gems) + " with the avatar owned " + std::to_string(owned));
      },
      nullptr},
+    {"gems exchanged for coins",
+     [] {
+       UserProgress::Record r;
+       r.coins = 50;
+       r.stage_level = 1;
+       SeedReturningPlayer(r);
+       P::SetInt("Gem", 100);
+     },
+     nullptr,
+     [](Player& p, const auto&) {
+       if (!AtHome(p)) return false;
+       eng::Object::FindObjectOfType<CtrHome>()->SetBottomPanelIndex(CtrHome::kPageStore);
+       p.Seconds(0.8f);
+       if (!p.Tap("Btn_GemExchange")) return Player::Failed("no exchange button on the store page");
+       p.Seconds(0.3f);
+       if (!p.Tap("Btn_BuyCoin_1")) return Player::Failed("no exchange pack");
+       p.Seconds(1.5f);
+       return true;
+     },
+     {"Gem"},
+     [](const Saved&, const Saved& end, const Saved& now, const std::string&) {
+       if (end.ints.at("Gem") != 50 || end.progress.coins != 450) return std::string("the uncut run exchanged nothing");
+       const int gems = now.ints.at("Gem"), coins = now.progress.coins;
+       return Expect((gems == 100 && coins == 50) || (gems == 50 && coins == 450),
+                     "gems " + std::to_string(gems) + " with coins " + std::to_string(coins));
+     },
+     nullptr},
 };
 
 class KillAtEachRewardCommit : public KillAtEachCommit {};

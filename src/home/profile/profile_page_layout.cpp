@@ -11,6 +11,8 @@
 #include "home/profile/avatar_carousel.h"
 #include "home/profile/profile_layout.h"
 #include "home/profile/profile_page.h"
+#include "home/profile/start_panels.h"
+#include "home/profile/start_panels_layout.h"
 #include "ui/ui_style.h"
 
 namespace ProfilePage {
@@ -248,7 +250,7 @@ PanelMyPage* BuildPanelMyPage(eng::Transform* popups, MyInfo* card) {
   return page;
 }
 
-PopupMyPage* BuildPopupMyPage(eng::Transform* popups, PanelMyPage* page) {
+PopupMyPage* BuildPopupMyPage(eng::Transform* popups, PanelMyPage* page, PanelStart* start) {
   eng::GameObject* root = UB::CreateObject("PopupMyPage", popups, UB::Stretch());
   UiStyle::AddDimmer(root->transform());
   auto* popup = root->AddComponent<PopupMyPage>();
@@ -276,6 +278,12 @@ PopupMyPage* BuildPopupMyPage(eng::Transform* popups, PanelMyPage* page) {
                          true, [ref] {
                            if (ref) ref->Click_EditName();
                          }, 40);
+  eng::Ref<PanelStart> startRef(start);  // the popup makes way for it
+  UiStyle::AddPillButton("Btn_MyPage_Play", p, UB::Anchored({0.5f, 0}, {0, 250}, {560, 120}), UiStyle::Warm(), "Button_PLAY_ID", true,
+                         [ref, startRef] {
+                           if (ref) ref->Close();
+                           if (startRef) startRef->Show();
+                         }, 44);
   eng::Ref<PanelMyPage> pageRef(page);
   UiStyle::AddPillButton("Btn_MyPage_Profile", p, UB::Anchored({0.5f, 0}, {200, 110}, {340, 120}), UiStyle::Warm(), "Profile_Title_ID", true,
                          [ref, pageRef] {
@@ -304,7 +312,7 @@ void BuildHome(eng::Transform* homePage, eng::Transform* popups) {
   info->slider = Bar("ExpBar", c, UB::Anchored({0, 0.5f}, {126, -56}, {140, 16}, {0, 0.5f}), UiStyle::Accent());
 
   PanelMyPage* page = BuildPanelMyPage(popups, info);
-  PopupMyPage* popup = BuildPopupMyPage(popups, page);
+  PopupMyPage* popup = BuildPopupMyPage(popups, page, StartPanels::BuildPanelStart(popups));
   eng::Ref<PopupMyPage> popupRef(popup);
   card->onClick.AddListener([popupRef] {
     if (popupRef) popupRef->Reopen();
