@@ -167,7 +167,7 @@ void GameController_CountDown::StartGame() {
   if (ProgressBar* bar = Goal_Score_Gauge_HorizontalBar.get()) bar->gameObject()->SetActive(false);
   SetImage(imageCountSpawnScrollingborad, false);
   if (eng::Text* t = textCountSpawnScrollingborad.get()) t->SetEnabled(false);
-  isFalling = isAnimating = isLanding = isMerging = isSpawnNext = isSpawnNextHold = false;
+  isFalling = isAnimating = isLanding = isMerging = isSpawnNext = isSpawnNextHold = isUsingBooster = false;
   timeSinceMoveDown = 0.f;
 
   GameManager* app = App();

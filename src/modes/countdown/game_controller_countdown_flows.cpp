@@ -213,7 +213,11 @@ void GameController_CountDown::BoosterExecute(eng::Component* target) {
   const bool busy = isMerging || isLanding || isSpawnNext || followUps_ > 0 || switchOnContinueGame ||
                     switchClearStarBricks || (isAnimating && boosterType != BoosterType::Undo);
   if (busy) return;
+  // the piece holds still from the booster's tap until its follow-up is over
+  const std::vector<eng::Ref<NumberedBrick>> before = field.cells;
+  isUsingBooster = true;
   BaseGameControllerT::BoosterExecute(target);
+  if (field.cells == before && !followUps_) isUsingBooster = false;
 }
 
 void GameController_CountDown::OnBoostersComplete() {

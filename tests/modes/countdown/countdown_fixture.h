@@ -72,8 +72,11 @@ class CountdownTest : public GameFixture {
     hud = eng::GameObject::CreateUI("HUD");
     BoardScreens::Slot::Install(hud, &screens);
     OpenBoardArea();
+    // the app state past its start-up, which sets the challenge date and the level map's size
     app = GameManager::Instance();
     Frame();
+    Seconds(0.25f);
+    for (int i = 0; i < 600 && !app->firebaseInitialized; ++i) Frame();
   }
 
   void TearDown() override {
