@@ -182,11 +182,12 @@ void BuildBoardsScene() {
   // readable on the dark background the boards wear too
   for (eng::Text* t : {title, boardName, scoreLine}) SetThemeColor::FollowDark(t, SetThemeColor::ColorType::Text);
 
-  // the board area, as in the play scene
-  eng::Image* panel = UB::AddImage("Board", root, UB::FromTopLeft(540, 870, 980, 980), eng::Sprite::Get("rounded_panel"),
+  // the board area, a little smaller than the play scene's: the merge board keeps its piece and
+  // goal pills below it, and they need the room above the page arrows
+  eng::Image* panel = UB::AddImage("Board", root, UB::FromTopLeft(540, 810, 900, 860), eng::Sprite::Get("rounded_panel"),
                                    Color(1, 1, 1, 0.96f));
   panel->type = eng::Image::Type::Sliced;
-  eng::GameObject* area = UB::CreateObject("BoardArea", panel->transform(), UB::Anchored({0.5f, 0.5f}, {0, 10}, {892, 892}));
+  eng::GameObject* area = UB::CreateObject("BoardArea", panel->transform(), UB::Anchored({0.5f, 0.5f}, {0, 10}, {800, 800}));
   eng::Image* fieldBlocker = UB::AddImage("FieldBlocker", panel->transform(), UB::Stretch(), eng::Sprite::Get("rounded_panel"),
                                           Color(1, 1, 1, 0.55f));
   fieldBlocker->type = eng::Image::Type::Sliced;
@@ -196,20 +197,20 @@ void BuildBoardsScene() {
   navigation->AddComponent<eng::Image>()->color = Color(1, 1, 1, 0);
   navigation->GetComponent<eng::Image>()->raycastTarget = false;
   eng::Button* previous = UiStyle::AddIconButton("Btn_Boards_Previous", navigation->transform(),
-                                                 UB::FromTopLeft(80, 1420, 120, 120), "arrow_left", kAccent);
-  eng::Button* next = UiStyle::AddIconButton("Btn_Boards_Next", navigation->transform(), UB::FromTopLeft(1000, 1420, 120, 120),
+                                                 UB::FromTopLeft(80, 1470, 120, 120), "arrow_left", kAccent);
+  eng::Button* next = UiStyle::AddIconButton("Btn_Boards_Next", navigation->transform(), UB::FromTopLeft(1000, 1470, 120, 120),
                                              "arrow_right", kAccent);
-  eng::GameObject* dots = UB::CreateObject("Dots", navigation->transform(), UB::FromTopLeft(540, 1420, 400, 60));
+  eng::GameObject* dots = UB::CreateObject("Dots", navigation->transform(), UB::FromTopLeft(540, 1470, 400, 60));
   auto* dotRow = dots->AddComponent<eng::HorizontalLayoutGroup>();
   dotRow->spacing = 22;
   dotRow->childAlignment = eng::TextAnchor::MiddleCenter;
   dotRow->childControlWidth = dotRow->childControlHeight = false;
   dotRow->childForceExpandWidth = dotRow->childForceExpandHeight = false;
 
-  PriceLabel* price = AddPriceLabel(root, UB::FromTopLeft(540, 1560, 300, 90));
-  MonetizeButton* buy = AddMonetizeButton(root, UB::FromTopLeft(540, 1700, 440, 130), "Btn_Boards_Buy");
+  PriceLabel* price = AddPriceLabel(root, UB::FromTopLeft(540, 1610, 300, 90));
+  MonetizeButton* buy = AddMonetizeButton(root, UB::FromTopLeft(540, 1750, 440, 130), "Btn_Boards_Buy");
 
-  eng::GameObject* boostersRow = UB::CreateObject("Boosters", root, UB::FromTopLeft(540, 1560, 900, 200));
+  eng::GameObject* boostersRow = UB::CreateObject("Boosters", root, UB::FromTopLeft(540, 1615, 900, 200));
   auto* row = boostersRow->AddComponent<eng::HorizontalLayoutGroup>();
   row->spacing = 40;
   row->childAlignment = eng::TextAnchor::MiddleCenter;
@@ -219,7 +220,7 @@ void BuildBoardsScene() {
   GameOverAds* over = AddGameOverPanel(root);
 
   eng::GameObject* chooseGo =
-      UiStyle::AddPillButton("Btn_Boards_Choose", root, UB::FromTopLeft(540, 1760, 560, 140), kAccent, "Boards_Play_ID", true)
+      UiStyle::AddPillButton("Btn_Boards_Choose", root, UB::FromTopLeft(540, 1800, 560, 130), kAccent, "Boards_Play_ID", true)
           ->gameObject();
 
   UiStyle::AddIconButton("Btn_Boards_Home", root, UB::FromTopLeft(95, 232, 110, 110), "home", kAccent, [] {

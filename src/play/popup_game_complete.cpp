@@ -582,6 +582,7 @@ eng::Task PopupGameComplete::_Update_Show_Trophy(int kind) {
   co_await eng::Delay(kTrophyFlightTime);
   const eng::Ref<eng::GameObject>& image = kind == 3 ? ImageTrophy_Gold : kind == 2 ? ImageTrophy_Silver : ImageTrophy_Bronze;
   if (image) {
+    SetShown(ImageDayWon, false);
     image->SetActive(true);
     image->transform()->SetLocalScale({0.3f, 0.3f, 1});
     eng::DOScale(image->transform(), 1.f, 0.4f).SetEase(eng::Ease::OutBack);
@@ -595,4 +596,5 @@ void PopupGameComplete::Reset_Trophy_Objects() {
   for (const auto* go : {&ImageTrophy_Gold, &ImageTrophy_Silver, &ImageTrophy_Bronze, &EffectTrophy_1, &EffectTrophy_2,
                          &EffectTrophy_3})
     SetShown(*go, false);
+  SetShown(ImageDayWon, true);
 }

@@ -72,6 +72,8 @@ class PopupGameComplete : public eng::Component {
   eng::Ref<eng::Text> dayMax_DailyChallenge, dayCompleted_DailyChallenge;
   eng::Ref<eng::RectTransform> position_dayCompleted_DailyChallenge;
   eng::Ref<eng::GameObject> ImageTrophy_Gold, ImageTrophy_Silver, ImageTrophy_Bronze;
+  // The day won, in the trophy's place until a trophy shows there.
+  eng::Ref<eng::GameObject> ImageDayWon;
   eng::Ref<eng::GameObject> EffectTrophy_1, EffectTrophy_2, EffectTrophy_3;
   eng::Ref<eng::Text> textNextLevel_DailyChallenge;
 

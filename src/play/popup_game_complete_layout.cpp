@@ -137,6 +137,12 @@ void BuildDaily(PopupGameComplete* popup, eng::Transform* panel) {
   popup->textLevel_DailyChallenge =
       Label("textLevel_DailyChallenge", l, UB::Anchored({0.5f, 1}, {0, -230}, {760, 170}), "", 58);
 
+  // The day won, where a trophy would land, so a day without one has no empty card.
+  {
+    eng::Image* day = Icon("ImageDayWon", l, UB::Anchored({0.5f, 1}, {0, -470}, {200, 200}), "calendar", Rgba(0xa8, 0x62, 0xea));
+    Icon("Check", day->transform(), UB::Anchored({1, 0}, {-20, 20}, {96, 96}), "check", UiStyle::Accent());
+    popup->ImageDayWon = day->gameObject();
+  }
   // The month's trophy, shown once it has flown in, on its glows.
   popup->EffectTrophy_3 = Glow("EffectTrophy_3", l, UB::Anchored({0.5f, 1}, {0, -470}, {420, 420}), Rgba(0xff, 0xf1, 0xa8, 0.55f));
   popup->EffectTrophy_2 = Glow("EffectTrophy_2", l, UB::Anchored({0.5f, 1}, {0, -470}, {340, 340}), Rgba(0xff, 0xe0, 0x70, 0.7f));

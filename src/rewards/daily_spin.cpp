@@ -225,12 +225,15 @@ void PopupBonusSpin::Check_SpinButtons() {
 
 eng::Task PopupBonusSpin::Update_Check_SpinButtons(float delay) {
   co_await eng::Delay(delay);
-  if (Button_BuyPlay_Ads && spincount > 0 && platform::RewardedAds::IsRewardedVideoAvailable()) {
+  const bool video = Button_BuyPlay_Ads && spincount > 0 && platform::RewardedAds::IsRewardedVideoAvailable();
+  if (video) {
     Button_BuyPlay_Ads->gameObject()->SetActive(true);
     Button_BuyPlay_Ads->SetInteractable(true);
   }
   co_await eng::Delay(0.75f);
   if (Button_BuyPlay) {
+    // alone, the spin button sits in the middle
+    if (eng::RectTransform* rt = Button_BuyPlay->gameObject()->rectTransform()) rt->anchoredPosition.x = video ? 190.f : 0.f;
     Button_BuyPlay->gameObject()->SetActive(true);
     Button_BuyPlay->SetInteractable(true);
   }

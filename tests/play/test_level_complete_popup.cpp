@@ -327,6 +327,22 @@ TEST_F(CompletePopupTest, DailyTitleNamesTheDayPlayed) {
   EXPECT_FALSE(popup->panel_Stars->activeSelf());
 }
 
+// The trophy's place shows the day won until a trophy lands there, so the card has no hole.
+TEST_F(CompletePopupTest, TheDayWonFillsTheTrophysPlaceUntilATrophyShows) {
+  for (const int won : {1, 3}) {
+    P::DeleteAll();
+    WinDays(2026, 3, 1, won);
+    gm->date_DailyChallenge = eng::DateTime(2026, 3, won);
+    PopupGameComplete* popup = Open(ContinueRules::kDailyChallenge);
+    engine->StepSeconds(0.2f);
+    EXPECT_TRUE(popup->ImageDayWon->activeInHierarchy()) << won;
+    engine->StepSeconds(2.f);
+    EXPECT_EQ(popup->ImageDayWon->activeInHierarchy(), won != 3) << won;
+    EXPECT_EQ(popup->ImageTrophy_Bronze->activeSelf(), won == 3) << won;
+    ui->Popup_Game_Complete->SetActive(false);
+  }
+}
+
 TEST_F(CompletePopupTest, MonthTrophiesAtThreeTenAndEveryDay) {
   // February 2026 has 28 days; today is March 16, so the whole month is playable.
   struct Case { int won; bool bronze, silver, gold; int flights; float fill; int mark; const char* next; };

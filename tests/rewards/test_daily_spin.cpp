@@ -104,6 +104,17 @@ TEST_F(SpinTest, OneFreeSpinADayThenTheListedPricesThenTheButtonWaitsADay) {
   EXPECT_EQ(Wheel()->priceButton->text, "Free");
 }
 
+// The free spin has no video button beside it; the spin button then sits in the middle.
+TEST_F(SpinTest, TheSpinButtonIsCentredWhenItIsAlone) {
+  LaunchToHome();
+  OpenWheel();
+  ASSERT_FALSE(Wheel()->Button_BuyPlay_Ads->gameObject()->activeSelf());
+  eng::Vector2 b[4], panel[4];
+  Wheel()->Button_BuyPlay->gameObject()->rectTransform()->GetWorldCorners(b);
+  Wheel()->animContainer->GetWorldCorners(panel);
+  EXPECT_NEAR((b[0].x + b[2].x) / 2, (panel[0].x + panel[2].x) / 2, 1.f);
+}
+
 TEST_F(SpinTest, TooFewCoinsOpensTheCoinsShopAndKeepsThem) {
   LaunchToHome();
   P::SetInt(PopupBonusSpin::kSpinnedKey, 1);
