@@ -1,4 +1,5 @@
 #include "home/ctr_home.h"
+#include "home/profile/profile_page.h"
 #include "home/profile/trophy_tallies.h"
 
 #include <algorithm>
@@ -147,7 +148,7 @@ void CtrHome::LateUpdate() {
   // What the next back-key press finds open. Panels and the quit confirmation close themselves
   // on that press, whichever of us runs first in the frame.
   PlayManager* pm = PlayManager::Instance();
-  coveredAtLastFrame_ = static_cast<bool>(exitPopup_) || (pm && pm->panelBase);
+  coveredAtLastFrame_ = static_cast<bool>(exitPopup_) || (pm && pm->panelBase) || ProfilePage::OverlayOpen();
 }
 
 // --- back key ------------------------------------------------------------------------------------
@@ -156,7 +157,7 @@ void CtrHome::HandleBackKey() {
   // The newest popup goes first, then an open panel; only an uncovered home asks to quit, once.
   if (Kvo::CloseNewestPopupOfScene()) return;
   PlayManager* pm = PlayManager::Instance();
-  if (coveredAtLastFrame_ || exitPopup_ || (pm && pm->panelBase)) return;
+  if (coveredAtLastFrame_ || exitPopup_ || (pm && pm->panelBase) || ProfilePage::OverlayOpen()) return;
   // Another tab goes back to Home first; only Home itself asks to quit.
   if (bottomMenu && bottomMenu->CenteredPanel() != kPageHome) {
     bottomMenu->GoToPanel(kPageHome);

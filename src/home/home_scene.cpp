@@ -26,7 +26,10 @@
 #include "home/lists/home_lists.h"
 #include "home/grids/home_level_grids.h"
 #include "home/pop_in.h"
+#include "home/profile/profile_layout.h"
+#include "home/profile/profile_page.h"
 #include "home/profile/ranking_list.h"
+#include "home/profile/start_panels_layout.h"
 #include "home/profile/records_page.h"
 #include "home/scroll_snap.h"
 #include "rewards/reward_granted_popup.h"
@@ -133,6 +136,7 @@ eng::Transform* NewPage(const std::string& name, eng::Transform* content, int in
 struct Scene {
   CtrHome* ctr = nullptr;
   std::vector<eng::Transform*> pages;
+  eng::Transform* challenges = nullptr;  // the journey challenge list's view
 };
 
 // --- page 2: home -------------------------------------------------------------------------------
@@ -365,6 +369,7 @@ void BuildLevelsPage(Scene& s, eng::Transform* page) {
   tabs->grids = {{}, tabs->panels[1]->GetComponentInChildren<LoopGridView>(true),
                  tabs->panels[2]->GetComponentInChildren<LoopGridView>(true)};
   tabs->Select(0);
+  s.challenges = tabs->panels[2]->transform();
 #ifdef MERGEBOARD_DEVELOPER
   // Developer test level: pick a stage level and restart the home at it.
   eng::Ref<CtrHome> ref(ctr);
@@ -680,6 +685,11 @@ void BuildHomeScene() {
 
   CtrHome* ctr = s.ctr;
   ctr->panelRanking = RecordsPage::BuildPanelRanking(popups->transform());
+  ProfilePage::RegisterPrefabs();
+  ProfilePage::BuildHome(s.pages[CtrHome::kPageHome], popups->transform());
+  StartPanels::AddChallengeButton(s.challenges ? s.challenges : s.pages[CtrHome::kPageLevels],
+                                  StartPanels::BuildPanelChallenge(popups->transform()));
+  StartPanels::AddExchangeButton(s.pages[CtrHome::kPageStore], StartPanels::BuildPanelShop(popups->transform()));
   ctr->bottomMenu = pager;
   ctr->indexBottomMenu = CtrHome::kPageHome;
   for (eng::Transform* page : s.pages) ctr->Canvas_ScrollPanel.push_back(page->gameObject());

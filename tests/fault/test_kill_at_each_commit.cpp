@@ -47,6 +47,8 @@
 #include "engine/time.h"
 #include "home/ctr_home.h"
 #include "home/lists/level_map_grid.h"
+#include "home/profile/avatar_carousel.h"
+#include "engine/event_system.h"
 #include "modes/get11/game_controller_get11.h"
 #include "modes/merge/game_controller_merged.h"
 #include "modes/rings/game_controller_rings.h"
@@ -1315,11 +1317,133 @@ INSTANTIATE_TEST_SUITE_P(Flows, KillAtEachCommit, ::testing::Range(0, static_cas
 
 }  // namespace
 
+// Home purchases that write the store: each price and what it buys land in one commit.
+bool StepCarousel(Player& p, int steps) {
+  auto* carousel = eng::Object::FindObjectOfType<PanelMyPageScroll>();
+  if (!carousel || !carousel->isOn) return Player::Failed("the avatar carousel is not choosing");
+  for (int i = 0; i < steps; ++i) {
+    eng::PointerEventData e;
+    e.position = {600, 900};
+    carousel->OnPointerDown(e);
+    e.position = {500, 900};
+    carousel->OnDrag(e);
+    carousel->OnPointerUp(e);
+    p.Seconds(0.4f);
+  }
+  return true;
+}
+
+bool OpenAvatarCarousel(Player& p) {
+  if (!AtHome(p) || !p.Tap("Btn_MyInfo")) return Player::Failed("no profile card");
+  p.Seconds(0.4f);
+  if (!p.Tap("Btn_MyPage_Profile")) return Player::Failed("no profile popup");
+  p.Seconds(0.6f);
+  if (!p.Tap("Btn_Profile_ChangeIcon")) return Player::Failed("no profile page");
+  p.Seconds(0.3f);
+  return true;
+}
+
+int FirstAvatarPricedIn(CostType cost) {
+  const auto& all = AvatarCatalog::All();
+  for (size_t i = 0; i < all.size(); ++i)
+    if (all[i].cost == cost) return static_cast<int>(i);
+  return -1;
+}
+
+const Flow kHomePurchaseFlows[] = {
+    {"an avatar bought with coins",
+     [] {
+       UserProgress::Record r;
+       r.coins = 5000;
+       r.stage_level = 1;
+       SeedReturningPlayer(r);
+     },
+     nullptr,
+     [](Player& p, const auto&) {
+       const int icon = FirstAvatarPricedIn(CostType::Coin);
+       if (icon < 1 || !OpenAvatarCarousel(p) || !StepCarousel(p, icon)) return false;
+       if (!p.Tap("Btn_Avatar_BuyCoin")) return Player::Failed("no coin price");
+       p.Seconds(0.5f);
+       return true;
+     },
+     {PanelMyPageScroll::UnlockKey(FirstAvatarPricedIn(CostType::Coin))},
+     [](const Saved& base, const Saved& end, const Saved& now, const std::string&) {
+       const std::string key = PanelMyPageScroll::UnlockKey(FirstAvatarPricedIn(CostType::Coin));
+       if (end.ints.at(key) != 1 || end.progress.coins >= base.progress.coins) return std::string("the uncut run bought nothing");
+       const int coins = now.progress.coins, owned = now.ints.at(key);
+       return Expect((coins == base.progress.coins && owned == 0) || (coins == end.progress.coins && owned == 1),
+                     "coins " + std::to_string(coins) + " with the avatar owned " + std::to_string(owned));
+     },
+     nullptr},
+    {"an avatar bought with gems",
+     [] {
+       UserProgress::Record r;
+       r.stage_level = 1;
+       SeedReturningPlayer(r);
+       P::SetInt("Gem", 500);
+     },
+     nullptr,
+     [](Player& p, const auto&) {
+       const int icon = FirstAvatarPricedIn(CostType::Gem);
+       if (icon < 1 || !OpenAvatarCarousel(p) || !StepCarousel(p, icon)) return false;
+       if (!p.Tap("Btn_Avatar_BuyGem")) return Player::Failed("no gem price");
+       p.Seconds(0.5f);
+       return true;
+     },
+     {"Gem", PanelMyPageScroll::UnlockKey(FirstAvatarPricedIn(CostType::Gem))},
+     [](const Saved&, const Saved& end, const Saved& now, const std::string&) {
+       const std::string key = PanelMyPageScroll::UnlockKey(FirstAvatarPricedIn(CostType::Gem));
+       if (end.ints.at(key) != 1 || end.ints.at("Gem") >= 500) return std::string("the uncut run bought nothing");
+       const int gems = now.ints.at("Gem"), owned = now.ints.at(key);
+       return Expect((gems == 500 && owned == 0) || (gems == end.ints.at("Gem") && owned == 1),
+                     "gems " + std::to_string(gems) + " with the avatar owned " + std::to_string(owned));
+     },
+     nullptr},
+    {"gems exchanged for coins",
+     [] {
+       UserProgress::Record r;
+       r.coins = 50;
+       r.stage_level = 1;
+       SeedReturningPlayer(r);
+       P::SetInt("Gem", 100);
+     },
+     nullptr,
+     [](Player& p, const auto&) {
+       if (!AtHome(p)) return false;
+       eng::Object::FindObjectOfType<CtrHome>()->SetBottomPanelIndex(CtrHome::kPageStore);
+       p.Seconds(0.8f);
+       if (!p.Tap("Btn_GemExchange")) return Player::Failed("no exchange button on the store page");
+       p.Seconds(0.3f);
+       if (!p.Tap("Btn_BuyCoin_1")) return Player::Failed("no exchange pack");
+       p.Seconds(1.5f);
+       return true;
+     },
+     {"Gem"},
+     [](const Saved&, const Saved& end, const Saved& now, const std::string&) {
+       if (end.ints.at("Gem") != 50 || end.progress.coins != 450) return std::string("the uncut run exchanged nothing");
+       const int gems = now.ints.at("Gem"), coins = now.progress.coins;
+       return Expect((gems == 100 && coins == 50) || (gems == 50 && coins == 450),
+                     "gems " + std::to_string(gems) + " with coins " + std::to_string(coins));
+     },
+     nullptr},
+};
+
 class KillAtEachRewardCommit : public KillAtEachCommit {};
 TEST_P(KillAtEachRewardCommit, EveryCommitLeavesAWholeStore) { Run(kRewardFlows[GetParam()]); }
 INSTANTIATE_TEST_SUITE_P(RewardFlows, KillAtEachRewardCommit, ::testing::Range(0, static_cast<int>(std::size(kRewardFlows))),
                          [](const ::testing::TestParamInfo<int>& info) {
                            std::string name = kRewardFlows[info.param].name;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
+
+class KillAtEachHomePurchaseCommit : public KillAtEachCommit {};
+TEST_P(KillAtEachHomePurchaseCommit, EveryCommitLeavesAWholeStore) { Run(kHomePurchaseFlows[GetParam()]); }
+INSTANTIATE_TEST_SUITE_P(HomePurchaseFlows, KillAtEachHomePurchaseCommit,
+                         ::testing::Range(0, static_cast<int>(std::size(kHomePurchaseFlows))),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           std::string name = kHomePurchaseFlows[info.param].name;
                            for (char& c : name)
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            return name;

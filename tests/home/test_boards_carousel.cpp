@@ -2,6 +2,8 @@
 // behind its price, the path-merge board played to its game over and restarted, and the choice
 // that makes the home screen's play buttons start a board's presets.
 #include "art/effect_library.h"
+#include <array>
+
 #include "board/board_list.h"
 #include "board/game_ids.h"
 #include "board/game_selector.h"
@@ -173,21 +175,32 @@ TEST_F(BoardsCarousel, ChoosingABoardWithPlayTypesIsSavedAndLeadsHome) {
   EXPECT_EQ(eng::PlayerPrefs::GetString(PrefKeys::kChosenBoard, ""), "Merged");
 }
 
-TEST_F(BoardsCarousel, TheTapToMergeBoardIsChosenOnItsPageAndTheHomePlayButtonsStartItsPresets) {
-  GameSelector* s = OpenCarousel();
-  ASSERT_NE(s, nullptr);
-  for (int i = 0; i < s->gamePresetsList->Count() && PageBoard(s) != "Get11_Classic"; ++i) Tap("Btn_Boards_Next");
-  ASSERT_EQ(PageBoard(s), "Get11_Classic");
-  EXPECT_NE(s->currentGame.get(), nullptr);
-  EXPECT_TRUE(Shown("Btn_Boards_Choose"));
-  Tap("Btn_Boards_Choose");
-  UntilScene(Data::scene_home);
-  EXPECT_EQ(Scene(), Data::scene_home);
-  EXPECT_EQ(eng::PlayerPrefs::GetString(PrefKeys::kChosenBoard, ""), "Get11");
-  const GamePresetsList playTypes = BoardList::Load().PlayTypePresets();
-  ASSERT_EQ(playTypes.Count(), 4);
-  for (int i = 0; i < 4; ++i)
-    EXPECT_EQ(playTypes.At(i)->name, std::string(GameIds::kGet11[static_cast<std::size_t>(i)]));
+TEST_F(BoardsCarousel, ABoardWithPlayTypesIsChosenOnItsPageAndTheHomePlayButtonsStartItsPresets) {
+  struct Case {
+    const char* page;
+    const char* board;
+    std::array<std::string_view, 4> presets;
+  } cases[] = {
+      {"Get11_Classic", "Get11", GameIds::kGet11},
+      {"Rings_Classic", "Rings", GameIds::kRings},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.board);
+    GameSelector* s = OpenCarousel();
+    ASSERT_NE(s, nullptr);
+    for (int i = 0; i < s->gamePresetsList->Count() && PageBoard(s) != c.page; ++i) Tap("Btn_Boards_Next");
+    ASSERT_EQ(PageBoard(s), c.page);
+    EXPECT_NE(s->currentGame.get(), nullptr);
+    EXPECT_TRUE(Shown("Btn_Boards_Choose"));
+    Tap("Btn_Boards_Choose");
+    UntilScene(Data::scene_home);
+    EXPECT_EQ(Scene(), Data::scene_home);
+    EXPECT_EQ(eng::PlayerPrefs::GetString(PrefKeys::kChosenBoard, ""), c.board);
+    const GamePresetsList playTypes = BoardList::Load().PlayTypePresets();
+    ASSERT_EQ(playTypes.Count(), 4);
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(playTypes.At(i)->name, std::string(c.presets[static_cast<std::size_t>(i)]));
+  }
 }
 
 }  // namespace

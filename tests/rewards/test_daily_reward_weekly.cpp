@@ -171,6 +171,22 @@ TEST_F(WeeklyTest, AnUnreadableClaimTimeCountsAsNoClaim) {
   }
 }
 
+TEST_F(WeeklyTest, TheBackKeyClosesItAndPaysNothing) {
+  LaunchToHome();
+  const int coins = StoredProgress().coins;
+  At(kSunday);
+  Open();
+  eng::Input::InjectKeyDown(eng::KeyCode::Escape);
+  Frame();
+  eng::Input::InjectKeyUp(eng::KeyCode::Escape);
+  Seconds(0.6f);
+  EXPECT_FALSE(IsShown(Weekly()));
+  EXPECT_EQ(StoredProgress().coins, coins);
+  EXPECT_EQ(Scene(), Data::scene_home) << "the key closed the popup, it did not leave home";
+  Open();
+  EXPECT_TRUE(ClaimShown()) << "the tile is still on offer";
+}
+
 TEST_F(WeeklyTest, TwoPressesPayTheTileOnce) {
   LaunchToHome();
   const int coins = StoredProgress().coins;

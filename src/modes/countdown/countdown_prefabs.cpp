@@ -4,6 +4,7 @@
 #include "board/set_theme_color.h"
 #include "board/tap_input_controller.h"
 #include "board/trigger_animator.h"
+#include "engine/button.h"
 #include "engine/prefab_registry.h"
 #include "engine/tween_shortcuts.h"
 #include "engine/ui_builder.h"
@@ -74,6 +75,14 @@ eng::GameObject* BuildBoard(eng::Transform* parent) {
   eng::Image* tutorialLane = Plain("LandingLaneImage_Tutorial", fieldGo->transform(), UB::Anchored({0, 0}, {0, 0}, {126, 882}),
                                    "rounded_tile", Color(1.f, 0.86f, 0.3f, 0.45f));
   tutorialLane->type = eng::Image::Type::Sliced;
+  // the tutorial's tap area is the lane it points at: a tap there sends the piece down it
+  tutorialLane->raycastTarget = true;
+  auto* laneButton = tutorialLane->gameObject()->AddComponent<eng::Button>();
+  laneButton->transition = eng::Selectable::Transition::None;
+  eng::Ref<GameController_CountDown> owner(board);
+  laneButton->onClick.AddListener([owner] {
+    if (GameController_CountDown* b = owner.get()) b->Click_ScreenBlocker_Tutorial();
+  });
   eng::Sequence glow = eng::Sequence::Create(tutorialLane->transform());
   glow.Append(eng::DOScale(tutorialLane->transform(), eng::Vector3{1.06f, 1.f, 1.f}, 0.5f).SetEase(eng::Ease::InOutSine));
   glow.Append(eng::DOScale(tutorialLane->transform(), 1.f, 0.5f).SetEase(eng::Ease::InOutSine));

@@ -140,8 +140,8 @@ eng::Task GameController_CountDown::_Defer_LandingLaneImage_Tutorial(int step) {
     hand->anchorMin = hand->anchorMax = {0.f, 0.f};
     hand->anchoredPosition = {laneX, cell.y * 1.5f};
   }
+  // the lane takes the tap: the play screen's blocker makes way for it
   screens.SetPanelActive(Panel::ScreenBlocker, false);
-  screens.SetPanelActive(Panel::ScreenBlocker_Tutorial, true);
 }
 
 // ---- Journey --------------------------------------------------------------------------------

@@ -36,6 +36,12 @@ class GameController_Get11 : public BaseGameControllerT<GameState, ProgressionGa
     std::vector<Vector2Int> path;  // cells still to visit, ending at the tapped cell
   };
 
+  // The first stage's star number until a play type sets its own (the journey and the tutorial
+  // keep it).
+  static constexpr int kStartNumberForStars = 6;
+
+  GameController_Get11() { numberForStars = kStartNumberForStars; }
+
   // The tap-to-merge board of the loaded scene, or null.
   static GameController_Get11* instance();
 

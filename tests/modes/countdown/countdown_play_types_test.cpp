@@ -6,6 +6,7 @@
 
 #include "countdown_fixture.h"
 #include "core/pref_keys.h"
+#include "engine/button.h"
 #include "engine/date_time.h"
 #include "engine/resources.h"
 #include "engine/time.h"
@@ -202,12 +203,16 @@ TEST_F(CountdownTest, TheTutorialRunsFromItsHintsToItsStarGoal) {
   EXPECT_EQ(Falling(), 5);
   EXPECT_TRUE(board->isPopup);
   Seconds(0.3f);
-  EXPECT_TRUE(screens.panels[BoardScreens::Panel::ScreenBlocker_Tutorial]);
+  EXPECT_FALSE(screens.panels[BoardScreens::Panel::ScreenBlocker]) << "the hint's lane takes the tap";
   EXPECT_TRUE(board->LandingLaneImage_Tutorial->gameObject()->activeSelf());
+  EXPECT_TRUE(board->Focus_Pointer_Hand->gameObject()->activeSelf());
   EXPECT_EQ(board->position_x_Tutorial, 3);
+  const int row = board->currentBrickCoords[0].y;
+  Seconds(3.f);
+  EXPECT_EQ(board->currentBrickCoords[0].y, row) << "the first piece waits for the tap";
 
-  // the hint's lanes: 3, then 2 and 2; each tap on the hint sends the piece there
-  board->Click_ScreenBlocker_Tutorial();
+  // the hint's lanes: 3, then 2 and 2; each tap on the hinted lane sends the piece there
+  board->LandingLaneImage_Tutorial->GetComponent<eng::Button>()->onClick.Invoke();
   Rest();
   EXPECT_EQ(Rows(), RowsOf({". 7 . 6 ."}));
   EXPECT_EQ(board->step_Tutorial, 2);

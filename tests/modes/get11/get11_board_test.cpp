@@ -350,3 +350,24 @@ TEST_F(Get11Test, TheUndoPutsTheBoardBeforeTheLastMergeBackInEveryPlayType) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Get11Test, TheJourneyAndTheTutorialPlayWithTheFirstStarNumber) {
+  struct Case {
+    int gameMode, goalStars;
+  } cases[] = {{2, 3}, {3, 2}};  // the first journey level asks for three stars, the tutorial two
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gameMode);
+    ASSERT_TRUE(MakeBoard(c.gameMode));
+    Rest();
+    EXPECT_EQ(board->numberForStars, 6);
+    EXPECT_EQ(board->goal_Star, c.goalStars);
+    ASSERT_NE(board->txtGoal_Star.get(), nullptr);
+    EXPECT_EQ(board->txtGoal_Star->text, "0/" + std::to_string(c.goalStars));
+    for (int n : board->Numbers().cells) EXPECT_TRUE(n >= 1 && n <= 3) << n;
+    Reload();
+  }
+}
+
+}  // namespace

@@ -315,3 +315,20 @@ TEST_F(RingsTest, GoingHomeKeepsTheStageExperienceEarnedOnTheBoard) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RingsTest, AJourneyLevelAsksForStarsByItsLevel) {
+  const std::pair<int, int> cases[] = {{1, 6}, {3, 10}, {40, 60}};
+  for (auto [level, goal] : cases) {
+    GameManager::Instance()->level_Journery = level;
+    MakeBoard(2);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(GameManager::Instance()->goal_Journery, 1) << level;
+    EXPECT_EQ(board->goal_Star, goal) << level;
+    EXPECT_EQ(board->count_Star, 0);
+    Reload();
+  }
+}
+
+}  // namespace
