@@ -100,6 +100,28 @@ TEST_F(HomeGridsTest, TheCurrentLevelPulsesAndTheJustCompletedOneFillsItsLine) {
   EXPECT_NEAR(done->levelLine_Top->fillAmount, 1, 1e-4);
 }
 
+// The home binds the grid's cells while the Levels page is still hidden; their effects wait for
+// the page, and a tab switch in the middle of the pulse runs it again when the tab comes back.
+TEST_F(HomeGridsTest, CellsBoundWhileHiddenPulseWhenShownAndAgainAfterAnInterruptedPulse) {
+  GameData::SetBestStageLevel(2);
+  eng::Debug::BeginCapture();
+  CtrHome* home = OpenTab("Btn_Levels_Classic");
+  ASSERT_NE(home, nullptr);
+  EXPECT_FALSE(eng::Debug::CapturedContains("is inactive")) << "an effect was started on a hidden cell";
+  BaseRowColItem_Home* current = Cell(1);
+  ASSERT_NE(current, nullptr);
+  engine->StepSeconds(1.1f);  // half way through the pulse
+  Tap("Btn_Levels_Challenges");
+  engine->StepSeconds(0.5f);
+  Tap("Btn_Levels_Classic");
+  current = Cell(1);
+  ASSERT_NE(current, nullptr);
+  engine->StepSeconds(2.5f);
+  EXPECT_FLOAT_EQ(current->levelImage->transform()->localScale().x, 1);
+  EXPECT_TRUE(On(current->levelImage_Current));
+  EXPECT_TRUE(On(current->backgroundImage));
+}
+
 TEST_F(HomeGridsTest, TheGridMovesThreeLevelsBeforeTheBestOneAndAgainHalfASecondLater) {
   GameData::SetBestStageLevel(10);
   StartHome();

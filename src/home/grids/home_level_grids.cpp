@@ -125,14 +125,12 @@ void BaseRowColItem_Home::SetItemData(ItemData* itemData, int itemIndex, int row
       Show(levelImage_Lock, false);
       Show(levelImage_Checker, false);
       Show(levelLine_Top, false);
-      StartCoroutine(_Update_EffectLevelCurrent());
       break;
     case State::JustCompleted:
       Show(backgroundImage, true);
       Show(levelImage_Completed, true);
       Show(levelImage_Lock, false);
       Show(levelLine_Top, false);
-      StartCoroutine(_Update_CheckLevelCurrent());
       break;
     case State::Completed:
       Show(backgroundImage, false);
@@ -149,6 +147,25 @@ void BaseRowColItem_Home::SetItemData(ItemData* itemData, int itemIndex, int row
   Show(Challenge_1, false);
   Show(Reward_1, false);
   Show(Reward_2, false);
+  StopAllCoroutines();  // a rebound cell drops the effect of the level it showed
+  effectRunning_ = false;
+  effectPending_ = state_ == State::Current || state_ == State::JustCompleted;
+  StartStateEffect();
+}
+
+void BaseRowColItem_Home::OnEnable() { StartStateEffect(); }
+
+void BaseRowColItem_Home::OnDisable() {
+  if (effectRunning_) effectPending_ = true;
+  effectRunning_ = false;
+}
+
+void BaseRowColItem_Home::StartStateEffect() {
+  if (!effectPending_ || !gameObject()->activeInHierarchy()) return;
+  effectPending_ = false;
+  effectRunning_ = true;
+  if (state_ == State::Current) StartCoroutine(_Update_EffectLevelCurrent());
+  else if (state_ == State::JustCompleted) StartCoroutine(_Update_CheckLevelCurrent());
 }
 
 eng::Task BaseRowColItem_Home::_Update_EffectLevelCurrent() {
@@ -172,6 +189,7 @@ eng::Task BaseRowColItem_Home::_Update_EffectLevelCurrent() {
   ApplyScale(1);
   Show(levelImage_Current, true);
   Show(backgroundImage, true);
+  effectRunning_ = false;
 }
 
 eng::Task BaseRowColItem_Home::_Update_CheckLevelCurrent() {
@@ -186,6 +204,7 @@ eng::Task BaseRowColItem_Home::_Update_CheckLevelCurrent() {
     if (levelLine_Top) levelLine_Top->fillAmount = i * 0.1f;
     co_await eng::Delay(0.025f);
   }
+  effectRunning_ = false;
 }
 
 // --- classic level grid --------------------------------------------------------------------------------

@@ -66,8 +66,15 @@ class BaseRowColItem_Home : public eng::Component {
   void OnStarClicked();
   State state() const { return state_; }
   bool WantsUpdate() const override { return false; }
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
+  // The current level's pulse and a just-passed level's check run when the cell is shown; cells are
+  // bound while their page is still hidden.
+  void StartStateEffect();
+  bool effectPending_ = false;
+  bool effectRunning_ = false;  // hiding the cell stops it half way: it runs again when shown
   eng::Task _Update_EffectLevelCurrent();
   eng::Task _Update_CheckLevelCurrent();
   void ApplyScale(float r);
