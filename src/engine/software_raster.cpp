@@ -9,6 +9,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace eng::raster {
 namespace {
@@ -35,11 +38,28 @@ inline uint32_t Over(uint32_t s, uint32_t d) {
   return (s + (rb | g)) | 0xFF000000u;
 }
 
-// Four pixels at a time in 16-bit lanes (SSE2 is part of x86-64); the tail one by one.
+// One pixel as the vector loops compute it.
 template <bool kTint>
-inline void Row(uint32_t* __restrict d, const uint32_t* __restrict s, int n, uint32_t tr, uint32_t tg, uint32_t tb, uint32_t ta) {
-  int i = 0;
+inline void Pixel(uint32_t& d, uint32_t p, uint32_t tr, uint32_t tg, uint32_t tb, uint32_t ta) {
+  if constexpr (kTint) {
+    p = ((((p >> 24) * ta) >> 8) << 24) | (((((p >> 16) & 255) * tr) >> 8) << 16) | (((((p >> 8) & 255) * tg) >> 8) << 8) |
+        (((p & 255) * tb) >> 8);
+  }
+  uint32_t a = p >> 24;
+  if (a == 255) d = p;
+  else if (a != 0) d = Over(p, d);
+}
+
+template <bool kTint>
+void RowPlain(uint32_t* __restrict d, const uint32_t* __restrict s, int n, uint32_t tr, uint32_t tg, uint32_t tb, uint32_t ta) {
+  for (int i = 0; i < n; ++i) Pixel<kTint>(d[i], s[i], tr, tg, tb, ta);
+}
+
 #if defined(__SSE2__)
+// Four pixels at a time in 16-bit lanes (SSE2 is part of x86-64); returns how many were done.
+template <bool kTint>
+inline int Row4(uint32_t* __restrict d, const uint32_t* __restrict s, int n, uint32_t tr, uint32_t tg, uint32_t tb, uint32_t ta) {
+  int i = 0;
   const __m128i zero = _mm_setzero_si128();
   const __m128i k256 = _mm_set1_epi16(256);
   const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
@@ -70,16 +90,89 @@ inline void Row(uint32_t* __restrict d, const uint32_t* __restrict s, int n, uin
     __m128i out = _mm_packus_epi16(_mm_add_epi16(slo, dlo), _mm_add_epi16(shi, dhi));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(out, opaque));
   }
+  return i;
+}
+
+template <bool kTint>
+void RowSse2(uint32_t* __restrict d, const uint32_t* __restrict s, int n, uint32_t tr, uint32_t tg, uint32_t tb, uint32_t ta) {
+  int i = Row4<kTint>(d, s, n, tr, tg, tb, ta);
+  for (; i < n; ++i) Pixel<kTint>(d[i], s[i], tr, tg, tb, ta);
+}
 #endif
-  for (; i < n; ++i) {
-    uint32_t p = s[i];
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define MB_RASTER_AVX2 1
+// The same arithmetic eight pixels at a time (the 256-bit unpack, pack and shuffle work within
+// 128-bit halves, so every pixel keeps its place); the rest four at a time, then one by one.
+template <bool kTint>
+__attribute__((target("avx2"))) void RowAvx2(uint32_t* __restrict d, const uint32_t* __restrict s, int n, uint32_t tr,
+                                             uint32_t tg, uint32_t tb, uint32_t ta) {
+  int i = 0;
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i k256 = _mm256_set1_epi16(256);
+  const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
+  const __m256i tint = _mm256_set_epi16(short(ta), short(tr), short(tg), short(tb), short(ta), short(tr), short(tg), short(tb),
+                                        short(ta), short(tr), short(tg), short(tb), short(ta), short(tr), short(tg), short(tb));
+  for (; i + 8 <= n; i += 8) {
+    __m256i sp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    const __m256i alpha = _mm256_and_si256(sp, opaque);
+    if (_mm256_testz_si256(sp, opaque)) continue;
+    const bool covers = ta == 256 && uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, opaque))) == 0xFFFFFFFFu;
+    __m256i slo = _mm256_unpacklo_epi8(sp, zero), shi = _mm256_unpackhi_epi8(sp, zero);
     if constexpr (kTint) {
-      p = ((((p >> 24) * ta) >> 8) << 24) | (((((p >> 16) & 255) * tr) >> 8) << 16) | (((((p >> 8) & 255) * tg) >> 8) << 8) |
-          (((p & 255) * tb) >> 8);
+      slo = _mm256_srli_epi16(_mm256_mullo_epi16(slo, tint), 8);
+      shi = _mm256_srli_epi16(_mm256_mullo_epi16(shi, tint), 8);
     }
-    uint32_t a = p >> 24;
-    if (a == 255) d[i] = p;
-    else if (a != 0) d[i] = Over(p, d[i]);
+    if (covers) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_or_si256(_mm256_packus_epi16(slo, shi), opaque));
+      continue;
+    }
+    __m256i dp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    __m256i alo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(slo, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    __m256i ahi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(shi, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    __m256i dlo = _mm256_unpacklo_epi8(dp, zero), dhi = _mm256_unpackhi_epi8(dp, zero);
+    dlo = _mm256_srli_epi16(_mm256_mullo_epi16(dlo, _mm256_sub_epi16(k256, alo)), 8);
+    dhi = _mm256_srli_epi16(_mm256_mullo_epi16(dhi, _mm256_sub_epi16(k256, ahi)), 8);
+    __m256i out = _mm256_packus_epi16(_mm256_add_epi16(slo, dlo), _mm256_add_epi16(shi, dhi));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_or_si256(out, opaque));
+  }
+  i += Row4<kTint>(d + i, s + i, n - i, tr, tg, tb, ta);
+  for (; i < n; ++i) Pixel<kTint>(d[i], s[i], tr, tg, tb, ta);
+}
+
+__attribute__((target("avx2"))) void FillAvx2(uint32_t* d, int n, uint32_t v) {
+  int i = 0;
+  const __m256i p = _mm256_set1_epi32(int(v));
+  for (; i + 8 <= n; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), p);
+  for (; i < n; ++i) d[i] = v;
+}
+#endif
+
+using RowFn = void (*)(uint32_t*, const uint32_t*, int, uint32_t, uint32_t, uint32_t, uint32_t);
+
+Simd Best() {
+#if defined(MB_RASTER_AVX2)
+  if (__builtin_cpu_supports("avx2")) return Simd::Avx2;
+#endif
+#if defined(__SSE2__)
+  return Simd::Sse2;
+#else
+  return Simd::None;
+#endif
+}
+
+Simd g_simd = Best();
+
+template <bool kTint>
+RowFn RowFor(Simd s) {
+  switch (s) {
+#if defined(MB_RASTER_AVX2)
+    case Simd::Avx2: return &RowAvx2<kTint>;
+#endif
+#if defined(__SSE2__)
+    case Simd::Sse2: return &RowSse2<kTint>;
+#endif
+    default: return &RowPlain<kTint>;
   }
 }
 
@@ -120,6 +213,10 @@ inline uint32_t Bilinear(const uint32_t* src, int w, int h, float u, float v) {
 
 }  // namespace
 
+Simd BestSimd() { return Best(); }
+Simd ActiveSimd() { return g_simd; }
+void UseSimd(Simd s) { g_simd = std::min(s, Best()); }
+
 void Fill(const Target& t, const ClipBox& clip, float x0, float y0, float x1, float y1, Color c) {
   int bx0, by0, bx1, by1;
   if (!Box(t, clip, x0, y0, x1, y1, bx0, by0, bx1, by1)) return;
@@ -128,6 +225,12 @@ void Fill(const Target& t, const ClipBox& clip, float x0, float y0, float x1, fl
   for (int y = by0; y < by1; ++y) {
     uint32_t* row = t.px + size_t(y) * t.stride;
     if ((s >> 24) == 255) {
+#if defined(MB_RASTER_AVX2)
+      if (g_simd == Simd::Avx2) {
+        FillAvx2(row + bx0, bx1 - bx0, s | 0xFF000000u);
+        continue;
+      }
+#endif
       std::fill(row + bx0, row + bx1, s | 0xFF000000u);
     } else {
       for (int x = bx0; x < bx1; ++x) row[x] = Over(s, row[x]);
@@ -161,11 +264,10 @@ void Blit(const Target& t, const ClipBox& clip, const uint32_t* src, int srcW, i
     by1 = std::min(by1, srcH - oy);
     if (bx0 >= bx1 || by0 >= by1) return;
     uint32_t tr = std::min(k.r, 256u), tg = std::min(k.g, 256u), tb = std::min(k.b, 256u), ta = std::min(k.a, 256u);
+    const RowFn row = k.identity ? RowFor<false>(g_simd) : RowFor<true>(g_simd);
     for (int y = by0; y < by1; ++y) {
       const uint32_t* srow = src + size_t(y + oy) * srcW + (bx0 + ox);
-      uint32_t* row = t.px + size_t(y) * t.stride + bx0;
-      if (k.identity) Row<false>(row, srow, bx1 - bx0, tr, tg, tb, ta);
-      else Row<true>(row, srow, bx1 - bx0, tr, tg, tb, ta);
+      row(t.px + size_t(y) * t.stride + bx0, srow, bx1 - bx0, tr, tg, tb, ta);
     }
     return;
   }

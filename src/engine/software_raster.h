@@ -16,6 +16,13 @@ struct ClipBox {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // half-open
 };
 
+// The widest vector loops this CPU runs (chosen once at start; every choice writes the same
+// pixels). UseSimd narrows it, for comparing the loops; it never goes beyond BestSimd.
+enum class Simd : uint8_t { None, Sse2, Avx2 };
+Simd BestSimd();
+Simd ActiveSimd();
+void UseSimd(Simd s);
+
 // Opaque or translucent colour over [x0,x1) x [y0,y1) (pixel edges rounded).
 void Fill(const Target& t, const ClipBox& clip, float x0, float y0, float x1, float y1, Color c);
 // Premultiplied source region (sx, sy, sw, sh in texels) onto the destination rectangle, tinted.
