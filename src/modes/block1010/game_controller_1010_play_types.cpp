@@ -87,7 +87,7 @@ void GameController1010::LoadLevel() {
   level_Journey = level;
   BoardScreens::Current().SetCaptionText(Caption::textCurrentLevel_Journey, "Journey Lv." + std::to_string(level));
 
-  const Level asset = Level::Load(level);
+  const Level asset = Level::Load(level, Level::kBlock1010Set);
   const JourneySetup setup = SetUpJourney(asset, field.width, field.height, Rng());
   if (app) app->goal_Journery = setup.goalKind;
   eng::Debug::Log(" GameManager.Instance.goal_Journery= " + std::to_string(setup.goalKind));

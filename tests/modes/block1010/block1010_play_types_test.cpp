@@ -39,7 +39,7 @@ class Block1010PlayTypes : public Block1010Test {
       if (entry.path().filename() == "Sounds") continue;
       fs::copy(entry.path(), root / entry.path().filename(), fs::copy_options::recursive);
     }
-    std::ofstream(root / "Levels" / "Level_1.json") << levelJson;
+    std::ofstream(root / "Levels" / "Block1010" / "Level_1.json") << levelJson;
     eng::Resources::SetRoot(root);
   }
 

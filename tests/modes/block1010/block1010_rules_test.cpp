@@ -7,6 +7,7 @@
 
 #include "block1010_fixture.h"
 #include "board/level.h"
+#include "engine/log.h"
 #include "modes/block1010/block1010_rules.h"
 
 namespace {
@@ -266,6 +267,36 @@ TEST(Block1010Journey, AStoneLevelWithoutStonesGetsNineOnDistinctEmptyCells) {
   for (std::size_t i = 0; i < s.board.cells.size(); ++i)
     if (IsStone(s.board.cells[i])) stoneCells.insert(static_cast<int>(i));
   EXPECT_EQ(stoneCells.size(), 9u);
+}
+
+// The shipped set: every level reads without a mend, fits the board, and its goal can be met
+// (stone levels place the stones they ask for).
+TEST(Block1010Journey, EveryShippedLevelReadsCleanlyAndStoneLevelsPlaceTheirStones) {
+  int stoneLevels = 0;
+  for (int n = 1; n <= 50; ++n) {
+    SCOPED_TRACE(n);
+    eng::Debug::BeginCapture();
+    Level level;
+    ASSERT_TRUE(Level::TryLoad(n, level, Level::kBlock1010Set));
+    EXPECT_FALSE(eng::Debug::CapturedContains("[Level]")) << "the asset needed mending";
+    ScriptedRandom rng;
+    const JourneySetup s = SetUpJourney(level, 8, 8, rng);
+    if (s.goalKind == 0) {
+      ++stoneLevels;
+      EXPECT_GE(s.goal_Stone, 3);
+      EXPECT_EQ(CountStones(s.board), s.goal_Stone);
+    } else {
+      EXPECT_EQ(s.goalKind, 1);
+      EXPECT_GE(s.goal_Star, 2);
+    }
+    EXPECT_TRUE(rng.Errors().empty()) << "a shipped stone level drew random stones";
+  }
+  EXPECT_GE(stoneLevels, 25);
+  // A set name that is not one of the game's own reads the shared levels.
+  eng::Debug::BeginCapture();
+  Level level;
+  EXPECT_TRUE(Level::TryLoad(1, level, "../Levels"));
+  EXPECT_TRUE(eng::Debug::CapturedContains("is not a level set"));
 }
 
 TEST(Block1010Journey, LevelItemsPlaceBricksAndStonesByColour) {
