@@ -190,6 +190,9 @@ class ProgressionGameController : public BaseGameController {
   virtual bool IsJourneyStarBurstTarget(int number) const { return number >= 1 && number <= 7; }
   // Where the journey's lightning starts: the stage bar, else above the board.
   virtual eng::Vector3 JourneyLightningSource() const;
+  // A won daily challenge strikes the lightning targets too, bursting on the same bricks (the
+  // countdown board's win); the merge board's daily win has no sweep.
+  virtual bool DailyWinStrikesLightning() const { return false; }
 
   // Game over: the record is marked and saved, GameOver raised, the input blocker shown and
   // the continue offer opened.
@@ -206,6 +209,8 @@ class ProgressionGameController : public BaseGameController {
   eng::Task _DeferLevelComplete_Classic();
   eng::Task _DeferLevelComplete_DailyChallenge();
   eng::Task _DeferLevelComplete_Journey();
+  // The lightning from JourneyLightningSource to every lightning target, then the star bursts.
+  eng::Task StrikeLightning(bool burstOnLightningTargets);
   eng::Task _DeferLevelComplete_Tutorial();
   eng::Task _DeferCheckMergingAfterUsingBooster();
   void MarkLevelComplete();

@@ -364,6 +364,10 @@ eng::Task ProgressionGameController::_DeferLevelComplete_DailyChallenge() {
   if (!P::CommitBatch()) eng::Debug::LogWarning("[" + gameObject()->name + "] The daily win could not be written");
   P::Save();
 
+  if (DailyWinStrikesLightning()) {
+    co_await StrikeLightning(true);
+    co_await eng::Delay(0.1f);
+  }
   ShowPopup_Game_Complete();
   Haptic();
   co_await eng::Delay(kSaveRecordsDelay);
@@ -384,6 +388,15 @@ eng::Task ProgressionGameController::_DeferLevelComplete_Journey() {
   PlayEffect(SoundList::sound_gameover_sfx_newhighscore);
   PlayEffect(SoundList::voxel_explosion_lightning);
 
+  co_await StrikeLightning(false);
+  co_await eng::Delay(0.1f);
+  ShowPopup_Game_Complete();
+  Haptic();
+  co_await eng::Delay(kSaveRecordsDelay);
+  Save_Temp_GetStars_Multiple();
+}
+
+eng::Task ProgressionGameController::StrikeLightning(bool burstOnLightningTargets) {
   // lightning from the bar to every brick of a regular number
   const eng::Vector3 from = JourneyLightningSource();
   const std::vector<BrickAt> bricks = NumberedBricks();
@@ -402,14 +415,10 @@ eng::Task ProgressionGameController::_DeferLevelComplete_Journey() {
     eng::Transform* parent = fieldTransform ? fieldTransform->parent() : nullptr;
     for (const BrickAt& b : NumberedBricks()) {
       // the effect takes itself away after its 1.5 s
-      if (parent && IsJourneyStarBurstTarget(b.number)) eng::Effects::SpawnAt("StarVFX_3", parent, b.position);
+      const bool burst = burstOnLightningTargets ? IsJourneyLightningTarget(b.number) : IsJourneyStarBurstTarget(b.number);
+      if (parent && burst) eng::Effects::SpawnAt("StarVFX_3", parent, b.position);
     }
   }
-  co_await eng::Delay(0.1f);
-  ShowPopup_Game_Complete();
-  Haptic();
-  co_await eng::Delay(kSaveRecordsDelay);
-  Save_Temp_GetStars_Multiple();
 }
 
 void ProgressionGameController::LevelComplete_Tutorial() {

@@ -101,6 +101,8 @@ class GameController_CountDown : public BaseGameControllerT<GameState2048Bricks,
   // ---- the base's hooks ----
   void StartGame() override;
   void SaveGame() override;
+  // The won day sweeps its lightning over the dice of faces 1 to 6 before the popup.
+  bool DailyWinStrikesLightning() const override { return true; }
   void LastChance(const ::LastChance& lastChance) override;
   void OnLastChanceCompleted() override;
   void HighlightBoosterTarget(BoosterType type, bool active) override;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "art/effect_library.h"
 #include "countdown_fixture.h"
 #include "core/pref_keys.h"
 #include "engine/button.h"
@@ -40,7 +41,20 @@ TEST_F(CountdownTest, TheDailyChallengeOfADateLaysItsFixedDiceAndCountsThemAsThe
   EXPECT_TRUE(board->Goal_Latch->activeSelf());
 }
 
+namespace {
+int StarBursts(const GameController_CountDown* board) {
+  eng::Transform* parent = board->fieldTransform->parent();
+  int n = 0;
+  for (int i = 0; i < parent->childCount(); ++i) {
+    eng::GameObject* go = parent->GetChild(i)->gameObject();
+    n += go->name == "StarVFX_3" && !go->IsDestroyRequested();
+  }
+  return n;
+}
+}  // namespace
+
 TEST_F(CountdownTest, ConsumingTheLastFixedDieWinsTheDay) {
+  art::EffectLibrary::RegisterStandardEffects();
   app->date_DailyChallenge = eng::DateTime(2026, 1, 1);
   MakeBoard(1);
   EmptyBoard(board);
@@ -52,7 +66,10 @@ TEST_F(CountdownTest, ConsumingTheLastFixedDieWinsTheDay) {
   EXPECT_TRUE(board->isLevelComplete);
   EXPECT_EQ(Rows(), RowsOf({". 5 . . ."}));
   EXPECT_EQ(Stored().score, 100 + 50) << "the latch and the merge";
-  Seconds(3.f);
+  Seconds(1.6f);
+  EXPECT_EQ(screens.popupGameComplete, 0) << "the lightning sweeps before the popup";
+  Seconds(1.6f);
+  EXPECT_EQ(StarBursts(board), 1) << "one burst on the 5";
   EXPECT_EQ(screens.popupGameComplete, 1);
   EXPECT_EQ(eng::PlayerPrefs::GetInt(PrefKeys::DailyChallenge(2026, 1, 1), 0), 2);
   EXPECT_FALSE(board->TakesTaps());
