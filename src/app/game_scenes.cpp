@@ -12,6 +12,7 @@
 #include "platform/link_opener.h"
 #include "home/boards_scene.h"
 #include "home/home_scene.h"
+#include "modes/block1010/block1010_prefabs.h"
 #include "modes/bricks2048/bricks2048_prefabs.h"
 #include "modes/countdown/countdown_prefabs.h"
 #include "modes/get11/get11_prefabs.h"
@@ -49,6 +50,7 @@ void RegisterGameScenes() {
   RegisterPathMergePrefabs();
   RegisterMake10Prefabs();
   RegisterGet11Prefabs();
+  RegisterBlock1010Prefabs();
   RegisterCountdownPrefabs();
   RegisterRingsPrefabs();
   RegisterBricks2048Prefabs();

@@ -21,6 +21,14 @@ struct GameIds {
   static constexpr std::string_view PathMerge_Hex = "PathMerge_Hex";
   static constexpr std::array<std::string_view, 2> kPathMerge = {PathMerge_Square, PathMerge_Hex};
 
+  // The 1010 board, by play type.
+  static constexpr std::string_view Block1010_Classic = "Block1010_Classic";
+  static constexpr std::string_view Block1010_DailyChallenge = "Block1010_DailyChallenge";
+  static constexpr std::string_view Block1010_Journey = "Block1010_Journey";
+  static constexpr std::string_view Block1010_Tutorial = "Block1010_Tutorial";
+  static constexpr std::array<std::string_view, 4> kBlock1010 = {Block1010_Classic, Block1010_DailyChallenge,
+                                                                 Block1010_Journey, Block1010_Tutorial};
+
   static constexpr std::string_view Make10 = "Make10";
   // The falling powers-of-two board.
   static constexpr std::string_view Bricks2048 = "Bricks2048";
@@ -52,6 +60,8 @@ struct GameIds {
     for (std::string_view known : kMerged)
       if (known == id) return true;
     for (std::string_view known : kGet11)
+      if (known == id) return true;
+    for (std::string_view known : kBlock1010)
       if (known == id) return true;
     for (std::string_view known : kPathMerge)
       if (known == id) return true;

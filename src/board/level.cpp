@@ -40,7 +40,9 @@ std::shared_ptr<const TargetScriptable> TargetScriptable::Load(const std::string
   return goal;
 }
 
-std::string Level::PathFor(int num) { return "Levels/Level_" + std::to_string(num); }
+std::string Level::PathFor(int num, std::string_view set) {
+  return std::string(set) + "/Level_" + std::to_string(num);
+}
 
 Level Level::Fallback(int num) {
   Level level;
@@ -55,8 +57,12 @@ Level Level::Fallback(int num) {
   return level;
 }
 
-bool Level::TryLoad(int num, Level& out) {
-  const std::string path = PathFor(num);
+bool Level::TryLoad(int num, Level& out, std::string_view set) {
+  if (set != kSharedSet && set != kBlock1010Set) {
+    eng::Debug::LogWarning(kTag + "\"" + std::string(set) + "\" is not a level set; the shared levels are used");
+    set = kSharedSet;
+  }
+  const std::string path = PathFor(num, set);
   Level level;
   if (!eng::Resources::Exists(path)) {
     eng::Debug::LogWarning(kTag + "No level asset at " + path + "; a plain star level stands in");
@@ -106,9 +112,9 @@ bool Level::TryLoad(int num, Level& out) {
   return true;
 }
 
-Level Level::Load(int num) {
+Level Level::Load(int num, std::string_view set) {
   Level level;
-  TryLoad(num, level);
+  TryLoad(num, level, set);
   return level;
 }
 

@@ -237,16 +237,21 @@ struct Level {
     v("simulationAggregate", simulationAggregate);
   }
 
-  // "Levels/Level_" + the level number.
-  static std::string PathFor(int num);
+  // The shared level set, and the sets of boards whose levels need other contents (the 1010 board's
+  // stones); a board names its set by one of these, never by a path it was given.
+  static constexpr std::string_view kSharedSet = "Levels";
+  static constexpr std::string_view kBlock1010Set = "Levels/Block1010";
+
+  // The set's folder + "/Level_" + the level number ("Levels/Level_12").
+  static std::string PathFor(int num, std::string_view set = kSharedSet);
 
   // Level `num` as its asset says, with its goal kinds found. False, with a log line, when the
   // asset is missing or unreadable or its size is impossible; `out` is then Fallback(num).
   // Smaller faults are mended and logged: a layout of the wrong length, a move budget or colour
   // count below 1, a number that is not the level's own. Counts the asset leaves out are 0.
-  static bool TryLoad(int num, Level& out);
+  static bool TryLoad(int num, Level& out, std::string_view set = kSharedSet);
   // TryLoad's level, or the fallback.
-  static Level Load(int num);
+  static Level Load(int num, std::string_view set = kSharedSet);
 
   // What a level plays like when its asset cannot be read: an empty 5 x 7 layout (it fits every
   // board that reads levels) with a small star goal.

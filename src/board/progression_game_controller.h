@@ -120,7 +120,8 @@ class ProgressionGameController : public BaseGameController {
 
   // ---- goal panels, the bars, progression events ----
   void Update_Goal_DailyChallenge();
-  void Update_Goal_Journey();
+  // A board whose journey counts other goals (stones) shows and checks them itself.
+  virtual void Update_Goal_Journey();
   void Update_Goal_Tutorial();
   void ProgressBar_Gauge_HorizontalBar(float value);
   eng::Task ProgressBar_Gauge_HorizontalBar_SetText(float delay);
@@ -146,7 +147,7 @@ class ProgressionGameController : public BaseGameController {
 
   // ---- goal checks and level complete ----
   void CheckWin_Journey(int numberItemFixed, int numberBlock);
-  void CheckWin_Journey_Win();
+  virtual void CheckWin_Journey_Win();
   void CheckWin_Tutorial_Win();
   // Each starts its play type's flow: a wait, a guard that lets one flow through, the record
   // of the completion and the level-complete popup.

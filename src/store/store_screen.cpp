@@ -85,6 +85,7 @@ void WriteThemeIntoSavedGames(const std::string& themeId) {
   auto write = [&](std::string_view id) { progress.SetSavedThemeId(std::string(id), themeId); };
   for (std::string_view id : GameIds::kMerged) write(id);
   for (std::string_view id : GameIds::kPathMerge) write(id);
+  for (std::string_view id : GameIds::kBlock1010) write(id);
   write(GameIds::Make10);
   for (std::string_view id : GameIds::kGet11) write(id);
   for (std::string_view id : GameIds::kCountDown) write(id);

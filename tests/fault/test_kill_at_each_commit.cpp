@@ -50,6 +50,7 @@
 #include "home/profile/avatar_carousel.h"
 #include "engine/event_system.h"
 #include "modes/get11/game_controller_get11.h"
+#include "modes/block1010/game_controller_1010.h"
 #include "modes/merge/game_controller_merged.h"
 #include "modes/rings/game_controller_rings.h"
 #include "platform/platform.h"
@@ -146,6 +147,46 @@ class Player {
       eng::Input::InjectPointerMove(target);
       Seconds(0.15f);
     }
+    eng::Input::InjectPointerUp(target);
+    Frame();
+  }
+  // The 1010 board: chosen in the carousel, started from the home screen's Classic button.
+  static GameController1010* Board1010() { return GameController1010::instance(); }
+  static bool Ready1010() {
+    const GameController1010* b = Board1010();
+    return b && b->TakesDrops() && !b->isTapToPlay && !b->isUsingBooster;
+  }
+  bool Play1010() {
+    if (!Until([] { return Scene() == Data::scene_home && Shown("Btn_Play_Classic"); }, 25.f))
+      return Failed("no Classic button at home, scene " + Scene());
+    Seconds(1.f);
+    Tap("Btn_Play_Classic");
+    if (!Until([] { return Board1010() && Board1010()->gameObject()->name == "Block1010_Classic"; }, 8.f))
+      return Failed("no 1010 board, scene " + Scene());
+    const bool ready = Until([&] {
+      if (Ready1010()) return true;
+      TapAt({540, 1040});  // the tap-to-play screen
+      return Ready1010();
+    }, 10.f);
+    return ready || Failed("the 1010 board takes no figure");
+  }
+  // Slot `slot`'s figure dragged by a finger so that its lowest-left brick lands on `cell`.
+  void DragFigure(int slot, Vector2Int cell) {
+    GameController1010* b = Board1010();
+    FigureController* figure = b->figureControllers[static_cast<std::size_t>(slot)].get();
+    eng::Vector2 corners[4];
+    b->fieldTransform->GetWorldCorners(corners);
+    const eng::Vector2 size = b->GetWorldBrickSize();
+    eng::Vector2 target = eng::Input::ScreenToCanvas(
+        {corners[0].x + size.x * (cell.x + 0.5f), corners[0].y + size.y * (cell.y + 0.5f)});
+    target.y += figure->verticalOffset;
+    const eng::Vector2 home = eng::Input::ScreenToCanvas(figure->transform()->position());
+    eng::Input::InjectPointerDown(home);
+    Frame();
+    eng::Input::InjectPointerMove({home.x + 20, home.y - 30});
+    Frame();
+    eng::Input::InjectPointerMove(target);
+    Seconds(0.2f);
     eng::Input::InjectPointerUp(target);
     Frame();
   }
@@ -284,6 +325,7 @@ struct Saved {
   UserProgress::Record progress;
   bool consent = false;
   std::optional<GameState> classic;
+  std::optional<GameState> block1010;  // the 1010 Classic board
   std::optional<GameState> get11;  // the tap-to-merge board's Classic game
   std::optional<GameStateRings> rings;  // the rings board's Classic game
   std::optional<PendingClaim::Claim> claim;
@@ -347,6 +389,11 @@ Saved ReadStore(const fs::path& file, const std::vector<std::string>& intKeys) {
     GameStateRings g;
     if (eng::Json::FromString(P::GetString("Rings_Classic"), g)) s.rings = g;
     else s.log += "the rings board does not read\n";
+  }
+  if (P::HasKey("Block1010_Classic")) {
+    GameState g;
+    if (eng::Json::FromString(P::GetString("Block1010_Classic"), g)) s.block1010 = g;
+    else s.log += "the 1010 board does not read\n";
   }
   s.claim = PendingClaim::Current();
   for (const std::string& k : intKeys) s.ints[k] = P::GetInt(k, 0);
@@ -543,6 +590,19 @@ void SeedRingsBoard(const std::vector<RingsSeedCell>& cells, std::vector<int> ne
   P::SetString("Rings_Classic", eng::Json::ToString(g));
 }
 
+// A Classic 1010 game chosen in the carousel and left on an 8 x 8 board of these bricks
+// (x, y, number), a single 1 waiting in each slot.
+void Seed1010Board(const std::vector<std::array<int, 3>>& cells) {
+  P::SetString("chosen_board", "Block1010");
+  GameState1010 g;
+  g.field.assign(64, 0);
+  for (const auto& c : cells) g.field[c[0] * 8 + c[1]] = c[2] + 1;  // stored as number + 1
+  g.figures = {0, 0, 0};
+  g.figureIndexes = {1, 1, 1};
+  g.figureRotations = {0, 0, 0};
+  P::SetString("Block1010_Classic", eng::Json::ToString(g));
+}
+
 std::string Expect(bool ok, const std::string& what) { return ok ? "" : what; }
 
 const Flow kFlows[] = {
@@ -650,6 +710,79 @@ const Flow kFlows[] = {
      },
      nullptr},
 
+    // A 1010 drop whose pair pays a star: the board, the points, the star and its record land
+    // in one commit.
+    {"a 1010 star merge paid",
+     [] {
+       UserProgress::Record r;
+       r.coins = 500;
+       r.stage_level = 1;
+       r.currentGameId = "Block1010_Classic";
+       SeedReturningPlayer(r);
+       Seed1010Board({{0, 0, 1}, {6, 6, 3}});
+     },
+     nullptr,
+     [](Player& p, const auto&) {
+       if (!p.Play1010()) return false;
+       p.DragFigure(0, {1, 0});
+       p.Seconds(3.f);  // the stars land
+       return p.Until([] { return Player::Ready1010(); }, 10.f) || Player::Failed("the drop did not settle");
+     },
+     {"getstars_multiple_1"},
+     [](const Saved& base, const Saved& end, const Saved& now, const std::string&) {
+       if (!end.block1010 || end.block1010->score != 1 + 5 + 100 || end.progress.stars != 1)
+         return std::string("the uncut run paid no star");
+       if (!now.block1010) return std::string("the board is gone");
+       const bool before = now.block1010->score == base.block1010->score && now.progress.stars == base.progress.stars &&
+                           now.ints.at("getstars_multiple_1") == 0;
+       const bool after = now.block1010->score == end.block1010->score && now.progress.stars == end.progress.stars &&
+                          now.progress.stage_exp == end.progress.stage_exp && now.ints.at("getstars_multiple_1") == 1;
+       return Expect(before || after, "score " + std::to_string(now.block1010->score) + ", stars " +
+                                          std::to_string(now.progress.stars) + ": the move and its star are apart");
+     },
+     nullptr},
+
+    {"a 1010 Classic stage cleared and claimed",
+     [] {
+       UserProgress::Record r;
+       r.coins = 1000;
+       r.stage_level = 1;
+       r.stage_exp = 19;
+       r.stars_thisstage = 19;
+       r.currentGameId = "Block1010_Classic";
+       SeedReturningPlayer(r);
+       Seed1010Board({{0, 0, 1}, {6, 6, 3}});
+     },
+     nullptr,
+     [](Player& p, const auto&) {
+       if (!p.Play1010()) return false;
+       p.DragFigure(0, {1, 0});
+       if (!p.Until([] { return Player::Shown("buttonClaimCoins"); }, 15.f)) return Player::Failed("no claim button");
+       p.Seconds(1.f);
+       p.Tap("buttonClaimCoins");
+       return p.Until([] { return Player::Scene() == Data::scene_home; }, 10.f);
+     },
+     {"ClearStageLevel_1"},
+     [](const Saved& base, const Saved& end, const Saved& now, const std::string&) {
+       const int amount = PendingClaim::LevelCoins(PendingClaim::kClassic, 2);
+       if (end.progress.stage_level != 2 || end.progress.coins != base.progress.coins + amount || end.claim)
+         return std::string("the uncut run did not clear and claim the stage");
+       const bool raised = now.progress.stage_level == 2;
+       if (raised != (now.ints.at("ClearStageLevel_1") == 1)) return std::string("the stage and its clear are apart");
+       if (!raised)
+         return Expect(!now.claim && now.progress.coins == base.progress.coins, "a claim before its stage was cleared");
+       if (now.claim)
+         return Expect(now.claim->coins == amount && now.progress.coins == base.progress.coins,
+                       "an open claim of " + std::to_string(now.claim->coins) + " with coins " +
+                           std::to_string(now.progress.coins));
+       return Expect(now.progress.coins == base.progress.coins + amount, "the stage cleared and its claim lost");
+     },
+     [](const Saved& base, const Saved&, const Saved& now, const Saved& started) {
+       const int amount = PendingClaim::LevelCoins(PendingClaim::kClassic, 2);
+       const int owed = now.progress.stage_level == 2 ? amount : 0;
+       return Expect(started.progress.coins == base.progress.coins + owed,
+                     "after the start the coins are " + std::to_string(started.progress.coins));
+     }},
     {"a Classic stage cleared and claimed",
      [] {
        UserProgress::Record r;

@@ -12,6 +12,7 @@
 #include "engine/json_record.h"
 #include "home/boards_scene.h"
 #include "home_fixture.h"
+#include "modes/block1010/block1010_prefabs.h"
 #include "modes/bricks2048/bricks2048_prefabs.h"
 #include "modes/countdown/countdown_prefabs.h"
 #include "modes/get11/get11_prefabs.h"
@@ -32,6 +33,7 @@ class BoardsCarousel : public HomeTest {
     RegisterPathMergePrefabs();
     RegisterMake10Prefabs();
     RegisterGet11Prefabs();
+    RegisterBlock1010Prefabs();
     RegisterCountdownPrefabs();
     RegisterRingsPrefabs();
     RegisterBricks2048Prefabs();
@@ -82,7 +84,8 @@ TEST_F(BoardsCarousel, TheHomeScreenOpensOnePagePerBoardAndTheBackButtonGoesHome
     Tap("Btn_Boards_Next");
   }
   EXPECT_EQ(pages, (std::vector<std::string>{"Merged_Classic", "PathMerge_Square", "PathMerge_Hex", "Make10", "Get11_Classic",
-                                             "CountDown_Classic", "Rings_Classic", "Bricks2048"}));
+                                             "CountDown_Classic", "Rings_Classic", "Bricks2048",
+                                             "Block1010_Classic"}));
   EXPECT_EQ(PageBoard(s), "Merged_Classic");  // round again
   Tap("Btn_Boards_Home");
   UntilScene(Data::scene_home);
