@@ -89,6 +89,9 @@ SDL_Rect Letterbox(int ww, int wh) {
   return {(ww - w) / 2, (wh - h) / 2, w, h};
 }
 
+// 64 rows of the 1080-wide canvas are 270 KB: a band and the textures it reads stay in L2.
+constexpr int kBandRows = 64;
+
 bool Draw(bool relayout) {
   State& s = S();
   if (!s.open || !s.rc) return false;
@@ -99,7 +102,15 @@ bool Draw(bool relayout) {
     LayoutRebuilder::RebuildAll();
   }
   if (s.target) SDL_SetRenderTarget(s.renderer, s.target);
-  DrawFrameScene(*s.rc);
+  if (s.rc->software()) {
+    // A software frame is recorded and drawn in bands of rows that stay in the cache.
+    s.rc->BeginRecording();
+    DrawFrameScene(*s.rc);
+    s.rc->EndRecording();
+    s.rc->ReplayInBands(kBandRows);
+  } else {
+    DrawFrameScene(*s.rc);
+  }
   s.drawCalls = s.rc->drawCalls;
   s.rc->ForgetShown();
   s.shownValid = false;

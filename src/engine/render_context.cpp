@@ -46,10 +46,15 @@ RenderContext::RenderContext(SDL_Renderer* r, int width, int height, SDL_Surface
 
 namespace {
 raster::Target TargetOf(SDL_Surface* s) { return {static_cast<uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4}; }
-raster::ClipBox ClipOf(const std::vector<PixelRect>& clips, int w, int h) {
-  if (clips.empty()) return {0, 0, w, h};
+raster::ClipBox ClipOf(const std::vector<PixelRect>& clips, int w, int h, int band0, int band1) {
+  raster::ClipBox b{0, std::max(0, band0), w, std::min(h, band1)};
+  if (clips.empty()) return b;
   const PixelRect& c = clips.back();
-  return {int(std::floor(c.x)), int(std::floor(c.y)), int(std::ceil(c.x + c.w)), int(std::ceil(c.y + c.h))};
+  b.x0 = std::max(b.x0, int(std::floor(c.x)));
+  b.y0 = std::max(b.y0, int(std::floor(c.y)));
+  b.x1 = std::min(b.x1, int(std::ceil(c.x + c.w)));
+  b.y1 = std::min(b.y1, int(std::ceil(c.y + c.h)));
+  return b;
 }
 }  // namespace
 
@@ -96,7 +101,7 @@ void RenderContext::DoClear(Color c) {
 void RenderContext::FlushClear() {
   if (!pendingClear_) return;
   pendingClear_ = false;
-  raster::Fill(TargetOf(surface_), {0, 0, width_, height_}, 0, 0, float(width_), float(height_), clearColor_);
+  raster::Fill(TargetOf(surface_), ClipOf({}, width_, height_, band0_, band1_), 0, 0, float(width_), float(height_), clearColor_);
 }
 
 void RenderContext::DoFillRect(const PixelRect& r, Color c) {
@@ -110,7 +115,7 @@ void RenderContext::DoFillRect(const PixelRect& r, Color c) {
   }
   ++drawCalls;
   if (surface_) {
-    raster::Fill(TargetOf(surface_), ClipOf(clips_, width_, height_), r.x, r.y, r.x + r.w, r.y + r.h, c);
+    raster::Fill(TargetOf(surface_), ClipOf(clips_, width_, height_, band0_, band1_), r.x, r.y, r.x + r.w, r.y + r.h, c);
     return;
   }
   SDL_Color s = ToSdl(c);
@@ -166,7 +171,7 @@ void RenderContext::DoDrawTexture(Texture* tex, const PixelRect& src, const Vect
   if (AxisAligned(corners, dst, flip)) {
     if (dst.w < 0.01f || dst.h < 0.01f) return;
     if (surface_ && !tex->pm.empty()) {
-      raster::Blit(TargetOf(surface_), ClipOf(clips_, width_, height_), tex->pm.data(), tex->width, tex->height, src.x, src.y,
+      raster::Blit(TargetOf(surface_), ClipOf(clips_, width_, height_, band0_, band1_), tex->pm.data(), tex->width, tex->height, src.x, src.y,
                    src.w, src.h, dst.x, dst.y, dst.x + dst.w, dst.y + dst.h, flip & SDL_FLIP_HORIZONTAL, flip & SDL_FLIP_VERTICAL, tint);
       ++drawCalls;
       return;
@@ -368,6 +373,70 @@ void RenderContext::Replay(const PixelRect* within) {
   shownVerts_ = recordedVerts_;
   shownIndices_ = recordedIndices_;
   shownValid_ = true;
+  g_retired.clear();
+}
+
+void RenderContext::ReplayInBands(int rows) {
+  bool bands = surface_ && rows > 0 && rows < height_;
+  for (const Command& c : commands_) {
+    // What SDL draws (quads, geometry, turned textures) is drawn whole: no bands then.
+    SDL_FRect dst;
+    int flip;
+    if (c.kind == Command::Kind::Quad || c.kind == Command::Kind::Geometry) bands = false;
+    if (c.kind == Command::Kind::Texture && c.tex && (c.tex->pm.empty() || !AxisAligned(c.q, dst, flip))) bands = false;
+  }
+  if (!bands) {
+    Replay();
+    return;
+  }
+  // Band by band, so the part of the frame being drawn stays in the cache; a command runs in
+  // the bands it reaches. One that reaches none (off the canvas) still runs once, in the last
+  // band, so the frame counts the draw calls a whole replay counts.
+  std::vector<int> y0(commands_.size()), y1(commands_.size());
+  std::vector<uint8_t> counted(commands_.size(), 0);
+  for (size_t i = 0; i < commands_.size(); ++i) {
+    const Command& c = commands_[i];
+    if (c.kind != Command::Kind::Fill && c.kind != Command::Kind::Texture) {
+      y0[i] = 0, y1[i] = height_;
+      continue;
+    }
+    const PixelRect b = Bounds(c, recordedVerts_);
+    if (b.Empty()) y0[i] = y1[i] = -1;
+    else y0[i] = int(std::floor(b.y)), y1[i] = int(std::ceil(b.y + b.h));
+  }
+  for (int top = 0; top < height_; top += rows) {
+    band0_ = top;
+    band1_ = std::min(height_, top + rows);
+    const bool last = band1_ == height_;
+    clips_.clear();
+    for (size_t i = 0; i < commands_.size(); ++i) {
+      const Command& c = commands_[i];
+      const bool reaches = y0[i] < band1_ && y1[i] > band0_;
+      if (!reaches && !(last && y0[i] == y1[i])) continue;
+      const int before = drawCalls;
+      switch (c.kind) {
+        case Command::Kind::Clear: DoClear(c.c); break;
+        case Command::Kind::Fill: DoFillRect(c.rect, c.c); break;
+        case Command::Kind::Texture: DoDrawTexture(c.tex, c.rect, c.q, c.c); break;
+        case Command::Kind::PushClip: DoPushClip(c.rect); break;
+        case Command::Kind::PopClip: DoPopClip(); break;
+        default: break;
+      }
+      if (drawCalls > before) counted[i] = 1;
+    }
+    FlushClear();
+  }
+  band0_ = 0;
+  band1_ = height_;
+  // As a whole replay: the draws after the last clear.
+  drawCalls = 0;
+  for (size_t i = 0; i < commands_.size(); ++i) {
+    if (commands_[i].kind == Command::Kind::Clear) drawCalls = 0;
+    drawCalls += counted[i];
+  }
+  clips_.clear();
+  ApplyClip();
+  shownValid_ = false;
   g_retired.clear();
 }
 

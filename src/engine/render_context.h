@@ -83,6 +83,9 @@ class RenderContext {
   // Draws the recording; with `within` (software frames), only that part of the canvas, which
   // then holds exactly what a whole replay would have put there.
   void Replay(const PixelRect* within = nullptr);
+  // Software frames: the same pixels as Replay(), drawn `rows` canvas rows at a time. The canvas
+  // does not count as shown (as after ForgetShown).
+  void ReplayInBands(int rows);
   // The canvas was drawn outside a replay: the next Damage is the whole canvas.
   void ForgetShown() { shownValid_ = false; }
   static bool Recording();
@@ -126,6 +129,7 @@ class RenderContext {
   SDL_Surface* surface_ = nullptr;
   int width_, height_;
   std::vector<PixelRect> clips_;
+  int band0_ = 0, band1_ = 1 << 30;  // rows being drawn (ReplayInBands)
 };
 
 // Uploads premultiplied ARGB32 pixels (rows top first) as a texture; null without a display.

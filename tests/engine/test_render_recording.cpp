@@ -165,3 +165,36 @@ TEST(RenderRecording, TheWindowScalerShowsAPartExactlyAsTheWhole) {
   EXPECT_EQ(parts, whole);
   EXPECT_EQ(whole[0], 0u) << "outside the box nothing is written";
 }
+
+TEST(RenderRecording, DrawingInBandsOfRowsLeavesWhatAWholeReplayWould) {
+  Canvas whole;
+  auto badge = Badge();
+  // Fills and textures across band edges, clipped, at fractional positions, and one off the canvas.
+  auto scene = [&](RenderContext& rc) {
+    rc.Clear(Color(0.2f, 0.2f, 0.3f, 1));
+    rc.FillRect({0, 0, float(kW), float(kH)}, Color(0.9f, 0.9f, 0.8f, 1));
+    rc.FillRect({10.4f, 6.6f, 100, 30}, Color(1, 0, 0, 0.6f));
+    rc.PushClip({0, 45, 120, 40});
+    Vector2 q[4];
+    Quad(q, 17.3f, 40, 24.5f, 24.5f);
+    rc.DrawTexture(badge.get(), {0, 0, 8, 8}, q, Color(1, 1, 1, 0.8f));
+    rc.PopClip();
+    Quad(q, 50, 61.5f, 8, 8);
+    rc.DrawTexture(badge.get(), {0, 0, 8, 8}, q, Color(1, 1, 1, 1));
+    Quad(q, 200, 30, 8, 8);
+    rc.DrawTexture(badge.get(), {0, 0, 8, 8}, q, Color(1, 1, 1, 1));
+  };
+  whole.rc->BeginRecording();
+  scene(*whole.rc);
+  whole.rc->EndRecording();
+  whole.rc->Replay();
+  for (int rows : {1, 7, 16, 64, 200}) {
+    Canvas c;
+    c.rc->BeginRecording();
+    scene(*c.rc);
+    c.rc->EndRecording();
+    c.rc->ReplayInBands(rows);
+    EXPECT_EQ(c.Pixels(), whole.Pixels()) << rows << " rows";
+    EXPECT_EQ(c.rc->drawCalls, whole.rc->drawCalls) << rows << " rows";
+  }
+}
