@@ -741,7 +741,8 @@ void GameController_Rings::BoosterExecute(eng::Component* target) {
       return;
     }
     case BoosterType::ClearNumber:
-      eng::Debug::LogError("Not implemented!");
+      // ring cells hold colours, not numbers: the booster has nothing to clear here
+      eng::Debug::LogError("[Rings] The clear-number booster has nothing to clear on ring cells; nothing is used");
       break;
   }
   if (cells.empty()) {
