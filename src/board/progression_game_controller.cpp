@@ -254,6 +254,33 @@ void ProgressionGameController::Event_GameAnalytics_Progress_Start() {
     app->Event_GameAnalytics_NewProgressionEvent_Start(gameMode, level, PlayScore());
 }
 
+void ProgressionGameController::BeginPlayTypeGame() {
+  GameManager* app = App();
+  UserProgress& progress = UserProgress::Current();
+  switch (static_cast<PlayType>(gameMode)) {
+    case PlayType::Classic:
+      if (app) app->continue_no = 0;
+      progress.SetStars_ThisStage(0);
+      Event_GameAnalytics_Progress_Start();
+      break;
+    case PlayType::DailyChallenge:
+      if (app) app->continue_no_dailychallenge = 0;
+      Event_GameAnalytics_Progress_Start();
+      break;
+    case PlayType::Journey:
+      if (app) app->continue_no_journey = 0;
+      progress.SetStars_Journey(0);
+      Event_GameAnalytics_Progress_Start();
+      break;
+    case PlayType::Tutorial: {
+      BoardScreens& screens = BoardScreens::Current();
+      screens.SetPanelActive(BoardScreens::Panel::ButtonPause, false);
+      screens.SetPanelActive(BoardScreens::Panel::Boosters_Panel, false);
+      break;
+    }
+  }
+}
+
 void ProgressionGameController::Event_GameAnalytics_Progress_Complete() {
   int level = 0;
   if (GameManager* app = App(); app && ProgressionLevel(gameMode, level))

@@ -130,6 +130,10 @@ class ProgressionGameController : public BaseGameController {
   eng::Task ProgressBar_Goal_Score_Gauge_HorizontalBar_Delay(float delay);
   eng::Task ProgressBar_Goal_Score_Gauge_HorizontalBar_SetText(float delay);
   void Event_GameAnalytics_Progress_Start();
+  // What a new game of the play type resets and reports once the mode has laid out its board: the
+  // play type's continue count, its star tally and the progression start; the tutorial hides the
+  // pause button and the booster panel.
+  void BeginPlayTypeGame();
   void Event_GameAnalytics_Progress_Complete();
   void Event_GameAnalytics_Progress_Fail();
 

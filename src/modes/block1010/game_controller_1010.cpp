@@ -237,7 +237,6 @@ void GameController1010::StartGame() {
 
   ClearBoard();
   ClearSlots();
-  GameManager* app = App();
   gameState->SetScore(0);
   if (PlayManager* play = PlayManager::Instance()) play->score = 0;
   UserProgress& progress = UserProgress::Current();
@@ -250,34 +249,20 @@ void GameController1010::StartGame() {
   count_Stone = goal_Stone = 0;
   if (eng::GameObject* stone = Goal_Stone.get()) stone->SetActive(false);
 
-  BoardScreens& screens = BoardScreens::Current();
   switch (static_cast<PlayType>(gameMode)) {
-    case PlayType::Classic:
-      SpawnStartingBricks();
-      if (app) app->continue_no = 0;
-      progress.SetStars_ThisStage(0);
-      Event_GameAnalytics_Progress_Start();
-      break;
+    case PlayType::Classic: SpawnStartingBricks(); break;
     case PlayType::DailyChallenge:
       SpawnStartingBricks_DailyChallenge_Fixed();
       SpawnStartingBricks();
-      if (app) app->continue_no_dailychallenge = 0;
-      Event_GameAnalytics_Progress_Start();
       break;
-    case PlayType::Journey:
-      LoadLevel();
-      if (app) app->continue_no_journey = 0;
-      progress.SetStars_Journey(0);
-      Event_GameAnalytics_Progress_Start();
-      break;
+    case PlayType::Journey: LoadLevel(); break;
     case PlayType::Tutorial:
       SpawnStartingBricks_Tutorial();
       SpawnStartingBricks();
       eng::Debug::Log(" SpawnStartingBricks_Tutorial() ");
-      screens.SetPanelActive(Panel::ButtonPause, false);
-      screens.SetPanelActive(Panel::Boosters_Panel, false);
       break;
   }
+  BeginPlayTypeGame();
 
   SpawnNewFigures();
   SetStartBoosters();

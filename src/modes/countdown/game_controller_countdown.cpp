@@ -170,7 +170,6 @@ void GameController_CountDown::StartGame() {
   isFalling = isAnimating = isLanding = isMerging = isSpawnNext = isSpawnNextHold = isUsingBooster = false;
   timeSinceMoveDown = 0.f;
 
-  GameManager* app = App();
   if (IsClassic()) {
     gameState->SetTopScore(GameData::BestScore());
     if (LoadGame()) return;
@@ -184,31 +183,12 @@ void GameController_CountDown::StartGame() {
   gameState->isGameOver = false;
 
   switch (static_cast<PlayType>(gameMode)) {
-    case PlayType::Classic:
-      SpawnStartingBricks();
-      if (app) app->continue_no = 0;
-      progress.SetStars_ThisStage(0);
-      Event_GameAnalytics_Progress_Start();
-      break;
-    case PlayType::DailyChallenge:
-      SpawnStartingBricks_DailyChallenge_Fixed();
-      if (app) app->continue_no_dailychallenge = 0;
-      Event_GameAnalytics_Progress_Start();
-      break;
-    case PlayType::Journey:
-      SpawnStartingBricks_Journey();
-      if (app) app->continue_no_journey = 0;
-      progress.SetStars_Journey(0);
-      Event_GameAnalytics_Progress_Start();
-      break;
-    case PlayType::Tutorial: {
-      SpawnStartingBricks_Tutorial();
-      BoardScreens& screens = BoardScreens::Current();
-      screens.SetPanelActive(Panel::ButtonPause, false);
-      screens.SetPanelActive(Panel::Boosters_Panel, false);
-      break;
-    }
+    case PlayType::Classic: SpawnStartingBricks(); break;
+    case PlayType::DailyChallenge: SpawnStartingBricks_DailyChallenge_Fixed(); break;
+    case PlayType::Journey: SpawnStartingBricks_Journey(); break;
+    case PlayType::Tutorial: SpawnStartingBricks_Tutorial(); break;
   }
+  BeginPlayTypeGame();
 
   // a new game opens with one die falling and one in the preview
   countCurrentBrick = 1;

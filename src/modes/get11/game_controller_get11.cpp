@@ -89,32 +89,16 @@ void GameController_Get11::StartGame() {
   // the undo steps of the last game belong to it
   gameState->ClearSave();
 
-  GameManager* app = App();
-  BoardScreens& screens = BoardScreens::Current();
   switch (static_cast<PlayType>(gameMode)) {
-    case PlayType::Classic:
-      if (app) app->continue_no = 0;
-      progress.SetStars_ThisStage(0);
-      Event_GameAnalytics_Progress_Start();
-      break;
-    case PlayType::DailyChallenge:
-      SpawnStartingBricks_DailyChallenge_Fixed();
-      if (app) app->continue_no_dailychallenge = 0;
-      Event_GameAnalytics_Progress_Start();
-      break;
-    case PlayType::Journey:
-      if (app) app->continue_no_journey = 0;
-      progress.SetStars_Journey(0);
-      Event_GameAnalytics_Progress_Start();
-      SpawnStartingBricks_Journey();
-      break;
+    case PlayType::Classic: break;
+    case PlayType::DailyChallenge: SpawnStartingBricks_DailyChallenge_Fixed(); break;
+    case PlayType::Journey: SpawnStartingBricks_Journey(); break;
     case PlayType::Tutorial:
       SpawnStartingBricks_Tutorial();
       eng::Debug::Log(" SpawnStartingBricks_Tutorial() ");
-      screens.SetPanelActive(Panel::ButtonPause, false);
-      screens.SetPanelActive(Panel::Boosters_Panel, false);
       break;
   }
+  BeginPlayTypeGame();
 
   SpawnStartingBricks();
   SetStartBoosters();

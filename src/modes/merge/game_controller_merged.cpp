@@ -150,31 +150,16 @@ void GameController_Merged::StartGame() {
   UserProgress& progress = UserProgress::Current();
   progress.SetStars(0);
 
-  BoardScreens& screens = BoardScreens::Current();
   switch (static_cast<PlayType>(gameMode)) {
-    case PlayType::Classic:
-      if (app) app->continue_no = 0;
-      progress.SetStars_ThisStage(0);
-      Event_GameAnalytics_Progress_Start();
-      break;
-    case PlayType::DailyChallenge:
-      SpawnStartingBricks_DailyChallenge_Fixed();
-      if (app) app->continue_no_dailychallenge = 0;
-      Event_GameAnalytics_Progress_Start();
-      break;
-    case PlayType::Journey:
-      SpawnStartingBricks_Journey();
-      if (app) app->continue_no_journey = 0;
-      progress.SetStars_Journey(0);
-      Event_GameAnalytics_Progress_Start();
-      break;
+    case PlayType::Classic: break;
+    case PlayType::DailyChallenge: SpawnStartingBricks_DailyChallenge_Fixed(); break;
+    case PlayType::Journey: SpawnStartingBricks_Journey(); break;
     case PlayType::Tutorial:
       SpawnStartingBricks_Tutorial();
       eng::Debug::Log(" SpawnStartingBricks_Tutorial() ");
-      screens.SetPanelActive(BoardScreens::Panel::ButtonPause, false);
-      screens.SetPanelActive(BoardScreens::Panel::Boosters_Panel, false);
       break;
   }
+  BeginPlayTypeGame();
 
   SetInitialStateGameMode();
   SetStateGameMode();

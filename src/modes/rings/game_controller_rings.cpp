@@ -212,7 +212,6 @@ void GameController_Rings::StartGame() {
   SpawnRingBricks();
   board_ = RingsRules::Board(bricksCount.x, bricksCount.y, RingsRules::kEmptyCell);
 
-  GameManager* app = App();
   if (IsClassic()) {
     gameState->SetTopScore(std::max(GameData::BestScore(), gameState->score));
     if (LoadGame()) return;
@@ -226,31 +225,16 @@ void GameController_Rings::StartGame() {
   gameState->SetIsGameOver(false);
   currentColor = 0;
 
-  BoardScreens& screens = BoardScreens::Current();
   switch (static_cast<PlayType>(gameMode)) {
-    case PlayType::Classic:
-      if (app) app->continue_no = 0;
-      progress.SetStars_ThisStage(0);
-      Event_GameAnalytics_Progress_Start();
-      break;
-    case PlayType::DailyChallenge:
-      SpawnStartingBricks_DailyChallenge_Fixed();
-      if (app) app->continue_no_dailychallenge = 0;
-      Event_GameAnalytics_Progress_Start();
-      break;
-    case PlayType::Journey:
-      SpawnStartingBricks_Journey();
-      if (app) app->continue_no_journey = 0;
-      progress.SetStars_Journey(0);
-      Event_GameAnalytics_Progress_Start();
-      break;
+    case PlayType::Classic: break;
+    case PlayType::DailyChallenge: SpawnStartingBricks_DailyChallenge_Fixed(); break;
+    case PlayType::Journey: SpawnStartingBricks_Journey(); break;
     case PlayType::Tutorial:
       SpawnStartingBricks_Tutorial();
       eng::Debug::Log(" SpawnStartingBricks_Tutorial() ");
-      screens.SetPanelActive(Panel::ButtonPause, false);
-      screens.SetPanelActive(Panel::Boosters_Panel, false);
       break;
   }
+  BeginPlayTypeGame();
   ShowBoard();
   OnScoreUpdate();
   SpawnNextRing(false);
