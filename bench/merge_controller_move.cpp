@@ -42,6 +42,15 @@ GameState StartState(int snapshots) {
   return s;
 }
 
+// Putting the board back parses the whole saved record: thousands of small blocks freed at
+// once. glibc merges freed small blocks at the next large allocation, which would charge that
+// reset to the move; one large allocation here does it first.
+void SettleAllocator() {
+  void* p = std::malloc(64 * 1024 - 64);
+  benchmark::DoNotOptimize(p);
+  std::free(p);
+}
+
 void BM_MergeControllerMove(benchmark::State& st) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -78,6 +87,7 @@ void BM_MergeControllerMove(benchmark::State& st) {
   };
 
   int stars = 0;
+  int moves = 0;
   for (auto _ : st) {
     st.PauseTiming();
     hold();
@@ -90,8 +100,11 @@ void BM_MergeControllerMove(benchmark::State& st) {
     stars += board->gameState->stars - before;
     board->FinishPlayback();
     *board->gameState = start;
+    // a new score each time, so the snapshot the move takes is one the writer has not seen
+    board->gameState->score = start.score + (++moves % 1000);
     board->LoadGame();
     engine->StepFrames(1, 1 / 60.f);
+    SettleAllocator();
     st.ResumeTiming();
   }
   if (stars == 0) st.SkipWithError("the move made no star");

@@ -12,6 +12,7 @@
 // std::map<std::string, T> of any of these, and nested records. Reading never throws: missing or
 // wrongly typed fields keep the record's defaults, unknown fields are ignored, and malformed text
 // resets the record, logs one "[Json] ..." line and returns false.
+#include <concepts>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -91,6 +92,12 @@ class TextWriter {
   void Float(float v);
   void Double(double v);
   void String(std::string_view v);
+  // A value already written as text by a compact writer.
+  void Text(std::string_view text) {
+    BeforeValue();
+    out_ += text;
+  }
+  bool Pretty() const { return pretty_; }
   std::string Take() { return out_.str(); }
 
  private:
@@ -175,6 +182,50 @@ concept Record = requires(T& t, Writer& w, Reader& r) {
 template <class F>
 void WriteValue(TextWriter& w, const F& v);
 
+// A board's undo snapshots are written again with every save and never change once taken, so the
+// text of each element of a list of records is kept, by position, with a copy of the element it
+// was made from; an element equal to its copy is written from the kept text.
+template <class T>
+struct ElementTexts {
+  static constexpr size_t kMax = 4096;
+  struct Entry {
+    T value;
+    std::string text;
+  };
+  std::vector<Entry> entries;
+  static ElementTexts& Get() {
+    thread_local ElementTexts kept;
+    return kept;
+  }
+};
+
+template <class T>
+struct IsRecordList : std::false_type {};
+template <class E, class A>
+  requires Record<E> && std::equality_comparable<E>
+struct IsRecordList<std::vector<E, A>> : std::true_type {};
+
+template <class E>
+void WriteRecordList(TextWriter& w, const std::vector<E>& v) {
+  auto& kept = ElementTexts<E>::Get().entries;
+  w.BeginArray();
+  for (size_t i = 0; i < v.size(); ++i) {
+    if (i < kept.size() && kept[i].value == v[i]) {
+      w.Text(kept[i].text);
+      continue;
+    }
+    TextWriter one(false);
+    WriteValue(one, v[i]);
+    std::string text = one.Take();
+    w.Text(text);
+    if (i < kept.size())
+      kept[i] = {v[i], std::move(text)};
+    else if (i == kept.size() && i < ElementTexts<E>::kMax)
+      kept.push_back({v[i], std::move(text)});
+  }
+  w.EndArray();
+}
+
 struct Writer {
   TextWriter* w;
   template <class F>
@@ -202,6 +253,11 @@ void WriteValue(TextWriter& w, const F& v) {
     w.String(v);
   } else if constexpr (std::is_same_v<F, std::vector<int>>) {
     w.IntArray(v.data(), v.size());
+  } else if constexpr (IsRecordList<F>::value) {
+    if (!w.Pretty()) return WriteRecordList(w, v);
+    w.BeginArray();
+    for (const auto& e : v) WriteValue<typename F::value_type>(w, e);
+    w.EndArray();
   } else if constexpr (IsVector<F>::value) {
     w.BeginArray();
     for (const auto& e : v) WriteValue<typename F::value_type>(w, e);

@@ -8,6 +8,7 @@
 
 #include <SQLiteCpp/Backup.h>
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
@@ -35,12 +36,43 @@ constexpr int kInt = 0;
 constexpr int kFloat = 1;
 constexpr int kString = 2;
 
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS prefs ("
-    "  key TEXT PRIMARY KEY NOT NULL,"
-    "  type INTEGER NOT NULL CHECK (type IN (0, 1, 2)),"
-    "  value"
-    ") WITHOUT ROWID";
+// The type check is spelled as comparisons: SQLite evaluates an IN list of three through a
+// temporary b-tree on every write, which was a third of what a move's saving cost.
+std::string TableSql(const char* name) {
+  return std::string("CREATE TABLE IF NOT EXISTS ") + name +
+         " ("
+         "  key TEXT PRIMARY KEY NOT NULL,"
+         "  type INTEGER NOT NULL CHECK (type = 0 OR type = 1 OR type = 2),"
+         "  value"
+         ") WITHOUT ROWID";
+}
+
+// Stores made before kept the same rule as an IN list; their rows move to the cheaper table in
+// one transaction. A failure leaves the store as it was (it works, only slower).
+void UpgradeTypeCheck(SQLite::Database& db) {
+  try {
+    SQLite::Statement q(db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'");
+    if (!q.executeStep() || q.getColumn(0).getString().find(" IN (") == std::string::npos) return;
+  } catch (const std::exception&) {
+    return;
+  }
+  try {
+    db.exec("BEGIN IMMEDIATE");
+    db.exec("DROP TABLE IF EXISTS prefs_upgrade");
+    db.exec(TableSql("prefs_upgrade"));
+    db.exec("INSERT INTO prefs_upgrade (key, type, value) SELECT key, type, value FROM prefs");
+    db.exec("DROP TABLE prefs");
+    db.exec("ALTER TABLE prefs_upgrade RENAME TO prefs");
+    db.exec("COMMIT");
+  } catch (const std::exception& e) {
+    Debug::LogWarning(std::string("[PlayerPrefs] The store's table could not be upgraded (") + e.what() +
+                      "); it is kept as it is");
+    try {
+      db.exec("ROLLBACK");
+    } catch (...) {
+    }
+  }
+}
 
 struct Store {
   std::unique_ptr<SQLite::Database> db;
@@ -66,7 +98,8 @@ struct Store {
   std::unordered_map<std::string, Known> known;
 
   void Prepare() {
-    db->exec(kSchema);
+    db->exec(TableSql("prefs"));
+    UpgradeTypeCheck(*db);
     get = std::make_unique<SQLite::Statement>(*db, "SELECT type, value FROM prefs WHERE key = ?1");
     set = std::make_unique<SQLite::Statement>(*db, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)");
     has = std::make_unique<SQLite::Statement>(*db, "SELECT 1 FROM prefs WHERE key = ?1");
@@ -414,6 +447,16 @@ bool Write(const std::string& key, int type, const auto& value, const char* what
   if (s.batchFailed) {
     Debug::LogError("[PlayerPrefs] Could not save '" + key + "': the batch it belongs to already failed");
     return false;
+  }
+  if constexpr (!std::is_same_v<std::decay_t<decltype(value)>, std::string>) {
+    // what the file already holds: a move's counters often stay as they were
+    if (auto it = s.known.find(key); it != s.known.end() && it->second.present && it->second.type == type) {
+      if constexpr (std::is_same_v<std::decay_t<decltype(value)>, int64_t>) {
+        if (it->second.i == value) return true;
+      } else if (std::bit_cast<uint64_t>(it->second.f) == std::bit_cast<uint64_t>(value)) {
+        return true;
+      }
+    }
   }
   try {
     s.set->reset();

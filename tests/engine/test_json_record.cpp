@@ -123,6 +123,39 @@ TEST_F(JsonTest, TextIsWhatTheJsonLibraryWouldWrite) {
   EXPECT_EQ(nlohmann::ordered_json::parse(pretty), parsed);
 }
 
+// Lists of records are written from kept text while their elements stay as they were; any edit
+// between two writes must show in the second. The pretty writer keeps nothing: it is the oracle.
+TEST_F(JsonTest, AListOfRecordsWrittenAgainShowsEveryEdit) {
+  struct Edit {
+    const char* name;
+    void (*apply)(Save&);
+  };
+  const Edit edits[] = {
+      {"one number inside an element", [](Save& s) { s.undo[1].board[2] = 9; }},
+      {"an element's score", [](Save& s) { s.undo[2].score += 1; }},
+      {"the last element popped", [](Save& s) { s.undo.pop_back(); }},
+      {"an element pushed", [](Save& s) { s.undo.push_back({{7, 7}, 70}); }},
+      {"the first element dropped", [](Save& s) { s.undo.erase(s.undo.begin()); }},
+      {"the list emptied", [](Save& s) { s.undo.clear(); }},
+      {"a cell moved", [](Save& s) { s.cells[0].x = 5; }},
+      {"another record's list", [](Save& s) { s = Filled(); }},
+  };
+  for (const Edit& e : edits) {
+    SCOPED_TRACE(e.name);
+    Save s = Filled();
+    s.undo = {{{1, 2, 3}, 10}, {{4, 5, 6}, 20}, {{7, 8, 9}, 30}, {{1, 1, 1}, 40}};
+    s.cells = {{0, 1}, {2, 3}};
+    Json::ToString(s);
+    Json::ToString(s);
+    e.apply(s);
+    const std::string compact = Json::ToString(s);
+    EXPECT_EQ(compact, nlohmann::ordered_json::parse(Json::ToString(s, true)).dump());
+    Save back;
+    ASSERT_TRUE(Json::FromString(compact, back));
+    EXPECT_EQ(back, s);
+  }
+}
+
 TEST_F(JsonTest, EverythingRoundTrips) {
   const Save s = Filled();
   Save back;

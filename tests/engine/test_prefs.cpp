@@ -13,6 +13,7 @@
 #include <climits>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "engine/log.h"
@@ -346,6 +347,94 @@ TEST_F(PrefsTest, ADatabaseThatIsNotAPreferenceStoreIsMovedAside) {
   EXPECT_EQ(MovedAside().size(), 1u);
   EXPECT_TRUE(PlayerPrefs::SetString("NickName", "Ann"));
   EXPECT_EQ(PlayerPrefs::GetString("NickName"), "Ann");
+}
+
+// Stores written by earlier versions spelled the type rule as an IN list; they open with every
+// row, and the rule still holds after the table is rebuilt.
+TEST_F(PrefsTest, AStoreWithTheOlderTableKeepsEveryRowAndItsTypeRule) {
+  fs::create_directories(dir_ / "store");
+  const std::string board = Pattern(7, 9700);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "PRAGMA journal_mode=WAL;"
+                         "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL,"
+                         " type INTEGER NOT NULL CHECK (type IN (0, 1, 2)), value) WITHOUT ROWID;"
+                         "INSERT INTO prefs VALUES ('Coin', 0, 1234), ('VolumeMusic', 1, 0.5);",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT INTO prefs VALUES ('Merged_Classic', 2, ?1)", -1, &st, nullptr), SQLITE_OK);
+  sqlite3_bind_text(st, 1, board.c_str(), static_cast<int>(board.size()), SQLITE_TRANSIENT);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+
+  ASSERT_TRUE(PlayerPrefs::Open(file_));
+  EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 1234);
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("VolumeMusic"), 0.5f);
+  EXPECT_EQ(PlayerPrefs::GetString("Merged_Classic"), board);
+  EXPECT_TRUE(PlayerPrefs::SetInt("Coin", 1300));
+  PlayerPrefs::Close();
+
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+  auto one = [&](const char* sql) {
+    sqlite3_stmt* q = nullptr;
+    std::string out = "(none)";
+    if (sqlite3_prepare_v2(db, sql, -1, &q, nullptr) == SQLITE_OK && sqlite3_step(q) == SQLITE_ROW)
+      out = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
+    sqlite3_finalize(q);
+    return out;
+  };
+  EXPECT_EQ(one("SELECT group_concat(name) FROM sqlite_schema WHERE type = 'table'"), "prefs");
+  EXPECT_EQ(one("SELECT sql FROM sqlite_schema WHERE name = 'prefs'").find(" IN ("), std::string::npos);
+  EXPECT_EQ(one("SELECT value FROM prefs WHERE key = 'Coin'"), "1300");
+  for (const char* bad : {"INSERT INTO prefs VALUES ('x', 3, 1)", "INSERT INTO prefs VALUES ('x', 1.5, 1)",
+                          "INSERT INTO prefs VALUES ('x', -1, 1)"})
+    EXPECT_EQ(sqlite3_exec(db, bad, nullptr, nullptr, nullptr), SQLITE_CONSTRAINT) << bad;
+  sqlite3_close(db);
+}
+
+// A number write that matches what the store holds is skipped; a batch that was undone must not
+// leave the store believing it holds the undone value.
+TEST_F(PrefsTest, AValueWrittenAgainAfterAnUndoneBatchReachesTheFile) {
+  struct Case {
+    const char* name;
+    std::function<void()> undo;  // runs inside a batch that set the key to its new value
+  };
+  const Case cases[] = {
+      {"rolled back", [] { PlayerPrefs::RollbackBatch(); }},
+      {"ended by an exception",
+       [] {
+         try {
+           eng::PrefsBatch inner("a test batch");
+           throw std::runtime_error("undo");
+         } catch (const std::runtime_error&) {
+         }
+         PlayerPrefs::CommitBatch();  // the outer level the case began with
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(PlayerPrefs::Open(file_));
+    PlayerPrefs::DeleteAll();
+    ASSERT_TRUE(PlayerPrefs::SetInt("Coin", 10));
+    ASSERT_TRUE(PlayerPrefs::SetFloat("Volume", 0.25f));
+    ASSERT_TRUE(PlayerPrefs::BeginBatch());
+    PlayerPrefs::SetInt("Coin", 20);
+    PlayerPrefs::SetFloat("Volume", 0.75f);
+    c.undo();
+    ASSERT_FALSE(PlayerPrefs::InBatch());
+    EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 10);
+    EXPECT_TRUE(PlayerPrefs::SetInt("Coin", 20));
+    EXPECT_TRUE(PlayerPrefs::SetFloat("Volume", 0.75f));
+    EXPECT_TRUE(PlayerPrefs::SetInt("Coin", 20));  // unchanged now
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(file_));
+    EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 20);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("Volume"), 0.75f);
+    PlayerPrefs::Close();
+  }
 }
 
 // Something that is not a file at the store's path belongs to someone else: refused, untouched.

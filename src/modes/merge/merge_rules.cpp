@@ -207,6 +207,7 @@ class DropRun {
   DropRun(const MergeRules& rules, MergeBoard& board, GameState& state, DropResult& result)
       : rules_(rules), cfg_(rules.Config()), field_(board.field), state_(state), result_(result),
         ids_(board.field.width, board.field.height, 0) {
+    events_.reserve(32);  // a drop with a chain and a star makes about twenty: one allocation, not six
     number_.push_back(0);
     where_.push_back({});
     onGrid_.push_back(0);
@@ -458,6 +459,18 @@ class DropRun {
   std::vector<MergeEvent> events_;
 };
 
+// The events come out nearly in time order. An insertion sort keeps equal times in the order
+// they were made, as a stable sort does, without the buffer std::stable_sort allocates each move.
+void SortByTime(std::vector<MergeEvent>& events) {
+  for (std::size_t i = 1; i < events.size(); ++i) {
+    const float t = EventTime(events[i]);
+    std::size_t j = i;
+    while (j > 0 && t < EventTime(events[j - 1])) --j;
+    if (j != i) std::rotate(events.begin() + static_cast<std::ptrdiff_t>(j), events.begin() + static_cast<std::ptrdiff_t>(i),
+                            events.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+  }
+}
+
 }  // namespace
 
 DropResult MergeRules::Drop(MergeBoard& board, GameState& state, const std::vector<Vector2Int>& cells,
@@ -488,8 +501,7 @@ DropResult MergeRules::Drop(MergeBoard& board, GameState& state, const std::vect
     result.gameOver = true;
     events.push_back(GameOverEvent{result.nextPieceTime});
   }
-  std::stable_sort(events.begin(), events.end(),
-                   [](const MergeEvent& a, const MergeEvent& b) { return EventTime(a) < EventTime(b); });
+  SortByTime(events);
   result.events = std::move(events);
   return result;
 }
@@ -500,8 +512,7 @@ DropResult MergeRules::StarCheck(MergeBoard& board, GameState& state) const {
   run.CheckStars();
   result.nextPieceTime = run.Run();
   result.events = std::move(run.Events());
-  std::stable_sort(result.events.begin(), result.events.end(),
-                   [](const MergeEvent& a, const MergeEvent& b) { return EventTime(a) < EventTime(b); });
+  SortByTime(result.events);
   WriteBoard(board, state);
   return result;
 }
