@@ -108,7 +108,23 @@ void AddPopupLayer() {
   BuildPlayPopups(canvas->transform());
 }
 
+// A slot of the booster row: x from the row's anchor (the screen's left edge or its middle).
+UB::Layout BoosterSlot(const PlayScene::BoosterRow& row, float x, float width) {
+  using namespace PlayScene;
+  return UB::Anchored({row.anchorX, 1}, {x, -kBoostersRowY}, {width, kBoosterSize});
+}
+
 }  // namespace
+
+PlayScene::BoosterRow PlayScene::BoosterRowFor(int count) {
+  if (count <= 3) return {0.f, 540.f - kBoosterSpacing, 540.f + kBoosterSpacing / 2, kBoosterSpacing + kBoosterSize,
+                          kBoosterSpacing - kBoosterSize};
+  // a longer row is centred on the screen and closes up to fit it
+  const float span = static_cast<float>(count - 1);
+  const float step = std::min(kBoosterSpacing, (kBoostersRowWidth - kBoosterSize) / span);
+  const float first = -step * span / 2;
+  return {0.5f, first, first + step + step * (span - 1) / 2, step * (span - 1) + kBoosterSize, step - kBoosterSize};
+}
 
 void BuildPlayScene() {
   using namespace PlayScene;
@@ -128,12 +144,11 @@ void BuildPlayScene() {
   fieldBlocker->gameObject()->SetActive(false);
 
   // The first booster has a slot of its own at the left; the others line up after it.
-  const float rowLeft = 540.f - kBoosterSpacing;
-  eng::GameObject* first = UB::CreateObject("BoostersParent_1", root, UB::FromTopLeft(rowLeft, kBoostersRowY, 200, 200));
-  eng::GameObject* rest = UB::CreateObject("BoostersParent", root,
-                                           UB::FromTopLeft(540.f + kBoosterSpacing / 2, kBoostersRowY, kBoosterSpacing + 200.f, 200));
+  const BoosterRow standard = BoosterRowFor(3);
+  eng::GameObject* first = UB::CreateObject("BoostersParent_1", root, BoosterSlot(standard, standard.firstX, kBoosterSize));
+  eng::GameObject* rest = UB::CreateObject("BoostersParent", root, BoosterSlot(standard, standard.restX, standard.restWidth));
   auto* row = rest->AddComponent<eng::HorizontalLayoutGroup>();
-  row->spacing = kBoosterSpacing - 200.f;
+  row->spacing = standard.spacing;
   row->childAlignment = eng::TextAnchor::MiddleLeft;
   row->childControlWidth = row->childControlHeight = false;
   row->childForceExpandWidth = row->childForceExpandHeight = false;
@@ -166,6 +181,15 @@ void BuildPlayScene() {
   starter->fieldBlocker = fieldBlocker->gameObject();
   starter->highlightSortingOrder = kHighlightSortingOrder;
   starter->boardParent = boardArea;
+  // a board with four boosters (the figure boards) closes the row up to keep it on screen
+  eng::Ref<eng::RectTransform> firstSlot(first->rectTransform()), restRow(rest->rectTransform());
+  eng::Ref<eng::HorizontalLayoutGroup> rowLayout(row);
+  starter->BoostersRebuilt.Subscribe([firstSlot, restRow, rowLayout](int count) {
+    const BoosterRow at = BoosterRowFor(count);
+    if (firstSlot) UB::Apply(firstSlot.get(), BoosterSlot(at, at.firstX, kBoosterSize));
+    if (restRow) UB::Apply(restRow.get(), BoosterSlot(at, at.restX, at.restWidth));
+    if (rowLayout) rowLayout->spacing = at.spacing;
+  });
 
   // The HUD over the board, holding the launcher, whose board plays on after a last chance.
   CtrUI* ui = BuildPlayHud(root);

@@ -13,6 +13,21 @@ inline constexpr float kBoardInset = 44;     // from the panel's edge to the boa
 inline constexpr float kBoardLift = 10;      // the board sits this much above the panel's centre
 inline constexpr float kBoostersRowY = 1640;  // centre of the booster buttons
 inline constexpr float kBoosterSpacing = 300;  // centre to centre
+inline constexpr float kBoosterSize = 200;
+// A row of more than three buttons closes up to fit this width.
+inline constexpr float kBoostersRowWidth = 960;
+
+// Where a row of `count` booster buttons goes: the first button's centre (its own slot) and the
+// rest's row (centre, width, spacing between buttons), in x from the screen's left edge
+// (anchorX 0) or from its middle (0.5). Up to three keep the standard places.
+struct BoosterRow {
+  float anchorX;
+  float firstX;
+  float restX;
+  float restWidth;
+  float spacing;
+};
+BoosterRow BoosterRowFor(int count);
 // Sorting order of lifted booster targets; the booster blocker draws just below it.
 inline constexpr int kHighlightSortingOrder = 10;
 // The scene's popups draw above the HUD and the lifted targets, below the shared overlay.
