@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "art/effect_library.h"
+#include "board/coin_vfx.h"
 #include "board/boosters_helper.h"
 #include "board/engine_random_source.h"
 #include "board/figures.h"
@@ -11,9 +11,7 @@
 #include "board/piece_pointer.h"
 #include "board/wave_algorithm.h"
 #include "core/user_progress.h"
-#include "engine/effects.h"
 #include "engine/log.h"
-#include "engine/prefab_registry.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
 
@@ -31,19 +29,6 @@ constexpr float kMargin = 0.04f;
 }  // namespace
 
 // ---- set-up ----
-
-void GameController_Make10::RegisterCoinVfx() {
-  if (eng::PrefabRegistry::Has(kCoinVfx)) return;
-  eng::Effects::Register(kCoinVfx, eng::Prefab{kCoinVfx, [](eng::Transform* parent) {
-                                                 return art::EffectLibrary::CoinBurst(parent);
-                                               }},
-                         kCoinVfxLifetime);
-}
-
-void GameController_Make10::Awake() {
-  BaseGameControllerT<GameStateMake10>::Awake();
-  RegisterCoinVfx();
-}
 
 RandomSource& GameController_Make10::Rng() {
   return random ? *random : EngineRandomSource::Instance();
@@ -556,16 +541,7 @@ void GameController_Make10::GetCoin(eng::Vector3 worldPosition) {
   progress.SetCoins(progress.Coins() + 1);
   eng::RectTransform* board = fieldTransform.get();
   eng::Transform* parent = board ? board->parent() : nullptr;
-  if (!parent) return;
-  eng::GameObject* vfx = eng::Effects::SpawnAt(kCoinVfx, parent, worldPosition);
-  if (vfx)
-    if (eng::RectTransform* rt = vfx->rectTransform()) {
-      const eng::Vector2 cell = GetBrickSize();
-      const float side = std::max(cell.x, cell.y) * 1.7f;
-      rt->sizeDelta = {side, side};
-      vfx->transform()->SetPosition(worldPosition);
-    }
-  if (vfx && eng::Effects::Lifetime(kCoinVfx) <= 0.f) eng::Object::Destroy(vfx, kCoinVfxLifetime);
+  CoinVfx::SpawnAt(parent, worldPosition, GetBrickSize());
 }
 
 // ---- game over ----

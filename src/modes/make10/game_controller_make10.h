@@ -20,10 +20,8 @@
 
 class GameController_Make10 : public BaseGameControllerT<GameStateMake10> {
  public:
-  static constexpr float kCoinVfxLifetime = 1.5f;
   static constexpr float kCheckDelay = 0.25f;
   static constexpr float kAfterWalkDelay = 0.1f;
-  static inline const std::string kCoinVfx = "CoinVFX";
 
   struct BrickPath {
     eng::Ref<NumberedBrick> brick;
@@ -84,10 +82,6 @@ class GameController_Make10 : public BaseGameControllerT<GameStateMake10> {
   int SlotIndex(const FigureController* slot) const;
   const std::vector<eng::Ref<Brick>>& EmptyBricks() const { return emptyBricks_; }
 
-  // The coin burst of the engine's effects under "CoinVFX", unless the game registered one.
-  static void RegisterCoinVfx();
-
-  void Awake() override;
   void Start() override;
 
  protected:
