@@ -108,22 +108,17 @@ void AddPopupLayer() {
   BuildPlayPopups(canvas->transform());
 }
 
-// A slot of the booster row: x from the row's anchor (the screen's left edge or its middle).
-UB::Layout BoosterSlot(const PlayScene::BoosterRow& row, float x, float width) {
-  using namespace PlayScene;
-  return UB::Anchored({row.anchorX, 1}, {x, -kBoostersRowY}, {width, kBoosterSize});
-}
-
 }  // namespace
 
 PlayScene::BoosterRow PlayScene::BoosterRowFor(int count) {
-  if (count <= 3) return {0.f, 540.f - kBoosterSpacing, 540.f + kBoosterSpacing / 2, kBoosterSpacing + kBoosterSize,
-                          kBoosterSpacing - kBoosterSize};
-  // a longer row is centred on the screen and closes up to fit it
+  if (count <= 3)
+    return {-kBoosterSpacing, kBoosterSpacing / 2, kBoosterSpacing + kBoosterSize, kBoosterSpacing - kBoosterSize, 1.f};
+  // a longer row closes up, with a little smaller buttons, to stay on the booster tray
   const float span = static_cast<float>(count - 1);
-  const float step = std::min(kBoosterSpacing, (kBoostersRowWidth - kBoosterSize) / span);
+  const float step = (kBoostersRowWidth - kBoosterSize * kLongRowScale) / span;
   const float first = -step * span / 2;
-  return {0.5f, first, first + step + step * (span - 1) / 2, step * (span - 1) + kBoosterSize, step - kBoosterSize};
+  return {first, first + step + step * (span - 1) / 2, step * (span - 1) / kLongRowScale + kBoosterSize,
+          step / kLongRowScale - kBoosterSize, kLongRowScale};
 }
 
 void BuildPlayScene() {
@@ -145,8 +140,10 @@ void BuildPlayScene() {
 
   // The first booster has a slot of its own at the left; the others line up after it.
   const BoosterRow standard = BoosterRowFor(3);
-  eng::GameObject* first = UB::CreateObject("BoostersParent_1", root, BoosterSlot(standard, standard.firstX, kBoosterSize));
-  eng::GameObject* rest = UB::CreateObject("BoostersParent", root, BoosterSlot(standard, standard.restX, standard.restWidth));
+  eng::GameObject* first = UB::CreateObject("BoostersParent_1", root,
+                                            UB::FromTopLeft(540.f + standard.firstX, kBoostersRowY, kBoosterSize, kBoosterSize));
+  eng::GameObject* rest = UB::CreateObject("BoostersParent", root,
+                                           UB::FromTopLeft(540.f + standard.restX, kBoostersRowY, standard.restWidth, kBoosterSize));
   auto* row = rest->AddComponent<eng::HorizontalLayoutGroup>();
   row->spacing = standard.spacing;
   row->childAlignment = eng::TextAnchor::MiddleLeft;
@@ -181,14 +178,23 @@ void BuildPlayScene() {
   starter->fieldBlocker = fieldBlocker->gameObject();
   starter->highlightSortingOrder = kHighlightSortingOrder;
   starter->boardParent = boardArea;
-  // a board with four boosters (the figure boards) closes the row up to keep it on screen
+  // A board with four boosters (the figure boards) closes the row up to keep it on its tray.
+  // The HUD moves the two parents into the tray where they stand, so they are placed by their
+  // world position: x from the screen's middle, y where they stand.
   eng::Ref<eng::RectTransform> firstSlot(first->rectTransform()), restRow(rest->rectTransform());
   eng::Ref<eng::HorizontalLayoutGroup> rowLayout(row);
-  starter->BoostersRebuilt.Subscribe([firstSlot, restRow, rowLayout](int count) {
+  eng::Ref<eng::RectTransform> screen(canvas->rectTransform());
+  starter->BoostersRebuilt.Subscribe([firstSlot, restRow, rowLayout, screen](int count) {
+    if (!firstSlot || !restRow || !rowLayout || !screen) return;
     const BoosterRow at = BoosterRowFor(count);
-    if (firstSlot) UB::Apply(firstSlot.get(), BoosterSlot(at, at.firstX, kBoosterSize));
-    if (restRow) UB::Apply(restRow.get(), BoosterSlot(at, at.restX, at.restWidth));
-    if (rowLayout) rowLayout->spacing = at.spacing;
+    const float middle = screen->position().x;
+    for (auto [slot, x] : {std::pair{firstSlot.get(), at.firstX}, std::pair{restRow.get(), at.restX}}) {
+      const eng::Vector3 p = slot->position();
+      slot->SetPosition({middle + x, p.y, p.z});
+      slot->SetLocalScale({at.scale, at.scale, 1});
+    }
+    restRow->sizeDelta.x = at.restWidth;
+    rowLayout->spacing = at.spacing;
   });
 
   // The HUD over the board, holding the launcher, whose board plays on after a last chance.

@@ -111,16 +111,19 @@ void DealNewGame(ScriptedRandom& rng) {
   }
 }
 
-TEST_F(Block1010PlayScene, TheRowOffersTheUndoBombHammerAndFigureRemoverSideBySideOnScreen) {
+TEST_F(Block1010PlayScene, TheRowOffersTheUndoBombHammerAndFigureRemoverSideBySideOnTheTray) {
   DealNewGame(rng);
   ASSERT_NE(Play(), nullptr);
   const std::vector<BoosterType> offered{BoosterType::Undo, BoosterType::Explosion, BoosterType::ClearBrick,
                                          BoosterType::RemoveFigure};
   ASSERT_EQ(starter->boosters.size(), offered.size());
-  eng::Vector2 screen[4];
-  static_cast<eng::RectTransform*>(eng::GameObject::Find("Canvas")->transform())->GetWorldCorners(screen);
-  const float screenLeft = eng::Input::ScreenToCanvas(screen[0]).x, screenRight = eng::Input::ScreenToCanvas(screen[2]).x;
-  float right = screenLeft;
+  // on the booster tray, which the tutorial hides with them
+  eng::GameObject* tray = eng::GameObject::Find("Boosters_Panel");
+  ASSERT_NE(tray, nullptr);
+  eng::Vector2 edges[4];
+  tray->rectTransform()->GetWorldCorners(edges);
+  const float trayLeft = eng::Input::ScreenToCanvas(edges[0]).x, trayRight = eng::Input::ScreenToCanvas(edges[2]).x;
+  float right = trayLeft;
   for (std::size_t i = 0; i < offered.size(); ++i) {
     BoosterButton* b = starter->boosters[i].get();
     SCOPED_TRACE(i);
@@ -129,7 +132,7 @@ TEST_F(Block1010PlayScene, TheRowOffersTheUndoBombHammerAndFigureRemoverSideBySi
     eng::Vector2 corners[4];
     b->GetComponent<eng::RectTransform>()->GetWorldCorners(corners);
     const eng::Vector2 left = eng::Input::ScreenToCanvas(corners[0]), top = eng::Input::ScreenToCanvas(corners[2]);
-    EXPECT_LE(top.x, screenRight);
+    EXPECT_LE(top.x, trayRight);
     EXPECT_GE(left.x, right) << "overlaps the button before it";
     right = top.x;
   }
