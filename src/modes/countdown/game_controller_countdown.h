@@ -194,10 +194,6 @@ class GameController_CountDown : public BaseGameControllerT<GameState2048Bricks,
   std::vector<BrickAt> NumberedBricks() const override;
 
  private:
-  struct BrickPath {
-    eng::Ref<NumberedBrick> brick;
-    CellList path;
-  };
   struct Pass;
   enum class Arrival { EachGroup, LastGroupOnly };
 

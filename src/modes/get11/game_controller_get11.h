@@ -31,11 +31,6 @@ class GameController_Get11 : public BaseGameControllerT<GameState, ProgressionGa
   static constexpr float kStarClearDelay = 0.25f;
   static constexpr float kAfterStarClearDelay = 0.01f;
 
-  struct BrickPath {
-    eng::Ref<NumberedBrick> brick;
-    std::vector<Vector2Int> path;  // cells still to visit, ending at the tapped cell
-  };
-
   // The first stage's star number until a play type sets its own (the journey and the tutorial
   // keep it).
   static constexpr int kStartNumberForStars = 6;
