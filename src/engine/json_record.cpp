@@ -2,9 +2,11 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -33,6 +35,14 @@ bool Document::Parse(std::string_view text, std::string& error) {
     *static_cast<J*>(p_) = J();
     return false;
   }
+}
+
+void TextBuffer::Grow(size_t more) {
+  const size_t cap = std::max(cap_ * 2, n_ + more);
+  std::unique_ptr<char[]> b(new char[cap]);
+  std::memcpy(b.get(), b_.get(), n_);
+  b_ = std::move(b);
+  cap_ = cap;
 }
 
 void TextWriter::NewLine(size_t depth) {

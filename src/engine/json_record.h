@@ -14,8 +14,10 @@
 // resets the record, logs one "[Json] ..." line and returns false.
 #include <concepts>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -53,22 +55,34 @@ class Document {
 // them), which costs more than the formatting for a board of small numbers.
 class TextBuffer {
  public:
-  TextBuffer() { b_.reserve(512); }
+  TextBuffer() : b_(new char[512]), cap_(512) {}
   TextBuffer& operator+=(char c) {
-    b_.push_back(c);
+    if (n_ == cap_) Grow(1);
+    b_[n_++] = c;
     return *this;
   }
   TextBuffer& operator+=(std::string_view s) {
     append(s.data(), s.size());
     return *this;
   }
-  void append(const char* p, size_t n) { b_.insert(b_.end(), p, p + n); }
-  void append(const char* p, const char* e) { b_.insert(b_.end(), p, e); }
-  void append(size_t n, char c) { b_.insert(b_.end(), n, c); }
-  std::string str() const { return std::string(b_.data(), b_.size()); }
+  void append(const char* p, size_t n) {
+    if (cap_ - n_ < n) Grow(n);
+    std::memcpy(b_.get() + n_, p, n);
+    n_ += n;
+  }
+  void append(const char* p, const char* e) { append(p, static_cast<size_t>(e - p)); }
+  void append(size_t n, char c) {
+    if (cap_ - n_ < n) Grow(n);
+    std::memset(b_.get() + n_, c, n);
+    n_ += n;
+  }
+  std::string str() const { return std::string(b_.get(), n_); }
 
  private:
-  std::vector<char> b_;
+  void Grow(size_t more);
+  std::unique_ptr<char[]> b_;
+  size_t n_ = 0;
+  size_t cap_;
 };
 
 // Writing goes straight to text (building the library's tree first costs several times more, and

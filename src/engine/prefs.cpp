@@ -74,12 +74,17 @@ void UpgradeTypeCheck(SQLite::Database& db) {
   }
 }
 
+constexpr const char* kWriteSql = "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)";
+
 struct Store {
   std::unique_ptr<SQLite::Database> db;
   std::unique_ptr<SQLite::Statement> get, set, has, del;
   // Prepared once: a move opens and commits a batch, and parsing these each time costs more
   // than the writes inside.
   std::unique_ptr<SQLite::Statement> begin, commit;
+  // The write through the C interface: the wrapper copies the key for every bind and resets
+  // twice, which a move's eight writes feel.
+  sqlite3_stmt* write = nullptr;
   std::string path;  // empty for the in-memory store
   int lockFd = -1;   // held while the file is open: one copy of the game per store
   int batchDepth = 0;
@@ -97,15 +102,21 @@ struct Store {
   };
   std::unordered_map<std::string, Known> known;
 
+  ~Store() { sqlite3_finalize(write); }  // before the connection closes at exit
+
   void Prepare() {
     db->exec(TableSql("prefs"));
     UpgradeTypeCheck(*db);
     get = std::make_unique<SQLite::Statement>(*db, "SELECT type, value FROM prefs WHERE key = ?1");
-    set = std::make_unique<SQLite::Statement>(*db, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)");
+    set = std::make_unique<SQLite::Statement>(*db, kWriteSql);
     has = std::make_unique<SQLite::Statement>(*db, "SELECT 1 FROM prefs WHERE key = ?1");
     del = std::make_unique<SQLite::Statement>(*db, "DELETE FROM prefs WHERE key = ?1");
     begin = std::make_unique<SQLite::Statement>(*db, "BEGIN IMMEDIATE");
     commit = std::make_unique<SQLite::Statement>(*db, "COMMIT");
+    sqlite3_finalize(write);  // prepared again after a copy into the store
+    write = nullptr;
+    if (sqlite3_prepare_v3(db->getHandle(), kWriteSql, -1, SQLITE_PREPARE_PERSISTENT, &write, nullptr) != SQLITE_OK)
+      throw SQLite::Exception(db->getHandle(), sqlite3_errcode(db->getHandle()));
   }
   void Reset() {
     get.reset();
@@ -114,6 +125,8 @@ struct Store {
     del.reset();
     begin.reset();
     commit.reset();
+    sqlite3_finalize(write);
+    write = nullptr;
     db.reset();
     path.clear();
     if (lockFd >= 0) ::close(lockFd);
@@ -458,30 +471,34 @@ bool Write(const std::string& key, int type, const auto& value, const char* what
       }
     }
   }
-  try {
-    s.set->reset();
-    s.set->bind(1, key);
-    s.set->bind(2, type);
+  sqlite3_stmt* st = s.write;
+  sqlite3_reset(st);
+  int rc = sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  if (rc == SQLITE_OK) rc = sqlite3_bind_int(st, 2, type);
+  if (rc == SQLITE_OK) {
     if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>)
-      s.set->bindNoCopy(3, value);  // bound only for this exec: the text is not copied again
+      rc = sqlite3_bind_text64(st, 3, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8);
+    else if constexpr (std::is_same_v<std::decay_t<decltype(value)>, int64_t>)
+      rc = sqlite3_bind_int64(st, 3, value);
     else
-      s.set->bind(3, value);
+      rc = sqlite3_bind_double(st, 3, value);
+  }
+  if (rc == SQLITE_OK) {
     if (s.batchDepth == 0) AboutToCommit();
-    s.set->exec();
-    s.set->reset();
-    s.set->clearBindings();
+    rc = sqlite3_step(st);
+  }
+  const std::string why = rc == SQLITE_DONE ? std::string() : std::string(sqlite3_errmsg(s.db->getHandle()));
+  sqlite3_reset(st);
+  // the key and the text were bound without a copy: nothing may point at them after this
+  sqlite3_clear_bindings(st);
+  if (rc == SQLITE_DONE) {
     Remember(s, key, type, value);
     return true;
-  } catch (const std::exception& e) {
-    Debug::LogError(std::string("[PlayerPrefs] Could not save ") + what + " '" + key + "': " + e.what());
-    try {
-      s.set->reset();
-    } catch (...) {
-    }
-    s.known.erase(key);
-    NoteFailure();
-    return false;
   }
+  Debug::LogError(std::string("[PlayerPrefs] Could not save ") + what + " '" + key + "': " + why);
+  s.known.erase(key);
+  NoteFailure();
+  return false;
 }
 
 // Runs fn(type, column) on the stored value of key; false when absent or unreadable.
