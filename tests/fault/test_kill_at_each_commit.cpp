@@ -27,7 +27,10 @@
 #include "core/data.h"
 #include "app/game_scenes.h"
 #include "core/game_manager.h"
+#include "core/last_chance_claim.h"
 #include "core/pending_claim.h"
+#include "board/game_selector.h"
+#include "board/game_state_2048_bricks.h"
 #include "core/pref_keys.h"
 #include "core/play_manager.h"
 #include "core/user_progress.h"
@@ -332,6 +335,8 @@ struct Saved {
   std::optional<GameState> block1010;  // the 1010 Classic board
   std::optional<GameState> get11;  // the tap-to-merge board's Classic game
   std::optional<GameStateRings> rings;  // the rings board's Classic game
+  std::optional<GameState> bricks;  // the falling-bricks board of the carousel
+  std::optional<LastChanceClaim::Claim> lastChance;
   std::optional<PendingClaim::Claim> claim;
   std::map<std::string, int> ints;  // the few keys a flow asks for
 
@@ -399,6 +404,12 @@ Saved ReadStore(const fs::path& file, const std::vector<std::string>& intKeys) {
     if (eng::Json::FromString(P::GetString("Block1010_Classic"), g)) s.block1010 = g;
     else s.log += "the 1010 board does not read\n";
   }
+  if (P::HasKey("Bricks2048")) {
+    GameState g;
+    if (eng::Json::FromString(P::GetString("Bricks2048"), g)) s.bricks = g;
+    else s.log += "the falling-bricks board does not read\n";
+  }
+  s.lastChance = LastChanceClaim::Current();
   s.claim = PendingClaim::Current();
   for (const std::string& k : intKeys) s.ints[k] = P::GetInt(k, 0);
   P::Close();
@@ -834,6 +845,58 @@ const Flow kFlows[] = {
                                           " undo steps: the stock and the removed figure are apart");
      },
      nullptr},
+
+    // The carousel's last chance on the lost falling-bricks board: its price is taken with a note
+    // of it; the note goes once the board is saved cleared, and a game stopped in between gets
+    // the coins back at its next start.
+    {"a falling-bricks last chance bought in the carousel",
+     [] {
+       UserProgress::Record r;
+       r.coins = 300;
+       r.stage_level = 1;
+       r.currentGameId = "Bricks2048";
+       SeedReturningPlayer(r);
+       // the falling 4 lands on the 2 at the top of the middle column and ends the game
+       GameState2048Bricks g;
+       g.field.assign(35, 0);
+       const int middle[] = {32, 8, 4, 16, 8, 2};
+       for (int y = 0; y < 6; ++y) g.field[2 * 7 + y] = middle[y];
+       const int bottom[] = {2, 4, 32, 8, 16};
+       for (int x = 0; x < 5; ++x) g.field[x * 7] = bottom[x];
+       g.currentBrick = 4;
+       g.nextBrick = 8;
+       P::SetString("Bricks2048", eng::Json::ToString(g));
+     },
+     nullptr,
+     [](Player& p, const auto&) {
+       if (!AtHome(p) || !p.Tap("Btn_Boards")) return Player::Failed("no Boards button at home");
+       if (!p.Until([] { return Player::Scene() == Data::scene_boards && Player::Shown("Btn_Boards_LastChance"); }, 20.f))
+         return Player::Failed("no last chance on the lost board, scene " + Player::Scene());
+       p.Seconds(0.5f);
+       p.Tap("Btn_Boards_LastChance");
+       p.Seconds(3.f);
+       return !Player::Shown("GameOver") || Player::Failed("the last chance did not play on");
+     },
+     {},
+     [](const Saved& base, const Saved& end, const Saved& now, const std::string&) {
+       const int price = 100;
+       if (!end.bricks || end.bricks->isGameOver || end.lastChance || end.progress.coins != base.progress.coins - price)
+         return std::string("the uncut run bought no last chance");
+       if (!now.bricks) return std::string("the board is gone");
+       const int coins = now.progress.coins;
+       if (coins == base.progress.coins) return Expect(!now.lastChance, "a note of a last chance that was not paid");
+       if (coins != base.progress.coins - price) return "coins " + std::to_string(coins) + " are neither before nor after";
+       // paid: the note stands until the board is saved cleared
+       return Expect(now.lastChance || !now.bricks->isGameOver, "a paid last chance without its note on a lost board");
+     },
+     [](const Saved& base, const Saved&, const Saved& now, const Saved& started) {
+       // the start gives back the coins of a last chance its board never got, and keeps the rest
+       if (started.lastChance) return std::string("the note is still there after the start");
+       const bool refunded = now.lastChance && now.bricks && now.bricks->isGameOver;
+       const int expected = refunded ? base.progress.coins : now.progress.coins;
+       return Expect(started.progress.coins == expected, "coins " + std::to_string(started.progress.coins) +
+                                                             " after the start, " + std::to_string(expected) + " expected");
+     }},
 
     {"a 1010 Classic stage cleared and claimed",
      [] {
