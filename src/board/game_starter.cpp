@@ -116,6 +116,7 @@ void GameStarter::UpdateBoosters() {
     }
     if (!preset->BoosterConfigs().empty()) BoostersController::Instance().SetBoostersConfig(preset->BoosterConfigs());
   }
+  BoostersRebuilt.Invoke(static_cast<int>(boosters.size()));
   GameContinue_OnLastChance();
 }
 

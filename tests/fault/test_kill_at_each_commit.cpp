@@ -49,6 +49,7 @@
 #include "home/lists/level_map_grid.h"
 #include "home/profile/avatar_carousel.h"
 #include "engine/event_system.h"
+#include "board/game_starter.h"
 #include "modes/get11/game_controller_get11.h"
 #include "modes/block1010/game_controller_1010.h"
 #include "modes/merge/game_controller_merged.h"
@@ -103,12 +104,15 @@ class Player {
     eng::GameObject* go = eng::GameObject::Find(name);
     return go && go->activeInHierarchy();
   }
+  static eng::Vector2 Centre(eng::GameObject* go) {
+    eng::Vector2 corners[4];
+    go->rectTransform()->GetWorldCorners(corners);
+    return eng::Input::ScreenToCanvas((corners[0] + corners[2]) * 0.5f);
+  }
   bool Tap(const std::string& name) {
     eng::GameObject* go = eng::GameObject::Find(name);
     if (!go) return false;
-    eng::Vector2 corners[4];
-    go->rectTransform()->GetWorldCorners(corners);
-    TapAt(eng::Input::ScreenToCanvas((corners[0] + corners[2]) * 0.5f));
+    TapAt(Centre(go));
     return true;
   }
   void TapAt(eng::Vector2 canvasPoint) {
@@ -739,6 +743,45 @@ const Flow kFlows[] = {
                           now.progress.stage_exp == end.progress.stage_exp && now.ints.at("getstars_multiple_1") == 1;
        return Expect(before || after, "score " + std::to_string(now.block1010->score) + ", stars " +
                                           std::to_string(now.progress.stars) + ": the move and its star are apart");
+     },
+     nullptr},
+
+    // The figure-removing booster on a 1010 slot: the third booster's stock, the new figure and
+    // the undo snapshot before it land in one commit.
+    {"a 1010 figure removed by its booster",
+     [] {
+       UserProgress::Record r;
+       r.coins = 500;
+       r.booster_3 = 2;
+       r.stage_level = 1;
+       r.currentGameId = "Block1010_Classic";
+       SeedReturningPlayer(r);
+       Seed1010Board({{0, 0, 1}, {6, 6, 3}});
+     },
+     nullptr,
+     [](Player& p, const auto&) {
+       if (!p.Play1010()) return false;
+       auto* starter = eng::Object::FindObjectOfType<GameStarter>();
+       BoosterButton* remover = nullptr;
+       for (const eng::Ref<BoosterButton>& b : starter ? starter->boosters : std::vector<eng::Ref<BoosterButton>>{})
+         if (b && b->Preset()->Type == BoosterType::RemoveFigure) remover = b.get();
+       if (!remover) return Player::Failed("no figure-removing booster in the row");
+       p.TapAt(Player::Centre(remover->gameObject()));
+       p.Seconds(0.3f);
+       p.TapAt(Player::Centre(Player::Board1010()->figureControllers[1]->gameObject()));
+       p.Seconds(1.5f);
+       return p.Until([] { return Player::Ready1010(); }, 10.f) || Player::Failed("the booster did not settle");
+     },
+     {},
+     [](const Saved& base, const Saved& end, const Saved& now, const std::string&) {
+       if (!end.block1010 || end.progress.booster_3 != 1 || end.block1010->fieldSaves.size() != 1)
+         return std::string("the uncut run removed no figure");
+       if (!now.block1010) return std::string("the board is gone");
+       const bool before = now.progress.booster_3 == base.progress.booster_3 && now.block1010->fieldSaves.empty();
+       const bool after = now.progress.booster_3 == 1 && now.block1010->fieldSaves.size() == 1;
+       return Expect(before || after, "booster_3 " + std::to_string(now.progress.booster_3) + " with " +
+                                          std::to_string(now.block1010->fieldSaves.size()) +
+                                          " undo steps: the stock and the removed figure are apart");
      },
      nullptr},
 

@@ -1,6 +1,7 @@
 #include "modes/bricks2048/bricks2048_prefabs.h"
 
 #include "board/brick_templates.h"
+#include "board/coin_vfx.h"
 #include "board/goal_panels.h"
 #include "board/numbered_brick.h"
 #include "board/standalone_input_controller.h"
@@ -104,5 +105,5 @@ eng::Prefab Bricks2048Prefabs::Board() {
 
 void RegisterBricks2048Prefabs() {
   eng::PrefabRegistry::Register(Bricks2048Prefabs::kPath, Bricks2048Prefabs::Board());
-  GameController_2048Bricks::RegisterCoinVfx();
+  CoinVfx::Register();
 }

@@ -1,6 +1,7 @@
 #include "modes/make10/make10_prefabs.h"
 
 #include "board/brick_templates.h"
+#include "board/coin_vfx.h"
 #include "board/goal_panels.h"
 #include "board/numbered_brick.h"
 #include "board/trigger_animator.h"
@@ -123,5 +124,5 @@ eng::Prefab Make10Prefabs::NumberCounter() {
 
 void RegisterMake10Prefabs() {
   eng::PrefabRegistry::Register(Make10Prefabs::kPath, Make10Prefabs::Board());
-  GameController_Make10::RegisterCoinVfx();
+  CoinVfx::Register();
 }

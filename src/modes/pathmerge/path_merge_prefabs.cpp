@@ -1,6 +1,7 @@
 #include "modes/pathmerge/path_merge_prefabs.h"
 
 #include "board/brick_templates.h"
+#include "board/coin_vfx.h"
 #include "board/no_path_warning.h"
 #include "board/numbered_brick.h"
 #include "board/play_sfx.h"
@@ -311,5 +312,5 @@ eng::GameObject* PathMergePrefabs::BuildNoPathWarning(eng::Transform* parent, Ga
 void RegisterPathMergePrefabs() {
   eng::PrefabRegistry::Register(PathMergePrefabs::kSquarePath, PathMergePrefabs::Board(false));
   eng::PrefabRegistry::Register(PathMergePrefabs::kHexagonalPath, PathMergePrefabs::Board(true));
-  GameController::RegisterCoinVfx();
+  CoinVfx::Register();
 }
