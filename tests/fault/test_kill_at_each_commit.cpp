@@ -609,6 +609,56 @@ void Seed1010Board(const std::vector<std::array<int, 3>>& cells) {
 
 std::string Expect(bool ok, const std::string& what) { return ok ? "" : what; }
 
+// A returning player on Classic stage 1 with `exp` of its experience and 1000 coins, on `gameId`.
+UserProgress::Record StageOneRecord(int exp, const char* gameId) {
+  UserProgress::Record r;
+  r.coins = 1000;
+  r.stage_level = 1;
+  r.stage_exp = exp;
+  r.stars_thisstage = exp;
+  r.currentGameId = gameId;
+  return r;
+}
+
+// Waits for the level-complete popup's claim button and taps it.
+bool TapClaimCoins(Player& p, float wait) {
+  if (!p.Until([] { return Player::Shown("buttonClaimCoins"); }, wait)) return Player::Failed("no claim button");
+  p.Seconds(1.f);
+  p.Tap("buttonClaimCoins");
+  return true;
+}
+
+// An open claim holds the whole amount while the coins are still as they were.
+std::string OpenClaimHolds(const Saved& base, const Saved& now, int amount) {
+  return Expect(now.claim->coins == amount && now.progress.coins == base.progress.coins,
+                "an open claim of " + std::to_string(now.claim->coins) + " with coins " + std::to_string(now.progress.coins));
+}
+
+std::string CoinsAfterStart(const Saved& base, const Saved& started, int owed) {
+  return Expect(started.progress.coins == base.progress.coins + owed,
+                "after the start the coins are " + std::to_string(started.progress.coins));
+}
+
+// Classic stage 1 cleared and its coins claimed, on what a cut left: the stage and its clear
+// together, no claim before the clear, then the claim open or paid.
+int StageTwoCoins() { return PendingClaim::LevelCoins(PendingClaim::kClassic, 2); }
+std::string UncutStageClaimed(const Saved& base, const Saved& end) {
+  if (end.progress.stage_level != 2 || end.progress.coins != base.progress.coins + StageTwoCoins() || end.claim)
+    return "the uncut run did not clear and claim the stage";
+  return "";
+}
+std::string StageAndClaimTogether(const Saved& base, const Saved& now, bool starsMoveOn) {
+  const bool raised = now.progress.stage_level == 2;
+  if (raised != (now.ints.at("ClearStageLevel_1") == 1)) return "the stage and its clear are apart";
+  if (!raised) return Expect(!now.claim && now.progress.coins == base.progress.coins, "a claim before its stage was cleared");
+  if (starsMoveOn && now.progress.stars_thisstage != 0 && !now.claim) return "the old stage's stars count on the new one";
+  if (now.claim) return OpenClaimHolds(base, now, StageTwoCoins());
+  return Expect(now.progress.coins == base.progress.coins + StageTwoCoins(), "the stage cleared and its claim lost");
+}
+std::string StageCoinsAfterStart(const Saved& base, const Saved&, const Saved& now, const Saved& started) {
+  return CoinsAfterStart(base, started, now.progress.stage_level == 2 ? StageTwoCoins() : 0);
+}
+
 const Flow kFlows[] = {
     {"first run",
      nullptr,
@@ -787,54 +837,25 @@ const Flow kFlows[] = {
 
     {"a 1010 Classic stage cleared and claimed",
      [] {
-       UserProgress::Record r;
-       r.coins = 1000;
-       r.stage_level = 1;
-       r.stage_exp = 19;
-       r.stars_thisstage = 19;
-       r.currentGameId = "Block1010_Classic";
-       SeedReturningPlayer(r);
+       SeedReturningPlayer(StageOneRecord(19, "Block1010_Classic"));
        Seed1010Board({{0, 0, 1}, {6, 6, 3}});
      },
      nullptr,
      [](Player& p, const auto&) {
        if (!p.Play1010()) return false;
        p.DragFigure(0, {1, 0});
-       if (!p.Until([] { return Player::Shown("buttonClaimCoins"); }, 15.f)) return Player::Failed("no claim button");
-       p.Seconds(1.f);
-       p.Tap("buttonClaimCoins");
+       if (!TapClaimCoins(p, 15.f)) return false;
        return p.Until([] { return Player::Scene() == Data::scene_home; }, 10.f);
      },
      {"ClearStageLevel_1"},
      [](const Saved& base, const Saved& end, const Saved& now, const std::string&) {
-       const int amount = PendingClaim::LevelCoins(PendingClaim::kClassic, 2);
-       if (end.progress.stage_level != 2 || end.progress.coins != base.progress.coins + amount || end.claim)
-         return std::string("the uncut run did not clear and claim the stage");
-       const bool raised = now.progress.stage_level == 2;
-       if (raised != (now.ints.at("ClearStageLevel_1") == 1)) return std::string("the stage and its clear are apart");
-       if (!raised)
-         return Expect(!now.claim && now.progress.coins == base.progress.coins, "a claim before its stage was cleared");
-       if (now.claim)
-         return Expect(now.claim->coins == amount && now.progress.coins == base.progress.coins,
-                       "an open claim of " + std::to_string(now.claim->coins) + " with coins " +
-                           std::to_string(now.progress.coins));
-       return Expect(now.progress.coins == base.progress.coins + amount, "the stage cleared and its claim lost");
+       if (std::string e = UncutStageClaimed(base, end); !e.empty()) return e;
+       return StageAndClaimTogether(base, now, false);
      },
-     [](const Saved& base, const Saved&, const Saved& now, const Saved& started) {
-       const int amount = PendingClaim::LevelCoins(PendingClaim::kClassic, 2);
-       const int owed = now.progress.stage_level == 2 ? amount : 0;
-       return Expect(started.progress.coins == base.progress.coins + owed,
-                     "after the start the coins are " + std::to_string(started.progress.coins));
-     }},
+     StageCoinsAfterStart},
     {"a Classic stage cleared and claimed",
      [] {
-       UserProgress::Record r;
-       r.coins = 1000;
-       r.stage_level = 1;
-       r.stage_exp = 3;
-       r.stars_thisstage = 3;
-       r.currentGameId = "Merged_Classic";
-       SeedReturningPlayer(r);
+       SeedReturningPlayer(StageOneRecord(3, "Merged_Classic"));
        // a 6 beside two 6s makes the star the stage needs
        SeedClassicBoard({{1, 0, 6}, {2, 0, 6}, {4, 4, 1}}, {6});
      },
@@ -842,45 +863,21 @@ const Flow kFlows[] = {
      [](Player& p, const auto&) {
        if (!p.PlayClassic()) return false;
        p.DropOn({0, 0});
-       if (!p.Until([] { return Player::Shown("buttonClaimCoins"); }, 15.f)) return Player::Failed("no claim button");
-       p.Seconds(1.f);
-       p.Tap("buttonClaimCoins");
+       if (!TapClaimCoins(p, 15.f)) return false;
        return p.Until([] { return Player::Scene() == Data::scene_home; }, 10.f);
      },
      {"ClearStageLevel_1"},
      [](const Saved& base, const Saved& end, const Saved& now, const std::string&) {
-       const int amount = PendingClaim::LevelCoins(PendingClaim::kClassic, 2);
-       if (end.progress.stage_level != 2 || end.progress.coins != base.progress.coins + amount || end.claim)
-         return std::string("the uncut run did not clear and claim the stage");
-       const bool raised = now.progress.stage_level == 2;
-       if (raised != (now.ints.at("ClearStageLevel_1") == 1)) return std::string("the stage and its clear are apart");
-       if (!raised)
-         return Expect(!now.claim && now.progress.coins == base.progress.coins, "a claim before its stage was cleared");
-       if (now.progress.stars_thisstage != 0 && !now.claim) return std::string("the old stage's stars count on the new one");
-       if (now.claim)
-         return Expect(now.claim->coins == amount && now.progress.coins == base.progress.coins,
-                       "an open claim of " + std::to_string(now.claim->coins) + " with coins " +
-                           std::to_string(now.progress.coins));
-       return Expect(now.progress.coins == base.progress.coins + amount, "the stage cleared and its claim lost");
+       if (std::string e = UncutStageClaimed(base, end); !e.empty()) return e;
+       return StageAndClaimTogether(base, now, true);
      },
-     [](const Saved& base, const Saved&, const Saved& now, const Saved& started) {
-       const int amount = PendingClaim::LevelCoins(PendingClaim::kClassic, 2);
-       const int owed = now.progress.stage_level == 2 ? amount : 0;
-       return Expect(started.progress.coins == base.progress.coins + owed,
-                     "after the start the coins are " + std::to_string(started.progress.coins));
-     }},
+     StageCoinsAfterStart},
 
     // The tap-to-merge board: two 5s make a 6, the star brick the stage needs; it is paid, taken
     // off the board and the stage cleared and claimed.
     {"a tap-to-merge stage cleared and claimed",
      [] {
-       UserProgress::Record r;
-       r.coins = 1000;
-       r.stage_level = 1;
-       r.stage_exp = 18;
-       r.stars_thisstage = 18;
-       r.currentGameId = "Get11_Classic";
-       SeedReturningPlayer(r);
+       SeedReturningPlayer(StageOneRecord(18, "Get11_Classic"));
        P::SetString(PrefKeys::kChosenBoard, "Get11");
        GameState g;
        for (int x = 0; x < 5; ++x)
@@ -893,16 +890,12 @@ const Flow kFlows[] = {
      [](Player& p, const auto&) {
        if (!p.PlayGet11Classic()) return false;
        p.TapAt(p.Get11Cell({0, 0}));
-       if (!p.Until([] { return Player::Shown("buttonClaimCoins"); }, 15.f)) return Player::Failed("no claim button");
-       p.Seconds(1.f);
-       p.Tap("buttonClaimCoins");
+       if (!TapClaimCoins(p, 15.f)) return false;
        return p.Until([] { return Player::Scene() == Data::scene_home; }, 10.f);
      },
      {"ClearStageLevel_1"},
      [](const Saved& base, const Saved& end, const Saved& now, const std::string&) {
-       const int amount = PendingClaim::LevelCoins(PendingClaim::kClassic, 2);
-       if (end.progress.stage_level != 2 || end.progress.coins != base.progress.coins + amount || end.claim)
-         return std::string("the uncut run did not clear and claim the stage");
+       if (std::string e = UncutStageClaimed(base, end); !e.empty()) return e;
        if (!now.get11) return std::string("the board is gone");
        const std::vector<int>& f = now.get11->field;
        const bool starOnBoard = std::any_of(f.begin(), f.end(), [](int n) { return n >= 6; });
@@ -911,21 +904,9 @@ const Flow kFlows[] = {
        if (paid && starOnBoard) return std::string("the star brick is paid and still on the board");
        if (!paid && !starOnBoard && f != base.get11->field) return std::string("the star brick is gone and unpaid");
        if (paid && now.get11->score < 6 * 2 + 2000) return std::string("the stars are paid without their points");
-       if (raised != (now.ints.at("ClearStageLevel_1") == 1)) return std::string("the stage and its clear are apart");
-       if (!raised)
-         return Expect(!now.claim && now.progress.coins == base.progress.coins, "a claim before its stage was cleared");
-       if (now.claim)
-         return Expect(now.claim->coins == amount && now.progress.coins == base.progress.coins,
-                       "an open claim of " + std::to_string(now.claim->coins) + " with coins " +
-                           std::to_string(now.progress.coins));
-       return Expect(now.progress.coins == base.progress.coins + amount, "the stage cleared and its claim lost");
+       return StageAndClaimTogether(base, now, false);
      },
-     [](const Saved& base, const Saved&, const Saved& now, const Saved& started) {
-       const int amount = PendingClaim::LevelCoins(PendingClaim::kClassic, 2);
-       const int owed = now.progress.stage_level == 2 ? amount : 0;
-       return Expect(started.progress.coins == base.progress.coins + owed,
-                     "after the start the coins are " + std::to_string(started.progress.coins));
-     }},
+     StageCoinsAfterStart},
 
     // The tap-to-merge board ends (the merge leaves no two equal bricks touching) and is continued
     // with coins: the price and the continued board land together.
@@ -1195,17 +1176,12 @@ const Flow kFlows[] = {
                 ", stars " + std::to_string(end.ints.at("total_stars")) + (end.claim ? ", a claim open" : "");
        const bool booked = now.ints.at("total_stars") == 3;
        if (!booked) return Expect(!now.claim && now.progress.coins == base.progress.coins, "a bonus before its game");
-       if (now.claim)
-         return Expect(now.claim->coins == 3 && now.progress.coins == base.progress.coins,
-                       "an open claim of " + std::to_string(now.claim->coins) + " with coins " +
-                           std::to_string(now.progress.coins));
+       if (now.claim) return OpenClaimHolds(base, now, 3);
        return Expect(now.progress.coins == end.progress.coins, "the game booked and its bonus lost: coins " +
                                                                   std::to_string(now.progress.coins));
      },
      [](const Saved& base, const Saved&, const Saved& now, const Saved& started) {
-       const int owed = now.ints.at("total_stars") == 3 ? 3 : 0;
-       return Expect(started.progress.coins == base.progress.coins + owed,
-                     "after the start the coins are " + std::to_string(started.progress.coins));
+       return CoinsAfterStart(base, started, now.ints.at("total_stars") == 3 ? 3 : 0);
      }},
     // A Daily challenge won by its last star merge, its coins claimed: the day's win and its open
     // claim land together, the claim's coins and its close together.
@@ -1225,9 +1201,7 @@ const Flow kFlows[] = {
        b->count_Latch = b->goal_Latch - 1;
        const int n = b->NumberForStars();
        if (!p.MergeIntoStar(std::max(n, b->goalStars_Daily + n - 2) - 1)) return false;
-       if (!p.Until([] { return Player::Shown("buttonClaimCoins"); }, 20.f)) return Player::Failed("no claim button");
-       p.Seconds(1.f);
-       p.Tap("buttonClaimCoins");
+       if (!TapClaimCoins(p, 20.f)) return false;
        p.Seconds(3.f);
        return true;
      },
@@ -1238,17 +1212,13 @@ const Flow kFlows[] = {
          return "the uncut run did not win and claim the day: coins " + std::to_string(end.progress.coins);
        const bool won = now.ints.at("DailyChallenge_20260316") == 2;
        if (!won) return Expect(!now.claim && now.progress.coins == base.progress.coins, "a claim before the day was won");
-       if (now.claim)
-         return Expect(now.claim->coins == amount && now.progress.coins == base.progress.coins,
-                       "an open claim of " + std::to_string(now.claim->coins) + " with coins " +
-                           std::to_string(now.progress.coins));
+       if (now.claim) return OpenClaimHolds(base, now, amount);
        return Expect(now.progress.coins == end.progress.coins,
                      "the day won and its coins lost: coins " + std::to_string(now.progress.coins));
      },
      [](const Saved& base, const Saved&, const Saved& now, const Saved& started) {
        const int owed = now.ints.at("DailyChallenge_20260316") == 2 ? PendingClaim::LevelCoins(PendingClaim::kDailyChallenge, 0) : 0;
-       return Expect(started.progress.coins == base.progress.coins + owed,
-                     "after the start the coins are " + std::to_string(started.progress.coins));
+       return CoinsAfterStart(base, started, owed);
      }},
 
     // A Journey level won by the star merge that reaches its goal, its coins claimed: the level's
@@ -1267,9 +1237,7 @@ const Flow kFlows[] = {
        // one star short of the level's goal; a star merge pays at least three
        UserProgress::Current().SetStars_Journey(b->goal_Star - 1);
        if (!p.MergeIntoStar(b->NumberForStars() - 1)) return false;
-       if (!p.Until([] { return Player::Shown("buttonClaimCoins"); }, 20.f)) return Player::Failed("no claim button");
-       p.Seconds(1.f);
-       p.Tap("buttonClaimCoins");
+       if (!TapClaimCoins(p, 20.f)) return false;
        p.Seconds(3.f);
        return true;
      },
@@ -1282,17 +1250,13 @@ const Flow kFlows[] = {
        const bool won = now.ints.at("complete_JourneyLevel_1") == 1;
        if (won != (now.ints.at("progress_Chest_Journey") == 1)) return std::string("the level won and its chest progress are apart");
        if (!won) return Expect(!now.claim && now.progress.coins == base.progress.coins, "a claim before the level was won");
-       if (now.claim)
-         return Expect(now.claim->coins == amount && now.progress.coins == base.progress.coins,
-                       "an open claim of " + std::to_string(now.claim->coins) + " with coins " +
-                           std::to_string(now.progress.coins));
+       if (now.claim) return OpenClaimHolds(base, now, amount);
        return Expect(now.progress.coins == end.progress.coins,
                      "the level won and its coins lost: coins " + std::to_string(now.progress.coins));
      },
      [](const Saved& base, const Saved& end, const Saved& now, const Saved& started) {
        const int owed = now.ints.at("complete_JourneyLevel_1") == 1 ? end.progress.coins - base.progress.coins : 0;
-       return Expect(started.progress.coins == base.progress.coins + owed,
-                     "after the start the coins are " + std::to_string(started.progress.coins));
+       return CoinsAfterStart(base, started, owed);
      }},
 };
 
