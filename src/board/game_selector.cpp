@@ -167,6 +167,7 @@ void GameSelector::UpdateBoosters() {
   boosters.clear();
   const GamePreset* preset = CurrentPreset();
   if (!preset) return;
+  BoostersController::Instance().StartMissingGameStocks(preset->BoosterConfigs());
   eng::Ref<GameSelector> self(this);
   for (const BoosterConfig& config : preset->BoosterConfigs()) {
     eng::GameObject* go = eng::GameObject::Instantiate(boosterButtonTemplate, boostersParent.get());

@@ -96,6 +96,7 @@ void GameStarter::UpdateBoosters() {
 
   const GamePreset* preset = CurrentPreset();
   if (preset) {
+    BoostersController::Instance().StartMissingGameStocks(preset->BoosterConfigs());
     eng::Ref<GameStarter> self(this);
     bool first = true;
     for (const BoosterConfig& config : preset->BoosterConfigs()) {

@@ -990,6 +990,8 @@ const Flow kFlows[] = {
        r.booster_1 = r.booster_2 = r.booster_3 = 3;
        r.stage_level = 1;
        r.currentGameId = "Rings_Classic";
+       // a game begun with its own undo step
+       r.purchasedItems = {"Rings_ClassicBooster_Undo"};
        SeedReturningPlayer(r);
        P::SetString(PrefKeys::kChosenBoard, "Rings");
        SeedRingsBoard({{0, 2, {1, 2, -1}}}, {-1, -1, 0});
