@@ -11,7 +11,9 @@ Figures, each as a ratio to the floor where one applies:
     The game starts on a store made by an earlier run, as a returning player's does;
   - headless exec to the first interactive frame of the home screen (wall time until the run's
     report appears, the run stopping there), median and spread of several runs;
-  - CPU of all threads together, idle on the home screen (and the floor's idle window);
+  - CPU of all threads together, idle on the home screen with its bobbing icon (the daily reward
+    claimed first), idle on the daily-reward popup with its pulsing day card (as a first start
+    shows it), and the floor's idle window;
   - resident memory while playing (a classic board after its first seconds);
   - game time against wall time (the game's exit report against the run's own clock).
 
@@ -333,13 +335,14 @@ def main():
     ap.add_argument("--build", default="build-test")
     ap.add_argument("--display", default=None)
     ap.add_argument("--starts", type=int, default=5)
+    ap.add_argument("--game", default=None, help="the game executable (default: BUILD/mergeboard)")
     ap.add_argument("--peer", default=shutil.which("gnome-2048") or "/usr/games/gnome-2048")
     ap.add_argument("--rounds", type=int, default=20, help="start rounds (a floor and a game start each)")
     ap.add_argument("--start-only", action="store_true", help="only the start figures (windowed and headless)")
     ap.add_argument("--compare", default=None, metavar="EXE",
                     help="another build of the game, started in the same rounds (before/after)")
     args = ap.parse_args()
-    exe = os.path.abspath(os.path.join(args.build, "mergeboard"))
+    exe = os.path.abspath(args.game or os.path.join(args.build, "mergeboard"))
     games = {"game": exe}
     if args.compare:
         games["other"] = os.path.abspath(args.compare)
@@ -370,11 +373,13 @@ def main():
             print_start(starts, home_start)
             return
         bare = Program("bare SDL2 window", lambda d: [bare_exe])
-        home = Program("game, home", game_argv(os.path.abspath(exe), None, "", []))
+        popup = Program("game, daily-reward popup", game_argv(exe, None, "", []))
+        home = Program("game, home", game_argv(exe, None, "8 click ButtonClaim\n", []))
         play = Program("game, play", game_argv(os.path.abspath(exe), None, "10.5 click Btn_Play_Classic\n", []))
         rows = {}
         rows["bare"] = measure(bare, env, watcher, args.starts, 3, 5, 8)
-        rows["home"] = measure(home, env, watcher, args.starts, 12, 5, None)
+        rows["popup"] = measure(popup, env, watcher, args.starts, 12, 5, None)
+        rows["home"] = measure(home, env, watcher, 0, 15, 5, None)
         rows["play"] = measure(play, env, watcher, 0, 3, 1, 14)
         if os.path.exists(args.peer):
             peer = Program("desktop peer", lambda d: [args.peer], {"HOME": tempfile.gettempdir()})
@@ -387,8 +392,9 @@ def main():
     b = rows["bare"]
     print(json.dumps(rows, indent=1))
     print_start(starts, home_start)
-    print(f"idle home CPU, all threads: {rows['home']['idle_cpu_pct']:.2f}% of a core "
+    print(f"idle home CPU (bobbing icon), all threads: {rows['home']['idle_cpu_pct']:.2f}% of a core "
           f"(bare window {b['idle_cpu_pct']:.2f}%; budget 2%), threads {rows['home']['threads']}")
+    print(f"idle daily-reward popup CPU (pulsing card), all threads: {rows['popup']['idle_cpu_pct']:.2f}% of a core")
     print(f"play CPU with animations: {rows['play']['play_cpu_pct']:.1f}% of a core")
     print(f"memory while playing: {rows['play']['rss_mb']:.1f} MB, bare {b['rss_mb']:.1f} MB, "
           f"above the floor {rows['play']['rss_mb'] - b['rss_mb']:.1f} MB (budget 30)")
