@@ -2,6 +2,7 @@
 
 #include "board/board_analytics.h"
 #include "board/booster_kinds.h"
+#include "board/coin_vfx.h"
 #include "board/destroy_vfx.h"
 #include "board/move_helper.h"
 #include "board/sorting_order_applier.h"
@@ -26,8 +27,9 @@ BaseGameController* BaseGameController::Current() {
 
 void BaseGameController::Awake() {
   CurrentBoard() = this;
-  // the explosion's effect templates, unless the game registered its own at start-up
+  // the explosion's and the coin's effect templates, unless the game registered its own at start-up
   DestroyVfx::Register();
+  CoinVfx::Register();
 }
 
 void BaseGameController::OnDestroy() {

@@ -93,6 +93,9 @@ class BaseGameController : public eng::Component {
   virtual void OnStarBricksComplete();
   virtual void OnFigureRemoved(FigureController* figure) { (void)figure; }
   virtual void OnClearGame() {}
+  // The undo booster put the previous snapshot back: show it. A board that shows its record
+  // when its game starts just starts it.
+  virtual void RestoreAfterUndo() { StartGame(); }
 
   // ---- hooks of the screens, called on Current() ----
   // The tap-to-play screen was shown or hidden.
@@ -267,7 +270,7 @@ void BaseGameControllerT<TGameState, TBase>::BoosterExecute(eng::Component* targ
     eng::PrefsBatch batch("the booster use");
     if (gameState)
       undone = UndoBooster::Execute(*gameState, [self] {
-        if (auto* board = self.get()) board->StartGame();
+        if (auto* board = self.get()) board->RestoreAfterUndo();
       });
     boosters.OnBoosterProceeded(undone);
     return;

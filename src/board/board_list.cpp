@@ -16,6 +16,11 @@ BoardList BoardList::Load(const std::string& path) {
     if (bad) eng::Debug::LogWarning("[BoardList] A board without a name or presets is left out");
     return bad;
   });
+  // the carousel takes coins only
+  if (list.lastChancePrice.type != PriceType::Coins || list.lastChancePrice.value < 0) {
+    eng::Debug::LogWarning("[BoardList] The last chance's price is not a coin price; it costs 100 coins");
+    list.lastChancePrice = {PriceType::Coins, 100};
+  }
   return list;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/game_preset.h"
+#include "board/price.h"
 
 struct BoardEntry {
   std::string name;
@@ -27,10 +28,13 @@ struct BoardList {
   static inline const std::string kDefaultBoard = "Merged";
 
   std::vector<BoardEntry> boards;
+  // What the carousel's game-over panel asks for one last chance.
+  ::Price lastChancePrice{PriceType::Coins, 100};
 
   template <class V>
   void Visit(V& v) {
     v("boards", boards);
+    v("lastChancePrice", lastChancePrice);
   }
 
   // Entries without a name or presets are left out with a log line.

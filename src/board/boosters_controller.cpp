@@ -33,6 +33,26 @@ void BoostersController::SetBoosters() {
     if (config.booster) BoosterUpdated.Invoke(config.booster);
 }
 
+void BoostersController::StartMissingGameStocks(const std::vector<BoosterConfig>& list) {
+  const std::string& game = currentGameId();
+  // a game without a saved record starts new, and a new game sets every stock itself
+  if (game.empty() || !eng::PlayerPrefs::HasKey(game)) return;
+  UserProgress& progress = UserProgress::Current();
+  std::vector<PresetPtr> started;
+  eng::PlayerPrefs::BeginBatch();
+  for (const BoosterConfig& config : list) {
+    if (!config.booster || config.startCount <= 0 || HasPlayerStock(config.booster->Type)) continue;
+    const std::string item = ItemName(*config.booster);
+    if (progress.GetItemsPurchasedCount(item) > 0 || progress.HasItemPurchaseProgress(item)) continue;
+    progress.SetItemsPurchasedCount(item, config.startCount);
+    eng::Debug::Log("[BoostersController] " + game + " was saved without its " + config.booster->name +
+                    " stock; it starts at " + std::to_string(config.startCount));
+    started.push_back(config.booster);
+  }
+  if (!eng::PlayerPrefs::CommitBatch()) eng::Debug::LogWarning("[BoostersController] The started stocks could not be saved");
+  for (const PresetPtr& booster : started) BoosterUpdated.Invoke(booster);
+}
+
 void BoostersController::OnBoosterProceeded(bool succeed) {
   const PresetPtr booster = CurrentBooster;
   if (succeed && booster) {

@@ -35,6 +35,11 @@ class BoostersController {
   void SetBoostersConfig(std::vector<BoosterConfig> list) { configs = std::move(list); }
   // Every configured booster's game stock back to its start count.
   void SetBoosters();
+  // A game saved before its preset gave it a kind without a player's stock (the undo) holds
+  // none of it until its next new game: such a stock starts at its start count when the game
+  // is shown again. A stock the game used up stays empty: every applied use leaves the item a
+  // payment record (OnBoosterProceeded), a stock never started has none.
+  void StartMissingGameStocks(const std::vector<BoosterConfig>& list);
   // A booster was applied (succeed) or refused: an applied one takes one unit of the game stock.
   void OnBoosterProceeded(bool succeed);
   // Bought through the booster panel: CountToBuy more units of the game stock.

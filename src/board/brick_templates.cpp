@@ -2,6 +2,7 @@
 
 #include "board/merged_brick.h"
 #include "board/numbered_brick.h"
+#include "board/set_theme_color.h"
 #include "board/trigger_animator.h"
 #include "engine/tween_shortcuts.h"
 #include "engine/ui_builder.h"
@@ -108,4 +109,24 @@ eng::Prefab BrickTemplates::Numbered(const std::string& name) {
 
 eng::Prefab BrickTemplates::Merged(const std::string& name) {
   return eng::Prefab{name, [name](eng::Transform* parent) { return Build<MergedBrick>(name, parent, false); }};
+}
+
+NumberedBrick* BrickTemplates::AddNumbered(eng::Transform* parent, float moveDuration, bool oneLineLabel) {
+  eng::GameObject* go = eng::GameObject::Instantiate(Numbered("NumberedBrick"), parent);
+  auto* brick = go->GetComponent<NumberedBrick>();
+  if (eng::Text* label = brick->label.get(); label && oneLineLabel) {
+    label->horizontalOverflow = eng::HorizontalWrapMode::Overflow;
+    label->resizeTextMaxSize = 64;
+  }
+  brick->moveDuration = moveDuration;
+  return brick;
+}
+
+eng::GameObject* BrickTemplates::AddEmpty(eng::Transform* parent, const std::string& name, eng::Color color, bool themed) {
+  eng::GameObject* go = UB::CreateObject(name, parent, UB::Anchored({0, 0}, {0, 0}, {100, 100}));
+  eng::Image* tile = UB::AddImage("Tile", go->transform(), UB::Stretch(4, 4, 4, 4), eng::Sprite::Get("rounded_tile"), color);
+  if (themed) tile->gameObject()->AddComponent<SetThemeColor>()->colorType = SetThemeColor::ColorType::Empty;
+  auto* brick = go->AddComponent<Brick>();
+  brick->sprite = tile;
+  return go;
 }

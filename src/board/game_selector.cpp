@@ -1,9 +1,13 @@
 #include "board/game_selector.h"
 
+#include <algorithm>
+
 #include "board/set_camera_to_canvas.h"
+#include "core/last_chance_claim.h"
 #include "core/user_progress.h"
 #include "engine/log.h"
 #include "engine/prefab_registry.h"
+#include "engine/prefs.h"
 #include "engine/time.h"
 
 namespace {
@@ -25,6 +29,8 @@ void GameSelector::Start() {
     gamePresetsList = std::make_shared<GamePresetsList>();
   }
   const int count = gamePresetsList->Count();
+  // a last chance paid for and cut short before its board was saved is given back
+  LastChanceClaim::SettleLeftOver();
   const int saved = gamePresetsList->IndexOf(UserProgress::Current().CurrentGameId());
   currentGameIndex = saved >= 0 ? saved : 0;
 
@@ -73,6 +79,7 @@ void GameSelector::Start() {
 }
 
 void GameSelector::OnDestroy() {
+  if (!lastChanceGame_.empty()) LastChanceClaim::SettleLeftOver();
   BoostersController& controller = BoostersController::Instance();
   controller.BoosterProceeded.Unsubscribe(proceededToken_);
   controller.BoosterPurchased.Unsubscribe(purchasedToken_);
@@ -109,6 +116,11 @@ void GameSelector::RestartCurrentGame() {
 }
 
 void GameSelector::ShowCurrentGame() {
+  // a board left in the middle of its last chance never plays it out
+  if (!lastChanceGame_.empty()) {
+    LastChanceClaim::SettleLeftOver();
+    lastChanceGame_.clear();
+  }
   if (BaseGameController* old = currentGame.get()) eng::Object::DestroyImmediate(old->gameObject());
   currentGame.reset();
 
@@ -167,6 +179,7 @@ void GameSelector::UpdateBoosters() {
   boosters.clear();
   const GamePreset* preset = CurrentPreset();
   if (!preset) return;
+  BoostersController::Instance().StartMissingGameStocks(preset->BoosterConfigs());
   eng::Ref<GameSelector> self(this);
   for (const BoosterConfig& config : preset->BoosterConfigs()) {
     eng::GameObject* go = eng::GameObject::Instantiate(boosterButtonTemplate, boostersParent.get());
@@ -234,19 +247,48 @@ void GameSelector::OnBoosterPurchased(const PresetPtr& preset) {
 }
 
 void GameSelector::OnGameOver() {
+  // lost again: the last chance was played out
+  FinishLastChance();
   SetBoardTrigger("");
   if (fieldBlocker) fieldBlocker->SetActive(true);
   SetButtonsRaycast(false);
-  if (gameOver) gameOver->gameObject()->SetActive(true);
+  if (gameOver) gameOver->Show(CurrentPreset() != nullptr);
 }
 
 void GameSelector::OnLastChance() {
+  const GamePreset* preset = CurrentPreset();
+  BaseGameController* board = currentGame.get();
+  if (!board || !preset || !lastChanceGame_.empty()) return;
+  const std::string& game = board->gameObject()->name;
+  const int cost = gameOver ? gameOver->Cost() : 0;
+  UserProgress& progress = UserProgress::Current();
+  if (progress.Coins() < cost) return;
+  {
+    // the price and the note of what it paid for: one commit
+    eng::PrefsBatch batch("the last chance");
+    progress.SetCoins(progress.Coins() - cost);
+    LastChanceClaim::Open({game, cost});
+  }
+  lastChanceGame_ = game;
   if (gameOver) gameOver->gameObject()->SetActive(false);
   if (fieldBlocker) fieldBlocker->SetActive(false);
   SetButtonsRaycast(true);
-  const GamePreset* preset = CurrentPreset();
-  if (BaseGameController* board = currentGame.get(); board && preset) board->LastChance(preset->lastChance);
+  board->LastChance(preset->lastChance);
   Maximize();
+}
+
+void GameSelector::Update() {
+  if (lastChanceGame_.empty()) return;
+  const BaseGameController* board = currentGame.get();
+  const GameState* state = board ? board->BoardState() : nullptr;
+  // the board saves itself not over once its last chance is done
+  if (state && !state->isGameOver) FinishLastChance();
+}
+
+void GameSelector::FinishLastChance() {
+  if (lastChanceGame_.empty()) return;
+  LastChanceClaim::Close();
+  lastChanceGame_.clear();
 }
 
 void GameSelector::MinimizeCurrentGame(bool minimize) {

@@ -3,7 +3,11 @@
 // with page dots go through all game presets; a priced game stays locked behind its price and a
 // buy button until it is bought; a game-over panel covers a lost board. It builds the booster
 // buttons as the play scene's launcher does and sells a missing booster through the booster
-// panel. The panel's restart starts a new game on a lost board.
+// panel. The panel's restart starts a new game on a lost board; its last chance, bought for the
+// panel's price, clears part of the board by the preset's last chance and plays on.
+//
+// The price is saved with a note of the last chance it paid for (LastChanceClaim); the note goes
+// once the board has played its last chance out. A board left mid-way gives the coins back.
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,8 +66,8 @@ class GameSelector : public eng::Component {
   Event<> GameShown;
 
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
-  bool WantsUpdate() const override { return false; }
 
  private:
   void UpdateCurrentGame();
@@ -78,7 +82,10 @@ class GameSelector : public eng::Component {
   void Maximize();
   void SetBoardTrigger(const std::string& trigger);
   void SetButtonsRaycast(bool on);
+  // The paid last chance was played out (the board plays on, or lost again).
+  void FinishLastChance();
 
   EventToken proceededToken_ = 0, purchasedToken_ = 0;
   bool unlocked_ = false;
+  std::string lastChanceGame_;  // the game whose paid last chance is being played
 };

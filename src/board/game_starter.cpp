@@ -96,6 +96,7 @@ void GameStarter::UpdateBoosters() {
 
   const GamePreset* preset = CurrentPreset();
   if (preset) {
+    BoostersController::Instance().StartMissingGameStocks(preset->BoosterConfigs());
     eng::Ref<GameStarter> self(this);
     bool first = true;
     for (const BoosterConfig& config : preset->BoosterConfigs()) {
@@ -116,6 +117,7 @@ void GameStarter::UpdateBoosters() {
     }
     if (!preset->BoosterConfigs().empty()) BoostersController::Instance().SetBoostersConfig(preset->BoosterConfigs());
   }
+  BoostersRebuilt.Invoke(static_cast<int>(boosters.size()));
   GameContinue_OnLastChance();
 }
 

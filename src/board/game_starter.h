@@ -44,6 +44,9 @@ class GameStarter : public eng::Component {
   eng::Ref<BaseGameController> currentGame;
   std::vector<eng::Ref<BoosterButton>> boosters;
 
+  // The booster buttons were rebuilt; the count lets the scene fit a longer row on screen.
+  Event<int> BoostersRebuilt;
+
   const GamePreset* CurrentPreset() const;
 
   // Rebuilds the booster buttons from the current preset with the current stocks, then gives

@@ -6,6 +6,7 @@
 #include "board/progression_game_controller.h"
 #include "board/set_theme_color.h"
 #include "board/sound_collection.h"
+#include "board/trigger_animator.h"
 #include "core/data.h"
 #include "core/services_rewards.h"
 #include "engine/audio.h"
@@ -182,4 +183,16 @@ void BuildBoardSounds(BaseGameController* board, eng::Transform* root) {
     sounds->collection.push_back({c.id, sfx});
   }
   board->soundCollection = sounds;
+}
+
+void BuildFieldAnimator(BaseGameController* board, eng::GameObject* root) {
+  auto* animator = root->AddComponent<TriggerAnimator>();
+  const std::pair<const char*, float> states[] = {{"Big", 1.f}, {"Middle", 0.92f}, {"Small", 0.5f}};
+  for (const auto& [trigger, scale] : states)
+    animator->clips[trigger] = [scale = scale](eng::GameObject* go) {
+      eng::Sequence s = eng::Sequence::Create(go->transform());
+      s.Append(eng::DOScale(go->transform(), scale, 0.25f).SetEase(eng::Ease::OutCubic));
+      return s;
+    };
+  board->fieldAnimator = animator;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The goal panels every board with play types shows, and the board's four sounds. A mode's
+// The goal panels every board with play types shows, the board's four sounds and its states. A mode's
 // prefab calls these so that its Classic bar, daily, journey and tutorial goals look and work
 // like every other board's.
 #include "engine/math.h"
@@ -16,3 +16,7 @@ void BuildGoalPanels(ProgressionGameController* board, eng::Transform* root, eng
 
 // The board's sound collection: Click, Landing, Merging and Destroying.
 void BuildBoardSounds(BaseGameController* board, eng::Transform* root);
+
+// The launchers' board states on the board's root: "Big" playing, "Middle" shown but locked,
+// "Small" minimised. Fills the board's field animator.
+void BuildFieldAnimator(BaseGameController* board, eng::GameObject* root);

@@ -2,90 +2,39 @@
 
 #include "board/merged_brick.h"
 #include "board/move_helper.h"
-#include "board/piece_pointer.h"
 
-void NextBrickController::Start() { Cache(); }
-
-void NextBrickController::Cache() {
-  if (cached_) return;
-  cached_ = true;
-  rect_ = rectTransform();
-  offset = {0.f, verticalOffset};
-  if (eng::RectTransform* r = rect_.get()) cachedPosition = r->anchoredPosition;
+void NextBrickController::TakeHome() {
+  DraggablePiece::TakeHome();
   cachedRotation = transform()->localRotation();
-  cachedScale = transform()->localScale();
   bricksCachedRotation = 0.f;
-  targetPosition = cachedPosition;
-}
-
-bool NextBrickController::HasBricks() const { return PiecePointer::AnyBrick(bricks); }
-
-void NextBrickController::Update() {
-  Cache();
-  if (HasBricks() && !isBlocked)
-    if (eng::RectTransform* r = rect_.get()) r->anchoredPosition = targetPosition + currentOffset;
-}
-
-eng::Vector2 NextBrickController::ScreenPointToAnchoredPosition(const eng::PointerEventData& e) const {
-  return PiecePointer::AnchoredFingerPoint(rect_.get(), e.position, e.pressEventCamera(), bricks);
 }
 
 void NextBrickController::StopRoutines() {
-  MoveHelper::Stop(transform());
+  DraggablePiece::StopRoutines();
   if (isAnimating) {
     transform()->SetLocalRotation(cachedRotation);
     isAnimating = false;
   }
 }
 
-void NextBrickController::OnPointerDown(eng::PointerEventData&) {
-  Cache();
-  if (isBlocked) return;
-  isRotating = true;
-}
+// a press is a tap until the finger moves
+void NextBrickController::OnPressed() { isRotating = true; }
 
-void NextBrickController::OnBeginDrag(eng::PointerEventData& e) {
-  Cache();
-  if (isBlocked) return;
-  isRotating = false;
-  targetPosition = ScreenPointToAnchoredPosition(e);
-  eng::Ref<NextBrickController> self(this);
-  MoveHelper::DoLerp(transform(), cachedPosition - targetPosition, offset, [self](eng::Vector2 v) {
-    if (NextBrickController* h = self.get()) h->currentOffset = v;
-  });
-  MoveHelper::DoLocalScale(transform(), eng::Vector3::one());
-}
+void NextBrickController::OnDragStarted() { isRotating = false; }
 
-void NextBrickController::OnDrag(eng::PointerEventData& e) {
-  Cache();
-  if (!HasBricks() || isBlocked) return;
-  targetPosition = ScreenPointToAnchoredPosition(e);
-}
-
-void NextBrickController::OnPointerUp(eng::PointerEventData&) {
-  Cache();
-  if (isBlocked) return;
+bool NextBrickController::OnReleased() {
   if (HasBricks() && isRotating) {
-    if (isAnimating) return;
+    if (isAnimating) return true;
     DoRotate();
     PointerClick.Invoke(this);
-    return;
+    return true;
   }
-  if (HasBricks()) PointerUp.Invoke(this);
-  // the mode may have taken the piece or destroyed the holder
-  if (!rect_) return;
-  StopRoutines();
-  currentOffset = (targetPosition + currentOffset) - cachedPosition;
-  targetPosition = cachedPosition;
-  eng::Ref<NextBrickController> self(this);
-  MoveHelper::DoLerp(transform(), currentOffset, eng::Vector2::zero(), [self](eng::Vector2 v) {
-    if (NextBrickController* h = self.get()) h->currentOffset = v;
-  });
-  MoveHelper::DoLocalScale(transform(), cachedScale);
   isRotating = false;
+  if (HasBricks()) PointerUp.Invoke(this);
+  return false;
 }
 
-void NextBrickController::OnPointerClick(eng::PointerEventData&) {
+void NextBrickController::OnClicked() {
   if (HasBricks()) PointerClick.Invoke(this);
 }
 
@@ -112,15 +61,9 @@ void NextBrickController::DoRotate() {
 }
 
 void NextBrickController::ResetPosition() {
-  Cache();
-  StopRoutines();
+  DraggablePiece::ResetPosition();
   cachedRotation = 0.f;
   isRotating = false;
-  // a glide cut short would otherwise put the piece back off its home on the next frame
-  targetPosition = cachedPosition;
-  currentOffset = eng::Vector2::zero();
-  if (eng::RectTransform* r = rect_.get()) r->anchoredPosition = cachedPosition;
-  transform()->SetLocalScale(cachedScale);
   transform()->SetLocalRotation(0.f);
 }
 

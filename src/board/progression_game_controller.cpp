@@ -14,6 +14,7 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "board/high_score_records.h"
+#include "platform/localization.h"
 
 namespace {
 using Panel = BoardScreens::Panel;
@@ -38,6 +39,45 @@ void ProgressionGameController::SetInitialStateGameMode() {
 }
 
 void ProgressionGameController::Set_Temp_GetStars_Multiple() { tempGetStars_Multiple.fill(0); }
+
+eng::DateTime ProgressionGameController::DailyChallengeDate() {
+  GameManager* app = App();
+  return app ? app->date_DailyChallenge : eng::DateTime::Today();
+}
+
+void ProgressionGameController::ShowDailyChallengeCaption(const eng::DateTime& date) {
+  using platform::Localization;
+  const std::string month = Localization::GetText("Daily_Month_" + date.ToString("MMMM") + "_ID");
+  BoardScreens::Current().SetCaptionText(
+      Caption::textCurrentLevel_Daily, Localization::GetText("Panel_DAILY_CHALLENGE_ID") + "\n" + month + " " +
+                                           std::to_string(date.Day()) + ", " + CalendarDate::Pad(date.Year(), 4));
+}
+
+void ProgressionGameController::SetUpDailyLatch(const std::string& title, int iconIndex, int goal) {
+  for (const eng::Ref<eng::GameObject>& icon : Goal_Latch_Image) SetActive(icon, false);
+  SetText(txtGoal_Latch_Title, title);
+  if (eng::GameObject* icon = At(Goal_Latch_Image, static_cast<std::size_t>(iconIndex))) icon->SetActive(true);
+  goal_Latch = goal;
+  count_Latch = 0;
+  if (GameManager* app = App()) {
+    app->goal_DailyChallenge = goal_Latch;
+    app->SetGameStatus(GameManager::GameState::Play_SpawnBlocks);
+  }
+}
+
+int ProgressionGameController::JourneyLevelInMap(const std::string& tag) {
+  GameManager* app = App();
+  int level = app ? app->level_Journery : 1;
+  const int levelMax = app ? app->levelForYou_LevelMapMax : 0;
+  level = std::max(level, 1);
+  if (levelMax >= 1) level = std::min(level, levelMax);
+  if (app && app->level_Journery != level) {
+    eng::Debug::LogWarning("[" + tag + "] Journey level " + std::to_string(app->level_Journery) + " played as level " +
+                           std::to_string(level));
+    app->level_Journery = level;
+  }
+  return level;
+}
 
 void ProgressionGameController::SetStateGameMode() {
   BoardScreens& screens = BoardScreens::Current();

@@ -16,6 +16,7 @@
 #include "board/classic_stages.h"
 #include "core/calendar_date.h"
 #include "core/play_type.h"
+#include "engine/date_time.h"
 #include "engine/image.h"
 #include "engine/task.h"
 #include "engine/text.h"
@@ -203,6 +204,17 @@ class ProgressionGameController : public BaseGameController {
   void OpenContinueOffer();
   // Shows the HUD's star-number badge for numberForStars.
   void ShowStarNumberBadge();
+  // ---- the play types' set-ups ----
+  // The day the daily challenge plays: the one the player chose, else today.
+  static eng::DateTime DailyChallengeDate();
+  // The HUD's daily caption: the panel's title and the date under it.
+  static void ShowDailyChallengeCaption(const eng::DateTime& date);
+  // The daily latch goal: only the icon at iconIndex lit under the title, nothing counted
+  // yet, and the app told the goal (the board is laying out its bricks).
+  void SetUpDailyLatch(const std::string& title, int iconIndex, int goal);
+  // The journey level chosen on the level map, kept within the map; a level outside it is
+  // logged under the board's tag and written back, so its goal and caption name a real level.
+  static int JourneyLevelInMap(const std::string& tag);
   // The running record's score, 0 without one.
   int Score() const;
 

@@ -8,6 +8,7 @@
 
 #include "core/data.h"
 #include "core/game_data.h"
+#include "core/last_chance_claim.h"
 #include "core/pending_claim.h"
 #include "core/user_progress.h"
 #include "core/utility.h"
@@ -72,6 +73,7 @@ eng::Task GameManager::StartupSequence() {
   co_await eng::Delay(0.2f);
   Guarded("SetSystem", [&] { SetSystem(); });
   Guarded("pending claim", [] { PendingClaim::SettleLeftOver(); });
+  Guarded("last chance", [] { LastChanceClaim::SettleLeftOver(); });
   Guarded("ads", [] { platform::RewardedAds::Initialize(); });
   Guarded("analytics readiness", [&] {
     firebaseInitialized = false;

@@ -142,6 +142,11 @@ int UserProgress::GetItemPurchaseProgress(const std::string& item) const {
   return 0;
 }
 
+bool UserProgress::HasItemPurchaseProgress(const std::string& item) const {
+  return std::any_of(rec_.purchaseInProgress.begin(), rec_.purchaseInProgress.end(),
+                     [&](const PurchaseProgress& p) { return p.item == item; });
+}
+
 void UserProgress::SetItemPurchaseProgress(const std::string& item, int value) {
   auto& list = rec_.purchaseInProgress;
   list.erase(std::remove_if(list.begin(), list.end(), [&](const PurchaseProgress& p) { return p.item == item; }),

@@ -165,6 +165,8 @@ class UserProgress {
 
   // Part payments per item id.
   int GetItemPurchaseProgress(const std::string& item) const;
+  // Whether the item has a payment record at all (0 paid included).
+  bool HasItemPurchaseProgress(const std::string& item) const;
   void SetItemPurchaseProgress(const std::string& item, int value);
 
   // Saved boards. T is GameState or a subclass; a state is read from the store once per run.

@@ -97,14 +97,29 @@ BoostersPanel* AddBoostersPanel(eng::Transform* root) {
   return panel;
 }
 
-GameOverAds* AddGameOverPanel(eng::Transform* root) {
-  eng::GameObject* go = UB::CreateObject("GameOver", root, UB::FromTopLeft(540, 900, 760, 420));
+GameOverAds* AddGameOverPanel(eng::Transform* root, const Price& lastChancePrice) {
+  eng::GameObject* go = UB::CreateObject("GameOver", root, UB::FromTopLeft(540, 900, 760, 560));
   UiStyle::AddPanel("Card", go->transform(), UB::Stretch());
   UiStyle::AddLocalizedLabel("Title", go->transform(), UB::Anchored({0.5f, 1}, {0, -90}, {700, 100}), "Boards_GameOver_ID",
                              64);
   auto* over = go->AddComponent<GameOverAds>();
+  over->price = lastChancePrice;
+  // the last chance for its coins, above the restart
+  eng::GameObject* offer = UB::CreateObject("LastChance", go->transform(), UB::Anchored({0.5f, 0}, {0, 270}, {700, 150}));
+  eng::Button* buy = UiStyle::AddPillButton("Btn_Boards_LastChance", offer->transform(),
+                                            UB::Anchored({0.5f, 0.5f}, {-70, 0}, {440, 130}), kAccent, "Boards_LastChance_ID",
+                                            true);
+  UB::AddImage("Coin", offer->transform(), UB::Anchored({0.5f, 0.5f}, {200, 0}, {64, 64}), eng::Sprite::Get("coin"))
+      ->raycastTarget = false;
+  over->priceText = UiStyle::AddLabel("Price", offer->transform(), UB::Anchored({0.5f, 0.5f}, {290, 0}, {110, 70}), "", 48,
+                                      UiStyle::Ink(), eng::TextAnchor::MiddleLeft);
+  over->notEnough = UiStyle::AddLocalizedLabel("NotEnough", offer->transform(), UB::Anchored({0.5f, 0.5f}, {-70, 0}, {440, 130}),
+                                               "Boards_NotEnough_ID", 40, UiStyle::InkSoft())
+                        ->gameObject();
+  over->lastChance = offer;
+  over->lastChanceButton = buy;
   eng::Button* restart = UiStyle::AddPillButton("Btn_Boards_Restart", go->transform(),
-                                                UB::Anchored({0.5f, 0}, {0, 110}, {440, 130}), kWarm, "Boards_Restart_ID",
+                                                UB::Anchored({0.5f, 0}, {0, 100}, {440, 130}), kWarm, "Boards_Restart_ID",
                                                 true);
   over->restart = restart->gameObject();
   go->SetActive(false);
@@ -217,7 +232,8 @@ void BuildBoardsScene() {
   row->childControlWidth = row->childControlHeight = false;
   row->childForceExpandWidth = row->childForceExpandHeight = false;
 
-  GameOverAds* over = AddGameOverPanel(root);
+  const BoardList boards = BoardList::Load();
+  GameOverAds* over = AddGameOverPanel(root, boards.lastChancePrice);
 
   eng::GameObject* chooseGo =
       UiStyle::AddPillButton("Btn_Boards_Choose", root, UB::FromTopLeft(540, 1800, 560, 130), kAccent, "Boards_Play_ID", true)
@@ -238,7 +254,7 @@ void BuildBoardsScene() {
 
   eng::GameObject* selectorGo = eng::GameObject::Create("GameSelector");
   auto* selector = selectorGo->AddComponent<GameSelector>();
-  selector->gamePresetsList = std::make_shared<const GamePresetsList>(BoardList::Load().Pages());
+  selector->gamePresetsList = std::make_shared<const GamePresetsList>(boards.Pages());
   selector->boardParent = area->rectTransform();
   selector->fieldBlocker = fieldBlocker->gameObject();
   selector->navigation = navigation;

@@ -110,6 +110,17 @@ void AddPopupLayer() {
 
 }  // namespace
 
+PlayScene::BoosterRow PlayScene::BoosterRowFor(int count) {
+  if (count <= 3)
+    return {-kBoosterSpacing, kBoosterSpacing / 2, kBoosterSpacing + kBoosterSize, kBoosterSpacing - kBoosterSize, 1.f};
+  // a longer row closes up, with a little smaller buttons, to stay on the booster tray
+  const float span = static_cast<float>(count - 1);
+  const float step = (kBoostersRowWidth - kBoosterSize * kLongRowScale) / span;
+  const float first = -step * span / 2;
+  return {first, first + step + step * (span - 1) / 2, step * (span - 1) / kLongRowScale + kBoosterSize,
+          step / kLongRowScale - kBoosterSize, kLongRowScale};
+}
+
 void BuildPlayScene() {
   using namespace PlayScene;
   eng::GameObject* camera = eng::GameObject::Create("Main Camera");
@@ -128,12 +139,13 @@ void BuildPlayScene() {
   fieldBlocker->gameObject()->SetActive(false);
 
   // The first booster has a slot of its own at the left; the others line up after it.
-  const float rowLeft = 540.f - kBoosterSpacing;
-  eng::GameObject* first = UB::CreateObject("BoostersParent_1", root, UB::FromTopLeft(rowLeft, kBoostersRowY, 200, 200));
+  const BoosterRow standard = BoosterRowFor(3);
+  eng::GameObject* first = UB::CreateObject("BoostersParent_1", root,
+                                            UB::FromTopLeft(540.f + standard.firstX, kBoostersRowY, kBoosterSize, kBoosterSize));
   eng::GameObject* rest = UB::CreateObject("BoostersParent", root,
-                                           UB::FromTopLeft(540.f + kBoosterSpacing / 2, kBoostersRowY, kBoosterSpacing + 200.f, 200));
+                                           UB::FromTopLeft(540.f + standard.restX, kBoostersRowY, standard.restWidth, kBoosterSize));
   auto* row = rest->AddComponent<eng::HorizontalLayoutGroup>();
-  row->spacing = kBoosterSpacing - 200.f;
+  row->spacing = standard.spacing;
   row->childAlignment = eng::TextAnchor::MiddleLeft;
   row->childControlWidth = row->childControlHeight = false;
   row->childForceExpandWidth = row->childForceExpandHeight = false;
@@ -166,6 +178,24 @@ void BuildPlayScene() {
   starter->fieldBlocker = fieldBlocker->gameObject();
   starter->highlightSortingOrder = kHighlightSortingOrder;
   starter->boardParent = boardArea;
+  // A board with four boosters (the figure boards) closes the row up to keep it on its tray.
+  // The HUD moves the two parents into the tray where they stand, so they are placed by their
+  // world position: x from the screen's middle, y where they stand.
+  eng::Ref<eng::RectTransform> firstSlot(first->rectTransform()), restRow(rest->rectTransform());
+  eng::Ref<eng::HorizontalLayoutGroup> rowLayout(row);
+  eng::Ref<eng::RectTransform> screen(canvas->rectTransform());
+  starter->BoostersRebuilt.Subscribe([firstSlot, restRow, rowLayout, screen](int count) {
+    if (!firstSlot || !restRow || !rowLayout || !screen) return;
+    const BoosterRow at = BoosterRowFor(count);
+    const float middle = screen->position().x;
+    for (auto [slot, x] : {std::pair{firstSlot.get(), at.firstX}, std::pair{restRow.get(), at.restX}}) {
+      const eng::Vector3 p = slot->position();
+      slot->SetPosition({middle + x, p.y, p.z});
+      slot->SetLocalScale({at.scale, at.scale, 1});
+    }
+    restRow->sizeDelta.x = at.restWidth;
+    rowLayout->spacing = at.spacing;
+  });
 
   // The HUD over the board, holding the launcher, whose board plays on after a last chance.
   CtrUI* ui = BuildPlayHud(root);

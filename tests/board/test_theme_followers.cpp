@@ -93,7 +93,6 @@ class ThemeFollowers : public ThemesTest {
   eng::Image* NewImage(const std::string& name) {
     return eng::UIBuilder::AddImage(name, canvas->transform(), eng::UIBuilder::Anchored({0.5f, 0.5f}, {}, {100, 100}));
   }
-  eng::GameObject* canvas = nullptr;
 };
 
 TEST_F(ThemeFollowers, AGraphicTakesItsThemeColourAtStartAndOnEveryChange) {
@@ -107,7 +106,7 @@ TEST_F(ThemeFollowers, AGraphicTakesItsThemeColourAtStartAndOnEveryChange) {
   follower->index = 2;
   follower->setAlpha = false;
   brick->color.a = 0.25f;
-  engine.StepFrames(1);
+  Frame();
 
   EXPECT_EQ(bg->color, eng::Color(0.01f, 0.14f, 0.21f, 1));
   EXPECT_EQ(brick->color, Themes().currentTheme->spriteColors[2].WithAlpha(0.25f));
@@ -125,10 +124,10 @@ TEST_F(ThemeFollowers, AGraphicTakesItsThemeColourAtStartAndOnEveryChange) {
 TEST_F(ThemeFollowers, ADestroyedFollowerStopsListening) {
   eng::Image* image = NewImage("Text");
   image->gameObject()->AddComponent<SetThemeColor>();
-  engine.StepFrames(1);
+  Frame();
   const size_t listening = Themes().ThemeChanged.Count();
   eng::Object::Destroy(image->gameObject());
-  engine.StepFrames(1);
+  Frame();
   EXPECT_EQ(Themes().ThemeChanged.Count(), listening - 1);
   Themes().SetCurrentTheme(Sample());  // nothing left to paint, nothing breaks
 }
@@ -140,7 +139,7 @@ TEST_F(ThemeFollowers, TheCameraAndTheBackgroundPictureWearTheBackgroundColour) 
   cam->AddComponent<SetCameraColor>();
   eng::Image* picture = NewImage("Picture");
   auto* background = picture->gameObject()->AddComponent<SetThemeBackground>();
-  engine.StepFrames(1);
+  Frame();
   EXPECT_EQ(background->image.get(), picture);
   EXPECT_EQ(camera->backgroundColor, Themes().currentTheme->backgroundColor);
   EXPECT_EQ(picture->color, Themes().currentTheme->backgroundColor);
@@ -171,7 +170,7 @@ TEST_F(ThemeFollowers, AFollowerOfTheDarkColoursKeepsItsOwnColourInLight) {
   card->color = eng::Color(1, 1, 1, 0.94f);
   SetThemeColor::FollowDark(card, SetThemeColor::ColorType::Field);
   GameData::SetDarkModeOff(false);
-  engine.StepFrames(1);
+  Frame();
   EXPECT_EQ(card->color, eng::Color(0.83f, 0.83f, 0.83f, 0.1f));
   GameData::SetDarkModeOff(true);
   Themes().SetCurrentTheme(Sample());
@@ -197,7 +196,7 @@ class ThemePreviews : public ThemeFollowers {
     mark = eng::GameObject::CreateUI("Check", canvas->transform());
     p->checkMarks.push_back(mark);
     p->SetTheme(std::move(theme));
-    engine.StepFrames(1);
+    Frame();
     return p;
   }
   std::shared_ptr<ThemePreset> Priced(const std::string& name, PriceType type, int value) {

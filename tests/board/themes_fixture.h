@@ -1,26 +1,26 @@
 #pragma once
-// A headless engine, a fresh preference store and progress record, the theme controller started
-// over on them, and a temporary data folder a test may point the resources at.
+// The shared game fixture (fresh data folder and store, every global reset, an engine) with the
+// resources at the game's own data and the theme controller started over on them; a test may
+// point the resources at a data folder of its own.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "core/game_state.h"
 #include "board/theme_controller.h"
+#include "core/game_state.h"
 #include "core/user_progress.h"
-#include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/prefs.h"
 #include "engine/resources.h"
-#include "support/temp_dir.h"
+#include "support/game_fixture.h"
 
-class ThemesTest : public ::testing::Test {
+class ThemesTest : public GameFixture {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(eng::PlayerPrefs::Open((dir / "prefs.db").string()));
-    UserProgress::ResetCurrent();
+    GameFixture::SetUp();
+    if (HasFatalFailure()) return;
     eng::Resources::SetRoot("");
     ThemeController::Instance().Reinitialise();
   }
@@ -31,7 +31,7 @@ class ThemesTest : public ::testing::Test {
     eng::Resources::SetRoot("");
     UserProgress::ResetCurrent();
     ThemeController::Instance().Reinitialise();
-    eng::PlayerPrefs::Close();
+    GameFixture::TearDown();
   }
 
   static ThemeController& Themes() { return ThemeController::Instance(); }
@@ -54,10 +54,8 @@ class ThemesTest : public ::testing::Test {
   }
 
   // Points the resources at a data folder of this test's own.
-  void UseOwnData() { eng::Resources::SetRoot(dir / "data"); }
+  void UseOwnData() { eng::Resources::SetRoot(dir.Path() / "data"); }
   void WriteData(const std::string& rel, const std::string& text) { dir.Write("data/" + rel, text); }
 
   std::vector<EventToken> changed_, purchased_;
-  TempDir dir{"mb-themes"};
-  eng::Engine engine;
 };

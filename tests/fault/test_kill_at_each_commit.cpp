@@ -27,7 +27,10 @@
 #include "core/data.h"
 #include "app/game_scenes.h"
 #include "core/game_manager.h"
+#include "core/last_chance_claim.h"
 #include "core/pending_claim.h"
+#include "board/game_selector.h"
+#include "board/game_state_2048_bricks.h"
 #include "core/pref_keys.h"
 #include "core/play_manager.h"
 #include "core/user_progress.h"
@@ -49,6 +52,7 @@
 #include "home/lists/level_map_grid.h"
 #include "home/profile/avatar_carousel.h"
 #include "engine/event_system.h"
+#include "board/game_starter.h"
 #include "modes/get11/game_controller_get11.h"
 #include "modes/block1010/game_controller_1010.h"
 #include "modes/merge/game_controller_merged.h"
@@ -103,12 +107,15 @@ class Player {
     eng::GameObject* go = eng::GameObject::Find(name);
     return go && go->activeInHierarchy();
   }
+  static eng::Vector2 Centre(eng::GameObject* go) {
+    eng::Vector2 corners[4];
+    go->rectTransform()->GetWorldCorners(corners);
+    return eng::Input::ScreenToCanvas((corners[0] + corners[2]) * 0.5f);
+  }
   bool Tap(const std::string& name) {
     eng::GameObject* go = eng::GameObject::Find(name);
     if (!go) return false;
-    eng::Vector2 corners[4];
-    go->rectTransform()->GetWorldCorners(corners);
-    TapAt(eng::Input::ScreenToCanvas((corners[0] + corners[2]) * 0.5f));
+    TapAt(Centre(go));
     return true;
   }
   void TapAt(eng::Vector2 canvasPoint) {
@@ -328,6 +335,8 @@ struct Saved {
   std::optional<GameState> block1010;  // the 1010 Classic board
   std::optional<GameState> get11;  // the tap-to-merge board's Classic game
   std::optional<GameStateRings> rings;  // the rings board's Classic game
+  std::optional<GameState> bricks;  // the falling-bricks board of the carousel
+  std::optional<LastChanceClaim::Claim> lastChance;
   std::optional<PendingClaim::Claim> claim;
   std::map<std::string, int> ints;  // the few keys a flow asks for
 
@@ -395,6 +404,12 @@ Saved ReadStore(const fs::path& file, const std::vector<std::string>& intKeys) {
     if (eng::Json::FromString(P::GetString("Block1010_Classic"), g)) s.block1010 = g;
     else s.log += "the 1010 board does not read\n";
   }
+  if (P::HasKey("Bricks2048")) {
+    GameState g;
+    if (eng::Json::FromString(P::GetString("Bricks2048"), g)) s.bricks = g;
+    else s.log += "the falling-bricks board does not read\n";
+  }
+  s.lastChance = LastChanceClaim::Current();
   s.claim = PendingClaim::Current();
   for (const std::string& k : intKeys) s.ints[k] = P::GetInt(k, 0);
   P::Close();
@@ -605,6 +620,56 @@ void Seed1010Board(const std::vector<std::array<int, 3>>& cells) {
 
 std::string Expect(bool ok, const std::string& what) { return ok ? "" : what; }
 
+// A returning player on Classic stage 1 with `exp` of its experience and 1000 coins, on `gameId`.
+UserProgress::Record StageOneRecord(int exp, const char* gameId) {
+  UserProgress::Record r;
+  r.coins = 1000;
+  r.stage_level = 1;
+  r.stage_exp = exp;
+  r.stars_thisstage = exp;
+  r.currentGameId = gameId;
+  return r;
+}
+
+// Waits for the level-complete popup's claim button and taps it.
+bool TapClaimCoins(Player& p, float wait) {
+  if (!p.Until([] { return Player::Shown("buttonClaimCoins"); }, wait)) return Player::Failed("no claim button");
+  p.Seconds(1.f);
+  p.Tap("buttonClaimCoins");
+  return true;
+}
+
+// An open claim holds the whole amount while the coins are still as they were.
+std::string OpenClaimHolds(const Saved& base, const Saved& now, int amount) {
+  return Expect(now.claim->coins == amount && now.progress.coins == base.progress.coins,
+                "an open claim of " + std::to_string(now.claim->coins) + " with coins " + std::to_string(now.progress.coins));
+}
+
+std::string CoinsAfterStart(const Saved& base, const Saved& started, int owed) {
+  return Expect(started.progress.coins == base.progress.coins + owed,
+                "after the start the coins are " + std::to_string(started.progress.coins));
+}
+
+// Classic stage 1 cleared and its coins claimed, on what a cut left: the stage and its clear
+// together, no claim before the clear, then the claim open or paid.
+int StageTwoCoins() { return PendingClaim::LevelCoins(PendingClaim::kClassic, 2); }
+std::string UncutStageClaimed(const Saved& base, const Saved& end) {
+  if (end.progress.stage_level != 2 || end.progress.coins != base.progress.coins + StageTwoCoins() || end.claim)
+    return "the uncut run did not clear and claim the stage";
+  return "";
+}
+std::string StageAndClaimTogether(const Saved& base, const Saved& now, bool starsMoveOn) {
+  const bool raised = now.progress.stage_level == 2;
+  if (raised != (now.ints.at("ClearStageLevel_1") == 1)) return "the stage and its clear are apart";
+  if (!raised) return Expect(!now.claim && now.progress.coins == base.progress.coins, "a claim before its stage was cleared");
+  if (starsMoveOn && now.progress.stars_thisstage != 0 && !now.claim) return "the old stage's stars count on the new one";
+  if (now.claim) return OpenClaimHolds(base, now, StageTwoCoins());
+  return Expect(now.progress.coins == base.progress.coins + StageTwoCoins(), "the stage cleared and its claim lost");
+}
+std::string StageCoinsAfterStart(const Saved& base, const Saved&, const Saved& now, const Saved& started) {
+  return CoinsAfterStart(base, started, now.progress.stage_level == 2 ? StageTwoCoins() : 0);
+}
+
 const Flow kFlows[] = {
     {"first run",
      nullptr,
@@ -742,13 +807,14 @@ const Flow kFlows[] = {
      },
      nullptr},
 
-    {"a 1010 Classic stage cleared and claimed",
+    // The figure-removing booster on a 1010 slot: the third booster's stock, the new figure and
+    // the undo snapshot before it land in one commit.
+    {"a 1010 figure removed by its booster",
      [] {
        UserProgress::Record r;
-       r.coins = 1000;
+       r.coins = 500;
+       r.booster_3 = 2;
        r.stage_level = 1;
-       r.stage_exp = 19;
-       r.stars_thisstage = 19;
        r.currentGameId = "Block1010_Classic";
        SeedReturningPlayer(r);
        Seed1010Board({{0, 0, 1}, {6, 6, 3}});
@@ -756,42 +822,103 @@ const Flow kFlows[] = {
      nullptr,
      [](Player& p, const auto&) {
        if (!p.Play1010()) return false;
+       auto* starter = eng::Object::FindObjectOfType<GameStarter>();
+       BoosterButton* remover = nullptr;
+       for (const eng::Ref<BoosterButton>& b : starter ? starter->boosters : std::vector<eng::Ref<BoosterButton>>{})
+         if (b && b->Preset()->Type == BoosterType::RemoveFigure) remover = b.get();
+       if (!remover) return Player::Failed("no figure-removing booster in the row");
+       p.TapAt(Player::Centre(remover->gameObject()));
+       p.Seconds(0.3f);
+       p.TapAt(Player::Centre(Player::Board1010()->figureControllers[1]->gameObject()));
+       p.Seconds(1.5f);
+       return p.Until([] { return Player::Ready1010(); }, 10.f) || Player::Failed("the booster did not settle");
+     },
+     {},
+     [](const Saved& base, const Saved& end, const Saved& now, const std::string&) {
+       if (!end.block1010 || end.progress.booster_3 != 1 || end.block1010->fieldSaves.size() != 1)
+         return std::string("the uncut run removed no figure");
+       if (!now.block1010) return std::string("the board is gone");
+       const bool before = now.progress.booster_3 == base.progress.booster_3 && now.block1010->fieldSaves.empty();
+       const bool after = now.progress.booster_3 == 1 && now.block1010->fieldSaves.size() == 1;
+       return Expect(before || after, "booster_3 " + std::to_string(now.progress.booster_3) + " with " +
+                                          std::to_string(now.block1010->fieldSaves.size()) +
+                                          " undo steps: the stock and the removed figure are apart");
+     },
+     nullptr},
+
+    // The carousel's last chance on the lost falling-bricks board: its price is taken with a note
+    // of it; the note goes once the board is saved cleared, and a game stopped in between gets
+    // the coins back at its next start.
+    {"a falling-bricks last chance bought in the carousel",
+     [] {
+       UserProgress::Record r;
+       r.coins = 300;
+       r.stage_level = 1;
+       r.currentGameId = "Bricks2048";
+       SeedReturningPlayer(r);
+       // the falling 4 lands on the 2 at the top of the middle column and ends the game
+       GameState2048Bricks g;
+       g.field.assign(35, 0);
+       const int middle[] = {32, 8, 4, 16, 8, 2};
+       for (int y = 0; y < 6; ++y) g.field[2 * 7 + y] = middle[y];
+       const int bottom[] = {2, 4, 32, 8, 16};
+       for (int x = 0; x < 5; ++x) g.field[x * 7] = bottom[x];
+       g.currentBrick = 4;
+       g.nextBrick = 8;
+       P::SetString("Bricks2048", eng::Json::ToString(g));
+     },
+     nullptr,
+     [](Player& p, const auto&) {
+       if (!AtHome(p) || !p.Tap("Btn_Boards")) return Player::Failed("no Boards button at home");
+       if (!p.Until([] { return Player::Scene() == Data::scene_boards && Player::Shown("Btn_Boards_LastChance"); }, 20.f))
+         return Player::Failed("no last chance on the lost board, scene " + Player::Scene());
+       p.Seconds(0.5f);
+       p.Tap("Btn_Boards_LastChance");
+       p.Seconds(3.f);
+       return !Player::Shown("GameOver") || Player::Failed("the last chance did not play on");
+     },
+     {},
+     [](const Saved& base, const Saved& end, const Saved& now, const std::string&) {
+       const int price = 100;
+       if (!end.bricks || end.bricks->isGameOver || end.lastChance || end.progress.coins != base.progress.coins - price)
+         return std::string("the uncut run bought no last chance");
+       if (!now.bricks) return std::string("the board is gone");
+       const int coins = now.progress.coins;
+       if (coins == base.progress.coins) return Expect(!now.lastChance, "a note of a last chance that was not paid");
+       if (coins != base.progress.coins - price) return "coins " + std::to_string(coins) + " are neither before nor after";
+       // paid: the note stands until the board is saved cleared
+       return Expect(now.lastChance || !now.bricks->isGameOver, "a paid last chance without its note on a lost board");
+     },
+     [](const Saved& base, const Saved&, const Saved& now, const Saved& started) {
+       // the start gives back the coins of a last chance its board never got, and keeps the rest
+       if (started.lastChance) return std::string("the note is still there after the start");
+       const bool refunded = now.lastChance && now.bricks && now.bricks->isGameOver;
+       const int expected = refunded ? base.progress.coins : now.progress.coins;
+       return Expect(started.progress.coins == expected, "coins " + std::to_string(started.progress.coins) +
+                                                             " after the start, " + std::to_string(expected) + " expected");
+     }},
+
+    {"a 1010 Classic stage cleared and claimed",
+     [] {
+       SeedReturningPlayer(StageOneRecord(19, "Block1010_Classic"));
+       Seed1010Board({{0, 0, 1}, {6, 6, 3}});
+     },
+     nullptr,
+     [](Player& p, const auto&) {
+       if (!p.Play1010()) return false;
        p.DragFigure(0, {1, 0});
-       if (!p.Until([] { return Player::Shown("buttonClaimCoins"); }, 15.f)) return Player::Failed("no claim button");
-       p.Seconds(1.f);
-       p.Tap("buttonClaimCoins");
+       if (!TapClaimCoins(p, 15.f)) return false;
        return p.Until([] { return Player::Scene() == Data::scene_home; }, 10.f);
      },
      {"ClearStageLevel_1"},
      [](const Saved& base, const Saved& end, const Saved& now, const std::string&) {
-       const int amount = PendingClaim::LevelCoins(PendingClaim::kClassic, 2);
-       if (end.progress.stage_level != 2 || end.progress.coins != base.progress.coins + amount || end.claim)
-         return std::string("the uncut run did not clear and claim the stage");
-       const bool raised = now.progress.stage_level == 2;
-       if (raised != (now.ints.at("ClearStageLevel_1") == 1)) return std::string("the stage and its clear are apart");
-       if (!raised)
-         return Expect(!now.claim && now.progress.coins == base.progress.coins, "a claim before its stage was cleared");
-       if (now.claim)
-         return Expect(now.claim->coins == amount && now.progress.coins == base.progress.coins,
-                       "an open claim of " + std::to_string(now.claim->coins) + " with coins " +
-                           std::to_string(now.progress.coins));
-       return Expect(now.progress.coins == base.progress.coins + amount, "the stage cleared and its claim lost");
+       if (std::string e = UncutStageClaimed(base, end); !e.empty()) return e;
+       return StageAndClaimTogether(base, now, false);
      },
-     [](const Saved& base, const Saved&, const Saved& now, const Saved& started) {
-       const int amount = PendingClaim::LevelCoins(PendingClaim::kClassic, 2);
-       const int owed = now.progress.stage_level == 2 ? amount : 0;
-       return Expect(started.progress.coins == base.progress.coins + owed,
-                     "after the start the coins are " + std::to_string(started.progress.coins));
-     }},
+     StageCoinsAfterStart},
     {"a Classic stage cleared and claimed",
      [] {
-       UserProgress::Record r;
-       r.coins = 1000;
-       r.stage_level = 1;
-       r.stage_exp = 3;
-       r.stars_thisstage = 3;
-       r.currentGameId = "Merged_Classic";
-       SeedReturningPlayer(r);
+       SeedReturningPlayer(StageOneRecord(3, "Merged_Classic"));
        // a 6 beside two 6s makes the star the stage needs
        SeedClassicBoard({{1, 0, 6}, {2, 0, 6}, {4, 4, 1}}, {6});
      },
@@ -799,45 +926,21 @@ const Flow kFlows[] = {
      [](Player& p, const auto&) {
        if (!p.PlayClassic()) return false;
        p.DropOn({0, 0});
-       if (!p.Until([] { return Player::Shown("buttonClaimCoins"); }, 15.f)) return Player::Failed("no claim button");
-       p.Seconds(1.f);
-       p.Tap("buttonClaimCoins");
+       if (!TapClaimCoins(p, 15.f)) return false;
        return p.Until([] { return Player::Scene() == Data::scene_home; }, 10.f);
      },
      {"ClearStageLevel_1"},
      [](const Saved& base, const Saved& end, const Saved& now, const std::string&) {
-       const int amount = PendingClaim::LevelCoins(PendingClaim::kClassic, 2);
-       if (end.progress.stage_level != 2 || end.progress.coins != base.progress.coins + amount || end.claim)
-         return std::string("the uncut run did not clear and claim the stage");
-       const bool raised = now.progress.stage_level == 2;
-       if (raised != (now.ints.at("ClearStageLevel_1") == 1)) return std::string("the stage and its clear are apart");
-       if (!raised)
-         return Expect(!now.claim && now.progress.coins == base.progress.coins, "a claim before its stage was cleared");
-       if (now.progress.stars_thisstage != 0 && !now.claim) return std::string("the old stage's stars count on the new one");
-       if (now.claim)
-         return Expect(now.claim->coins == amount && now.progress.coins == base.progress.coins,
-                       "an open claim of " + std::to_string(now.claim->coins) + " with coins " +
-                           std::to_string(now.progress.coins));
-       return Expect(now.progress.coins == base.progress.coins + amount, "the stage cleared and its claim lost");
+       if (std::string e = UncutStageClaimed(base, end); !e.empty()) return e;
+       return StageAndClaimTogether(base, now, true);
      },
-     [](const Saved& base, const Saved&, const Saved& now, const Saved& started) {
-       const int amount = PendingClaim::LevelCoins(PendingClaim::kClassic, 2);
-       const int owed = now.progress.stage_level == 2 ? amount : 0;
-       return Expect(started.progress.coins == base.progress.coins + owed,
-                     "after the start the coins are " + std::to_string(started.progress.coins));
-     }},
+     StageCoinsAfterStart},
 
     // The tap-to-merge board: two 5s make a 6, the star brick the stage needs; it is paid, taken
     // off the board and the stage cleared and claimed.
     {"a tap-to-merge stage cleared and claimed",
      [] {
-       UserProgress::Record r;
-       r.coins = 1000;
-       r.stage_level = 1;
-       r.stage_exp = 18;
-       r.stars_thisstage = 18;
-       r.currentGameId = "Get11_Classic";
-       SeedReturningPlayer(r);
+       SeedReturningPlayer(StageOneRecord(18, "Get11_Classic"));
        P::SetString(PrefKeys::kChosenBoard, "Get11");
        GameState g;
        for (int x = 0; x < 5; ++x)
@@ -850,16 +953,12 @@ const Flow kFlows[] = {
      [](Player& p, const auto&) {
        if (!p.PlayGet11Classic()) return false;
        p.TapAt(p.Get11Cell({0, 0}));
-       if (!p.Until([] { return Player::Shown("buttonClaimCoins"); }, 15.f)) return Player::Failed("no claim button");
-       p.Seconds(1.f);
-       p.Tap("buttonClaimCoins");
+       if (!TapClaimCoins(p, 15.f)) return false;
        return p.Until([] { return Player::Scene() == Data::scene_home; }, 10.f);
      },
      {"ClearStageLevel_1"},
      [](const Saved& base, const Saved& end, const Saved& now, const std::string&) {
-       const int amount = PendingClaim::LevelCoins(PendingClaim::kClassic, 2);
-       if (end.progress.stage_level != 2 || end.progress.coins != base.progress.coins + amount || end.claim)
-         return std::string("the uncut run did not clear and claim the stage");
+       if (std::string e = UncutStageClaimed(base, end); !e.empty()) return e;
        if (!now.get11) return std::string("the board is gone");
        const std::vector<int>& f = now.get11->field;
        const bool starOnBoard = std::any_of(f.begin(), f.end(), [](int n) { return n >= 6; });
@@ -868,21 +967,9 @@ const Flow kFlows[] = {
        if (paid && starOnBoard) return std::string("the star brick is paid and still on the board");
        if (!paid && !starOnBoard && f != base.get11->field) return std::string("the star brick is gone and unpaid");
        if (paid && now.get11->score < 6 * 2 + 2000) return std::string("the stars are paid without their points");
-       if (raised != (now.ints.at("ClearStageLevel_1") == 1)) return std::string("the stage and its clear are apart");
-       if (!raised)
-         return Expect(!now.claim && now.progress.coins == base.progress.coins, "a claim before its stage was cleared");
-       if (now.claim)
-         return Expect(now.claim->coins == amount && now.progress.coins == base.progress.coins,
-                       "an open claim of " + std::to_string(now.claim->coins) + " with coins " +
-                           std::to_string(now.progress.coins));
-       return Expect(now.progress.coins == base.progress.coins + amount, "the stage cleared and its claim lost");
+       return StageAndClaimTogether(base, now, false);
      },
-     [](const Saved& base, const Saved&, const Saved& now, const Saved& started) {
-       const int amount = PendingClaim::LevelCoins(PendingClaim::kClassic, 2);
-       const int owed = now.progress.stage_level == 2 ? amount : 0;
-       return Expect(started.progress.coins == base.progress.coins + owed,
-                     "after the start the coins are " + std::to_string(started.progress.coins));
-     }},
+     StageCoinsAfterStart},
 
     // The tap-to-merge board ends (the merge leaves no two equal bricks touching) and is continued
     // with coins: the price and the continued board land together.
@@ -966,6 +1053,8 @@ const Flow kFlows[] = {
        r.booster_1 = r.booster_2 = r.booster_3 = 3;
        r.stage_level = 1;
        r.currentGameId = "Rings_Classic";
+       // a game begun with its own undo step
+       r.purchasedItems = {"Rings_ClassicBooster_Undo"};
        SeedReturningPlayer(r);
        P::SetString(PrefKeys::kChosenBoard, "Rings");
        SeedRingsBoard({{0, 2, {1, 2, -1}}}, {-1, -1, 0});
@@ -1152,17 +1241,12 @@ const Flow kFlows[] = {
                 ", stars " + std::to_string(end.ints.at("total_stars")) + (end.claim ? ", a claim open" : "");
        const bool booked = now.ints.at("total_stars") == 3;
        if (!booked) return Expect(!now.claim && now.progress.coins == base.progress.coins, "a bonus before its game");
-       if (now.claim)
-         return Expect(now.claim->coins == 3 && now.progress.coins == base.progress.coins,
-                       "an open claim of " + std::to_string(now.claim->coins) + " with coins " +
-                           std::to_string(now.progress.coins));
+       if (now.claim) return OpenClaimHolds(base, now, 3);
        return Expect(now.progress.coins == end.progress.coins, "the game booked and its bonus lost: coins " +
                                                                   std::to_string(now.progress.coins));
      },
      [](const Saved& base, const Saved&, const Saved& now, const Saved& started) {
-       const int owed = now.ints.at("total_stars") == 3 ? 3 : 0;
-       return Expect(started.progress.coins == base.progress.coins + owed,
-                     "after the start the coins are " + std::to_string(started.progress.coins));
+       return CoinsAfterStart(base, started, now.ints.at("total_stars") == 3 ? 3 : 0);
      }},
     // A Daily challenge won by its last star merge, its coins claimed: the day's win and its open
     // claim land together, the claim's coins and its close together.
@@ -1182,9 +1266,7 @@ const Flow kFlows[] = {
        b->count_Latch = b->goal_Latch - 1;
        const int n = b->NumberForStars();
        if (!p.MergeIntoStar(std::max(n, b->goalStars_Daily + n - 2) - 1)) return false;
-       if (!p.Until([] { return Player::Shown("buttonClaimCoins"); }, 20.f)) return Player::Failed("no claim button");
-       p.Seconds(1.f);
-       p.Tap("buttonClaimCoins");
+       if (!TapClaimCoins(p, 20.f)) return false;
        p.Seconds(3.f);
        return true;
      },
@@ -1195,17 +1277,13 @@ const Flow kFlows[] = {
          return "the uncut run did not win and claim the day: coins " + std::to_string(end.progress.coins);
        const bool won = now.ints.at("DailyChallenge_20260316") == 2;
        if (!won) return Expect(!now.claim && now.progress.coins == base.progress.coins, "a claim before the day was won");
-       if (now.claim)
-         return Expect(now.claim->coins == amount && now.progress.coins == base.progress.coins,
-                       "an open claim of " + std::to_string(now.claim->coins) + " with coins " +
-                           std::to_string(now.progress.coins));
+       if (now.claim) return OpenClaimHolds(base, now, amount);
        return Expect(now.progress.coins == end.progress.coins,
                      "the day won and its coins lost: coins " + std::to_string(now.progress.coins));
      },
      [](const Saved& base, const Saved&, const Saved& now, const Saved& started) {
        const int owed = now.ints.at("DailyChallenge_20260316") == 2 ? PendingClaim::LevelCoins(PendingClaim::kDailyChallenge, 0) : 0;
-       return Expect(started.progress.coins == base.progress.coins + owed,
-                     "after the start the coins are " + std::to_string(started.progress.coins));
+       return CoinsAfterStart(base, started, owed);
      }},
 
     // A Journey level won by the star merge that reaches its goal, its coins claimed: the level's
@@ -1224,9 +1302,7 @@ const Flow kFlows[] = {
        // one star short of the level's goal; a star merge pays at least three
        UserProgress::Current().SetStars_Journey(b->goal_Star - 1);
        if (!p.MergeIntoStar(b->NumberForStars() - 1)) return false;
-       if (!p.Until([] { return Player::Shown("buttonClaimCoins"); }, 20.f)) return Player::Failed("no claim button");
-       p.Seconds(1.f);
-       p.Tap("buttonClaimCoins");
+       if (!TapClaimCoins(p, 20.f)) return false;
        p.Seconds(3.f);
        return true;
      },
@@ -1239,17 +1315,13 @@ const Flow kFlows[] = {
        const bool won = now.ints.at("complete_JourneyLevel_1") == 1;
        if (won != (now.ints.at("progress_Chest_Journey") == 1)) return std::string("the level won and its chest progress are apart");
        if (!won) return Expect(!now.claim && now.progress.coins == base.progress.coins, "a claim before the level was won");
-       if (now.claim)
-         return Expect(now.claim->coins == amount && now.progress.coins == base.progress.coins,
-                       "an open claim of " + std::to_string(now.claim->coins) + " with coins " +
-                           std::to_string(now.progress.coins));
+       if (now.claim) return OpenClaimHolds(base, now, amount);
        return Expect(now.progress.coins == end.progress.coins,
                      "the level won and its coins lost: coins " + std::to_string(now.progress.coins));
      },
      [](const Saved& base, const Saved& end, const Saved& now, const Saved& started) {
        const int owed = now.ints.at("complete_JourneyLevel_1") == 1 ? end.progress.coins - base.progress.coins : 0;
-       return Expect(started.progress.coins == base.progress.coins + owed,
-                     "after the start the coins are " + std::to_string(started.progress.coins));
+       return CoinsAfterStart(base, started, owed);
      }},
 };
 

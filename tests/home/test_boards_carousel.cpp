@@ -10,6 +10,7 @@
 #include "core/data.h"
 #include "core/pref_keys.h"
 #include "engine/json_record.h"
+#include "engine/text.h"
 #include "home/boards_scene.h"
 #include "home_fixture.h"
 #include "modes/block1010/block1010_prefabs.h"
@@ -81,6 +82,12 @@ TEST_F(BoardsCarousel, TheHomeScreenOpensOnePagePerBoardAndTheBackButtonGoesHome
   for (int i = 0; i < s->gamePresetsList->Count(); ++i) {
     pages.push_back(PageBoard(s));
     EXPECT_NE(s->currentGame.get(), nullptr) << PageBoard(s);
+    // each page names its board in words, never by its text key
+    eng::GameObject* name = eng::GameObject::Find("BoardName");
+    ASSERT_NE(name, nullptr);
+    const std::string shown = name->GetComponent<eng::Text>()->text;
+    EXPECT_FALSE(shown.empty()) << PageBoard(s);
+    EXPECT_EQ(shown.find("_ID"), std::string::npos) << PageBoard(s) << ": " << shown;
     Tap("Btn_Boards_Next");
   }
   EXPECT_EQ(pages, (std::vector<std::string>{"Merged_Classic", "PathMerge_Square", "PathMerge_Hex", "Make10", "Get11_Classic",

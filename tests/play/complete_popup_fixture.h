@@ -121,7 +121,6 @@ class LevelCompletePopupTest : public PopupPlayTest {
 
   GameManager* gm = nullptr;
   PlayManager* pm = nullptr;
-  eng::GameObject* canvas = nullptr;
   CtrUI* ui = nullptr;
   CompletableBoard* board = nullptr;
   FlightLog flights;

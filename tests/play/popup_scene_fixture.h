@@ -43,7 +43,6 @@ class PopupSceneTest : public PopupPlayTest {
   Kvo::PopupManager* Manager() const { return Kvo::PopupManager::Current(); }
 
   GameManager* gm = nullptr;
-  eng::GameObject* canvas = nullptr;
   CtrUI* ui = nullptr;
   ContinueBoard* board = nullptr;
 };

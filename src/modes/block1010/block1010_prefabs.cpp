@@ -72,9 +72,8 @@ eng::GameObject* BuildStarLook(eng::Transform* parent, eng::Text*& text) {
 }
 
 eng::GameObject* BuildBrick(eng::Transform* parent) {
-  eng::GameObject* go = eng::GameObject::Instantiate(BrickTemplates::Numbered("NumberedBrick"), parent);
-  auto* brick = go->GetComponent<NumberedBrick>();
-  brick->moveDuration = 0.07f;
+  NumberedBrick* brick = BrickTemplates::AddNumbered(parent, 0.07f, false);
+  eng::GameObject* go = brick->gameObject();
   auto* look = go->AddComponent<Block1010Look>();
   look->label = brick->label;
   look->stone = BuildStoneLook(go->transform());
@@ -85,13 +84,7 @@ eng::GameObject* BuildBrick(eng::Transform* parent) {
 }
 
 eng::GameObject* BuildEmpty(eng::Transform* parent) {
-  eng::GameObject* go = UB::CreateObject("EmptyCell", parent, UB::Anchored({0, 0}, {0, 0}, {100, 100}));
-  eng::Image* tile = UB::AddImage("Tile", go->transform(), UB::Stretch(4, 4, 4, 4), eng::Sprite::Get("rounded_tile"),
-                                  kEmptyCell);
-  tile->gameObject()->AddComponent<SetThemeColor>()->colorType = SetThemeColor::ColorType::Empty;
-  auto* brick = go->AddComponent<Brick>();
-  brick->sprite = tile;
-  return go;
+  return BrickTemplates::AddEmpty(parent, "EmptyCell", kEmptyCell, true);
 }
 
 // The journey's stone goal, in the right-hand goal pill.
@@ -143,15 +136,7 @@ eng::GameObject* BuildBoard(eng::Transform* parent) {
   }
 
   BuildBoardSounds(board, t);
-  auto* animator = root->AddComponent<TriggerAnimator>();
-  const std::pair<const char*, float> states[] = {{"Big", 1.f}, {"Middle", 0.92f}, {"Small", 0.5f}};
-  for (const auto& [trigger, scale] : states)
-    animator->clips[trigger] = [scale = scale](eng::GameObject* go) {
-      eng::Sequence s = eng::Sequence::Create(go->transform());
-      s.Append(eng::DOScale(go->transform(), scale, 0.25f).SetEase(eng::Ease::OutCubic));
-      return s;
-    };
-  board->fieldAnimator = animator;
+  BuildFieldAnimator(board, root);
 
   board->brickTemplate = Block1010Prefabs::Brick();
   board->emptyBrickPrefab = eng::Prefab{"EmptyCell", [](eng::Transform* p) { return BuildEmpty(p); }};

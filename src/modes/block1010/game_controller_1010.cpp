@@ -34,7 +34,6 @@ constexpr float kSlotRowCells = 2.5f;  // a bar of four upright, at rest
 constexpr float kSlotPitchCells = 2.95f;
 constexpr float kMargin = 0.03f;
 
-bool AnyBrick(const FigureController* slot) { return slot && PiecePointer::AnyBrick(slot->bricks); }
 }  // namespace
 
 GameController1010* GameController1010::instance() {
@@ -47,8 +46,6 @@ GameController1010* GameController1010::instance() {
   return c;
 }
 
-RandomSource& GameController1010::Rng() { return random ? *random : EngineRandomSource::Instance(); }
-
 // ---- start-up ----
 
 void GameController1010::Start() {
@@ -56,9 +53,7 @@ void GameController1010::Start() {
   ReadPlayType();
   AllocateField();
   LayoutField();
-  emptyBricks_.clear();
-  for (int x = 0; x < field.width; ++x)
-    for (int y = 0; y < field.height; ++y) SpawnEmptyBrick({x, y});
+  SpawnEmptyBricks();
   LoadOrCreateGameState();
 
   GameManager* app = App();
@@ -68,18 +63,7 @@ void GameController1010::Start() {
   progress.SetStars(gameState->stars);
   progress.SetGamePhase(0);
 
-  eng::Ref<GameController1010> self(this);
-  for (const eng::Ref<FigureController>& f : figureControllers) {
-    FigureController* slot = f.get();
-    if (!slot) continue;
-    slot->PointerUp.Subscribe([self](FigureController* s) {
-      if (auto* board = self.get()) board->FigureOnPointerUp(s);
-    });
-    slot->PointerClick.Subscribe([self](FigureController* s) {
-      if (auto* board = self.get())
-        if (!board->isAnimating) board->OnHighlightedTargetClick(s);
-    });
-  }
+  SubscribeSlots();
   started_ = true;
   StartGame();
 
@@ -110,48 +94,8 @@ void GameController1010::LayoutField() {
   board->pivot = {0.5f, 0.5f};
   board->sizeDelta = {cell * bricksCount.x, cell * bricksCount.y};
   board->anchoredPosition = {0.f, top - bricksCount.y * 0.5f * cell};
-  const float slotY = -top + kSlotRowCells * cell * 0.5f;
-  for (int i = 0; i < static_cast<int>(figureControllers.size()); ++i) {
-    FigureController* slot = figureControllers[static_cast<std::size_t>(i)].get();
-    eng::RectTransform* rt = slot ? slot->rectTransform() : nullptr;
-    if (!rt) continue;
-    rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
-    rt->pivot = {0.5f, 0.5f};
-    // the slot's own graphic catches the finger over the whole figure at rest
-    rt->sizeDelta = {4.f * cell, 4.f * cell};
-    rt->anchoredPosition = {(i - (figureControllers.size() - 1) * 0.5f) * kSlotPitchCells * cell, slotY};
-    slot->transform()->SetLocalScale({kSlotScale, kSlotScale, 1.f});
-    slot->verticalOffset = cell * 1.6f;  // held above the finger, where the player sees it
-  }
-}
-
-void GameController1010::PlaceOnGrid(eng::RectTransform* rt, Vector2Int cell) const {
-  if (!rt) return;
-  rt->anchorMin = rt->anchorMax = {0.f, 0.f};
-  rt->anchoredPosition = GetBrickPosition({static_cast<float>(cell.x), static_cast<float>(cell.y)});
-  rt->sizeDelta = GetBrickSize();
-}
-
-void GameController1010::Subscribe(Brick* brick) {
-  eng::Ref<GameController1010> self(this);
-  brick->PointerClick.Subscribe([self](Brick* b) {
-    if (auto* board = self.get())
-      if (!board->isAnimating) board->OnHighlightedTargetClick(b);
-  });
-}
-
-void GameController1010::SpawnEmptyBrick(Vector2Int coords) {
-  if (!emptyBrickPrefab || !fieldTransform) return;
-  eng::GameObject* go = eng::GameObject::Instantiate(emptyBrickPrefab, fieldTransform.get());
-  auto* brick = go ? go->GetComponent<Brick>() : nullptr;
-  if (!brick) {
-    eng::Debug::LogWarning("[GameController1010] The empty cell template holds no brick");
-    if (go) eng::Object::Destroy(go);
-    return;
-  }
-  PlaceOnGrid(brick->Rect(), coords);
-  Subscribe(brick);
-  emptyBricks_.push_back(brick);
+  // the slot's own graphic (four cells wide) catches the finger over the whole figure at rest
+  LayoutSlots(cell, -top + kSlotRowCells * cell * 0.5f, kSlotPitchCells, 4.f, kSlotScale, 1.6f);
 }
 
 void GameController1010::Paint(NumberedBrick* brick, int number) {
@@ -165,20 +109,13 @@ void GameController1010::Paint(NumberedBrick* brick, int number) {
 }
 
 NumberedBrick* GameController1010::SpawnBrick(Vector2Int coords, int number) {
-  if (!brickPrefab || !fieldTransform || !field.Contains(coords)) return nullptr;
-  eng::GameObject* go = eng::GameObject::Instantiate(brickPrefab, fieldTransform.get());
-  auto* brick = go ? go->GetComponent<NumberedBrick>() : nullptr;
-  if (!brick) {
-    eng::Debug::LogWarning("[GameController1010] The brick template holds no numbered brick");
-    if (go) eng::Object::Destroy(go);
-    return nullptr;
-  }
-  PlaceOnGrid(brick->Rect(), coords);
+  NumberedBrick* brick = InstantiateBrick(coords);
+  if (!brick) return nullptr;
   Paint(brick, number);
   // a cell holds one brick: one put over another takes its place
   if (NumberedBrick* old = field[coords].get(); old && old != brick) eng::Object::Destroy(old->gameObject());
   field[coords] = brick;
-  Subscribe(brick);
+  SubscribeTap(brick);
   return brick;
 }
 
@@ -189,24 +126,10 @@ Board GameController1010::Numbers() const {
   return numbers;
 }
 
-int GameController1010::SlotIndex(const FigureController* slot) const {
-  for (std::size_t i = 0; i < figureControllers.size(); ++i)
-    if (figureControllers[i].get() == slot) return static_cast<int>(i);
-  return -1;
-}
-
 // ---- games ----
 
-void GameController1010::ClearSlots() {
-  for (const eng::Ref<FigureController>& f : figureControllers)
-    if (FigureController* slot = f.get()) RemoveFigure::Execute(slot);
-}
-
 void GameController1010::ClearBoard() {
-  for (eng::Ref<NumberedBrick>& b : field.cells) {
-    if (NumberedBrick* brick = b.get()) eng::Object::Destroy(brick->gameObject());
-    b.reset();
-  }
+  DestroyFieldBricks();
   for (eng::Ref<NumberedBrick>& b : leaving_)
     if (NumberedBrick* brick = b.get()) eng::Object::Destroy(brick->gameObject());
   leaving_.clear();
@@ -296,23 +219,12 @@ bool GameController1010::LoadGame() {
   ClearBoard();
   ClearSlots();
   ApplySetUp(saved);
-  figures = shapes;
-  figureRotations.assign(shapes.size(), 0.f);
-  for (std::size_t i = 0; i < shapes.size(); ++i) {
-    if (i < rotations.size()) figureRotations[i] = rotations[i];
-    if (shapes[i] < 0) continue;
-    if (!IsShape(shapes[i])) {
-      eng::Debug::LogWarning("[GameController1010] Unknown saved figure " + std::to_string(shapes[i]));
-      figures[i] = -1;
-      continue;
-    }
-    SpawnFigure(figureControllers[i].get(), shapes[i], figureRotations[i], &starts[i]);
-  }
-  if (std::all_of(figures.begin(), figures.end(), [](int f) { return f < 0; })) {
-    // a record saved between the last drop and the deal: deal now rather than leave no figure
-    SpawnNewFigures();
-    SaveGame();
-  }
+  RestoreFigures(
+      shapes, rotations, [](int shape) { return IsShape(shape); },
+      [this, &shapes, &starts](std::size_t i) {
+        SpawnFigure(figureControllers[i].get(), shapes[i], figureRotations[i], &starts[i]);
+      },
+      [this] { SpawnNewFigures(); });
   SetStateGameMode();
   if (IsPlayType(PlayType::Journey)) Update_Goal_Journey();
   // a board saved with no room whose end was never recorded ends now
@@ -368,32 +280,16 @@ void GameController1010::SpawnFigure(FigureController* slot, int figureIndex, fl
   const int first = start ? *start : Rng().Range(0, maxColorIndex);
   const std::vector<int> numbers = FigureNumbers(shape, first, maxColorIndex);
   const eng::Vector2 cell = GetBrickSize();
-  const float R = static_cast<float>(shape.rows), C = static_cast<float>(shape.columns);
   const std::vector<Vector2Int> places = shape.BricksBottomUp();
-  for (std::size_t k = 0; k < places.size() && k < numbers.size(); ++k) {
-    eng::GameObject* go = eng::GameObject::Instantiate(brickPrefab, slot->transform());
-    auto* brick = go ? go->GetComponent<NumberedBrick>() : nullptr;
-    if (!brick) {
-      if (go) eng::Object::Destroy(go);
-      continue;
-    }
-    eng::RectTransform* rt = brick->Rect();
-    rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
-    rt->sizeDelta = cell;
-    const float c = static_cast<float>(places[k].x), r = static_cast<float>(places[k].y);
-    rt->anchoredPosition = {cell.x * (c - 0.5f * C) + cell.x * rt->pivot.x, cell.y * (r - 0.5f * R) + cell.y * rt->pivot.y};
-    // the slot takes the touches for its figure
-    for (eng::Graphic* g : go->GetComponentsInChildren<eng::Graphic>(true)) g->raycastTarget = false;
-    Paint(brick, numbers[k]);
-    slot->bricks.push_back(brick);
-  }
+  for (std::size_t k = 0; k < places.size() && k < numbers.size(); ++k)
+    Paint(AddFigureBrick(slot, cell, places[k], shape.rows, shape.columns), numbers[k]);
   slot->Rotate(rotation);
   slot->ResetPosition();
 }
 
 std::vector<Vector2Int> GameController1010::FigureCells(int x, int y, FigureController* slot) const {
   const int index = SlotIndex(slot);
-  if (index < 0 || index >= static_cast<int>(figures.size()) || !AnyBrick(slot)) return {};
+  if (index < 0 || index >= static_cast<int>(figures.size()) || !HasFigure(slot)) return {};
   const int shape = figures[static_cast<std::size_t>(index)];
   if (!IsShape(shape)) return {};
   const float rotation =
@@ -448,7 +344,7 @@ bool GameController1010::PlaceFigure(FigureController* slot, const std::vector<V
     PlaceOnGrid(brick->Rect(), coords[k]);
     if (eng::Image* tile = brick->sprite.get()) tile->raycastTarget = true;
     field[coords[k]] = brick;
-    Subscribe(brick);
+    SubscribeTap(brick);
     brick->DoLandingAnimation();
   }
   PlaySound(SoundId::Landing);
@@ -626,9 +522,7 @@ void GameController1010::FinishPlayback() {
 void GameController1010::EndOfMove() {
   isAnimating = false;
   leaving_.clear();
-  const bool allUsed =
-      std::all_of(figureControllers.begin(), figureControllers.end(), [](const auto& f) { return !AnyBrick(f.get()); });
-  if (allUsed) SpawnNewFigures();
+  if (AllSlotsUsed()) SpawnNewFigures();
   SaveGame();
   if (IsPlayType(PlayType::Journey)) CheckWin_Journey_Win();
   CheckGameOver();
@@ -648,7 +542,7 @@ void GameController1010::CheckGameOver() {
   const Board board = Numbers();
   for (std::size_t i = 0; i < figureControllers.size(); ++i) {
     FigureController* slot = figureControllers[i].get();
-    if (!AnyBrick(slot) || i >= figures.size() || !IsShape(figures[i])) continue;
+    if (!HasFigure(slot) || i >= figures.size() || !IsShape(figures[i])) continue;
     if (FitsAnywhere(board, ShapeOffsets(figures[i], i < figureRotations.size() ? figureRotations[i] : 0.f))) return;
   }
   gameState->SetIsGameOver(true);
@@ -658,15 +552,6 @@ void GameController1010::CheckGameOver() {
 }
 
 // ---- boosters, the last chance and the continue ----
-
-void GameController1010::HighlightFigures(bool active) {
-  for (const eng::Ref<FigureController>& f : figureControllers) {
-    FigureController* slot = f.get();
-    if (!slot) continue;
-    slot->SetIsBlocked(active);
-    SetSortingOrder(slot->gameObject(), active);
-  }
-}
 
 void GameController1010::OnBoostersComplete() {
   SaveGame();

@@ -13,14 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "board/base_game_controller.h"
 #include "board/figure_controller.h"
+#include "board/figure_slots_board.h"
 #include "board/progression_game_controller.h"
-#include "board/random_source.h"
 #include "modes/block1010/block1010_rules.h"
 #include "modes/block1010/game_state_1010.h"
 
-class GameController1010 : public BaseGameControllerT<GameState1010, ProgressionGameController> {
+class GameController1010 : public FigureSlotsBoardT<GameState1010, ProgressionGameController> {
  public:
   static constexpr int MaxNumber = 4;
   // The continue clears these whole columns and rows (the journey's board takes a wider cross).
@@ -32,8 +31,6 @@ class GameController1010 : public BaseGameControllerT<GameState1010, Progression
   static GameController1010* instance();
 
   // ---- editor data ----
-  eng::Prefab emptyBrickPrefab;
-  std::vector<eng::Ref<FigureController>> figureControllers;
   int bricksToMerge = Block1010Rules::kBricksToMerge;
   int maxColorIndex = Block1010Rules::kMaxColorIndex;
   float moveDuration = 0.07f;  // one cell of a merging walk
@@ -42,21 +39,15 @@ class GameController1010 : public BaseGameControllerT<GameState1010, Progression
   eng::Ref<eng::Text> txtGoal_Stone;
 
   // ---- state ----
-  std::vector<int> figures;  // shape per slot, -1 once placed or removed
-  std::vector<float> figureRotations;
   int goal_Stone = 0, count_Stone = 0;
   int stepSpawnMax = 0;
   int step_Tutorial = 0;
   int level_Journey = 0;
-  bool isAnimating = false;  // a drop is being played back
-  // Every draw of the board goes through this; null means the game's one random source.
-  RandomSource* random = nullptr;
 
   // ---- the base's hooks ----
   void StartGame() override;
   void SaveGame() override;
   void OnLastChanceCompleted() override;
-  void HighlightFigures(bool active) override;
   void OnBoostersComplete() override;
   void OnFigureRemoved(FigureController* figure) override;
   void OnClearGame() override;
@@ -71,14 +62,13 @@ class GameController1010 : public BaseGameControllerT<GameState1010, Progression
   // The numbers of the board as they stand (after a drop: as it will settle).
   Block1010Rules::Board Numbers() const;
   NumberedBrick* SpawnBrick(Vector2Int coords, int number);
-  void SpawnEmptyBrick(Vector2Int coords);
   void SpawnStartingBricks();
   void SpawnNewFigures();
   void SpawnNewFigures_Index(int slot);
   // `start` is the first brick's number of a restored figure; a new figure draws it.
   void SpawnFigure(FigureController* slot, int figureIndex, float rotation, const int* start = nullptr);
   // The release of a dragged figure: it lands when every brick is over a free cell.
-  void FigureOnPointerUp(FigureController* slot);
+  void FigureOnPointerUp(FigureController* slot) override;
   // Lands the slot's figure on these cells (one per brick, in the slot's order); false, and
   // nothing changes, when the board is busy or a cell is outside or taken.
   bool PlaceFigure(FigureController* slot, const std::vector<Vector2Int>& coords);
@@ -86,7 +76,6 @@ class GameController1010 : public BaseGameControllerT<GameState1010, Progression
   // The cells a slot's figure takes with its lowest-left brick on (x, y); empty for an empty slot.
   std::vector<Vector2Int> FigureCells(int x, int y, FigureController* slot) const;
   void CheckGameOver();
-  int SlotIndex(const FigureController* slot) const;
   // Whether a drop would be taken now.
   bool TakesDrops() const;
   // Shows a number on a brick: its colour, its label, or the stone and star looks.
@@ -111,11 +100,8 @@ class GameController1010 : public BaseGameControllerT<GameState1010, Progression
   void SettleBoard() override { FinishPlayback(); }
 
  private:
-  RandomSource& Rng();
+  const char* LogTag() const override { return "GameController1010"; }
   void LayoutField();
-  void PlaceOnGrid(eng::RectTransform* rt, Vector2Int cell) const;
-  void Subscribe(Brick* brick);
-  void ClearSlots();
   void ClearBoard();
   void SaveBoard(const Block1010Rules::Board& board);
   // The moves of a settled drop, played at their times; EndOfMove after the last.
@@ -131,7 +117,6 @@ class GameController1010 : public BaseGameControllerT<GameState1010, Progression
   void HoldForLevelComplete();
   void ApplySetUp(const Block1010Rules::Board& board);
 
-  std::vector<eng::Ref<Brick>> emptyBricks_;
   // Brick objects a playback still shows after they left the grid.
   std::vector<eng::Ref<NumberedBrick>> leaving_;
   int epoch_ = 0;  // a new game or an undo ends the steps of the playback before it

@@ -49,24 +49,11 @@ StageRules GameController1010::StageRulesFor(int stageLevel, int stageExp) const
 // ---- Daily challenge ----
 
 void GameController1010::SpawnStartingBricks_DailyChallenge_Fixed() {
-  GameManager* app = App();
-  const eng::DateTime date = app ? app->date_DailyChallenge : eng::DateTime::Today();
-  for (const eng::Ref<eng::GameObject>& icon : Goal_Latch_Image) SetActive(icon, false);
+  const eng::DateTime date = DailyChallengeDate();
   goalStars_Daily = kDailyGoalStars;
-  SetText(txtGoal_Latch_Title, "Double");
-  if (eng::GameObject* icon = At(Goal_Latch_Image, 0)) icon->SetActive(true);
-  count_Latch = 0;
-  goal_Latch = DailyGoal(date.Day());
   ShowStarNumberBadge();
-  if (app) {
-    app->goal_DailyChallenge = goal_Latch;
-    app->SetGameStatus(GameManager::GameState::Play_SpawnBlocks);
-  }
-  using platform::Localization;
-  const std::string month = Localization::GetText("Daily_Month_" + date.ToString("MMMM") + "_ID");
-  BoardScreens::Current().SetCaptionText(
-      Caption::textCurrentLevel_Daily, Localization::GetText("Panel_DAILY_CHALLENGE_ID") + "\n" + month + " " +
-                                           std::to_string(date.Day()) + ", " + CalendarDate::Pad(date.Year(), 4));
+  SetUpDailyLatch("Double", 0, DailyGoal(date.Day()));
+  ShowDailyChallengeCaption(date);
   Update_Goal_DailyChallenge();
 }
 
@@ -74,16 +61,7 @@ void GameController1010::SpawnStartingBricks_DailyChallenge_Fixed() {
 
 void GameController1010::LoadLevel() {
   GameManager* app = App();
-  // the level chosen on the level map, kept within the map
-  int level = app ? app->level_Journery : 1;
-  const int levelMax = app ? app->levelForYou_LevelMapMax : 0;
-  level = std::max(level, 1);
-  if (levelMax >= 1) level = std::min(level, levelMax);
-  if (app && app->level_Journery != level) {
-    eng::Debug::LogWarning("[GameController1010] Journey level " + std::to_string(app->level_Journery) +
-                           " played as level " + std::to_string(level));
-    app->level_Journery = level;
-  }
+  const int level = JourneyLevelInMap("GameController1010");
   level_Journey = level;
   BoardScreens::Current().SetCaptionText(Caption::textCurrentLevel_Journey, "Journey Lv." + std::to_string(level));
 

@@ -1,6 +1,7 @@
 #include "modes/bricks2048/bricks2048_prefabs.h"
 
 #include "board/brick_templates.h"
+#include "board/coin_vfx.h"
 #include "board/goal_panels.h"
 #include "board/numbered_brick.h"
 #include "board/standalone_input_controller.h"
@@ -22,15 +23,8 @@ const Color kColumn = Color::FromRGBA8(250, 247, 255);
 const Color kPreviewPanel = Color::FromRGBA8(232, 225, 244);
 
 eng::GameObject* BuildBrick(eng::Transform* parent) {
-  eng::GameObject* go = eng::GameObject::Instantiate(BrickTemplates::Numbered("NumberedBrick"), parent);
-  auto* brick = go->GetComponent<NumberedBrick>();
-  if (eng::Text* label = brick->label.get()) {
-    // one line, shrunk to fit: 2048 never breaks in two
-    label->horizontalOverflow = eng::HorizontalWrapMode::Overflow;
-    label->resizeTextMaxSize = 64;
-  }
-  brick->moveDuration = 0.1f;
-  return go;
+  // one line, shrunk to fit: 2048 never breaks in two
+  return BrickTemplates::AddNumbered(parent, 0.1f, true)->gameObject();
 }
 
 eng::GameObject* BuildColumn(eng::Transform* parent) {
@@ -75,16 +69,7 @@ eng::GameObject* BuildBoard(eng::Transform* parent) {
   board->nextBrickPoint = next->rectTransform();
 
   BuildBoardSounds(board, root->transform());
-  // the launchers' board states: playing, shown but locked, minimised
-  auto* animator = root->AddComponent<TriggerAnimator>();
-  const std::pair<const char*, float> states[] = {{"Big", 1.f}, {"Middle", 0.92f}, {"Small", 0.5f}};
-  for (const auto& [trigger, scale] : states)
-    animator->clips[trigger] = [scale = scale](eng::GameObject* go) {
-      eng::Sequence s = eng::Sequence::Create(go->transform());
-      s.Append(eng::DOScale(go->transform(), scale, 0.25f).SetEase(eng::Ease::OutCubic));
-      return s;
-    };
-  board->fieldAnimator = animator;
+  BuildFieldAnimator(board, root);
   board->brickTemplate = Bricks2048Prefabs::NumberedBrick();
   return root;
 }
@@ -104,5 +89,5 @@ eng::Prefab Bricks2048Prefabs::Board() {
 
 void RegisterBricks2048Prefabs() {
   eng::PrefabRegistry::Register(Bricks2048Prefabs::kPath, Bricks2048Prefabs::Board());
-  GameController_2048Bricks::RegisterCoinVfx();
+  CoinVfx::Register();
 }

@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <limits>
 
+#include "board/coin_vfx.h"
 #include "board/engine_random_source.h"
 #include "board/input_controller.h"
 #include "board/move_helper.h"
 #include "core/user_progress.h"
-#include "art/effect_library.h"
-#include "engine/effects.h"
 #include "engine/log.h"
-#include "engine/prefab_registry.h"
 #include "engine/prefs.h"
 #include "engine/saturating.h"
 #include "engine/time.h"
@@ -35,19 +33,6 @@ void SetTouchable(NumberedBrick* brick, bool on) {
 }  // namespace
 
 // ---- set-up ----
-
-void GameController_2048Bricks::RegisterCoinVfx() {
-  if (eng::PrefabRegistry::Has(kCoinVfx)) return;
-  eng::Effects::Register(kCoinVfx, eng::Prefab{kCoinVfx, [](eng::Transform* parent) {
-                                                 return art::EffectLibrary::CoinBurst(parent);
-                                               }},
-                         kCoinVfxLifetime);
-}
-
-void GameController_2048Bricks::Awake() {
-  BaseGameControllerT<GameState2048Bricks>::Awake();
-  RegisterCoinVfx();
-}
 
 void GameController_2048Bricks::Start() {
   AllocateField();
@@ -602,15 +587,7 @@ void GameController_2048Bricks::DropCoin(NumberedBrick* target) {
   eng::RectTransform* board = fieldTransform.get();
   eng::Transform* parent = board ? board->parent() : nullptr;
   if (!parent || !target) return;
-  eng::GameObject* vfx = eng::Effects::SpawnAt(kCoinVfx, parent, target->transform()->position());
-  if (vfx)
-    if (eng::RectTransform* rt = vfx->rectTransform()) {
-      const eng::Vector2 cell = GetCellSize();
-      const float side = std::max(cell.x, cell.y) * 1.7f;
-      rt->sizeDelta = {side, side};
-      vfx->transform()->SetPosition(target->transform()->position());
-    }
-  if (vfx && eng::Effects::Lifetime(kCoinVfx) <= 0.f) eng::Object::Destroy(vfx, kCoinVfxLifetime);
+  CoinVfx::SpawnAt(parent, target->transform()->position(), GetCellSize());
 }
 
 // ---- boosters and the last chance ----

@@ -22,8 +22,6 @@
 class GameController_2048Bricks : public BaseGameControllerT<GameState2048Bricks> {
  public:
   using CellsCompletion = std::function<void(const std::vector<Vector2Int>&)>;
-  static constexpr float kCoinVfxLifetime = 1.5f;
-  static inline const std::string kCoinVfx = "CoinVFX";
   static constexpr float kEvenColumnAlpha = 0.2f;
   static constexpr float kOddColumnAlpha = 0.55f;
 
@@ -97,10 +95,6 @@ class GameController_2048Bricks : public BaseGameControllerT<GameState2048Bricks
   eng::Vector2 GetCellSize() const { return GetBrickSize(); }
   const std::vector<eng::Ref<eng::GameObject>>& Columns() const { return columns_; }
 
-  // The coin burst of the engine's effects under "CoinVFX", unless the game registered one.
-  static void RegisterCoinVfx();
-
-  void Awake() override;
   void Start() override;
   void Update() override;
   void OnDestroy() override;

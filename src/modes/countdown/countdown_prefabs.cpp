@@ -145,15 +145,7 @@ eng::GameObject* BuildBoard(eng::Transform* parent) {
   }
   BuildBoardSounds(board, t);
 
-  auto* animator = root->AddComponent<TriggerAnimator>();
-  const std::pair<const char*, float> states[] = {{"Big", 1.f}, {"Middle", 0.92f}, {"Small", 0.5f}};
-  for (const auto& [trigger, scale] : states)
-    animator->clips[trigger] = [scale = scale](eng::GameObject* go) {
-      eng::Sequence s = eng::Sequence::Create(go->transform());
-      s.Append(eng::DOScale(go->transform(), scale, 0.25f).SetEase(eng::Ease::OutCubic));
-      return s;
-    };
-  board->fieldAnimator = animator;
+  BuildFieldAnimator(board, root);
   board->brickTemplate = DieBrick::Template();
   return root;
 }

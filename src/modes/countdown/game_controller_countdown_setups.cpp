@@ -56,17 +56,13 @@ void GameController_CountDown::SpawnStartingBricks_DailyChallenge_Fixed() {
   board_panels::SetText(txtGoal_Latch_Title, "");
 
   GameManager* app = App();
-  const eng::DateTime date = app ? app->date_DailyChallenge : eng::DateTime::Today();
+  const eng::DateTime date = DailyChallengeDate();
   const Grid<int> layout =
       CountdownRules::DailyLayout(date.Day(), date.Month(), date.Year(), bricksCount.x, bricksCount.y);
   PlaceLayout(Grid<int>(bricksCount.x, bricksCount.y, 0), layout);
   if (app) app->goal_DailyChallenge = goal_Latch;
 
-  using platform::Localization;
-  const std::string month = Localization::GetText("Daily_Month_" + date.ToString("MMMM") + "_ID");
-  BoardScreens::Current().SetCaptionText(
-      Caption::textCurrentLevel_Daily, Localization::GetText("Panel_DAILY_CHALLENGE_ID") + "\n" + month + " " +
-                                           std::to_string(date.Day()) + ", " + CalendarDate::Pad(date.Year(), 4));
+  ShowDailyChallengeCaption(date);
 }
 
 // ---- Tutorial -------------------------------------------------------------------------------

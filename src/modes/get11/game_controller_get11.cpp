@@ -543,19 +543,8 @@ void GameController_Get11::BoosterExecute(eng::Component* target) {
     return;
   }
   if (boosterType == BoosterType::Undo) {
-    isBoosterSelected = false;
-    UndoBooster::ClearGame(field);
-    OnClearGame();
-    bool undone = false;
-    eng::PrefsBatch batch("the booster use");
-    if (gameState) {
-      eng::Ref<GameController_Get11> self(this);
-      // the taken-back board is put back as it was, in every play type
-      undone = UndoBooster::Execute(*gameState, [self] {
-        if (GameController_Get11* board = self.get()) board->RestoreAfterUndo();
-      });
-    }
-    boosters.OnBoosterProceeded(undone);
+    // the taken-back board is put back as it was, in every play type
+    BaseGameControllerT::BoosterExecute(target);
     return;
   }
   const Grid<int> before = Numbers();

@@ -134,7 +134,7 @@ class GameController_Get11 : public BaseGameControllerT<GameState, ProgressionGa
   eng::Task _Defer_CheckStarBrickObjects();
   eng::Task _Defer_OnStarBricksComplete(float delay);
   // The undo booster put the previous snapshot back: show it, in every play type.
-  void RestoreAfterUndo();
+  void RestoreAfterUndo() override;
 
   bool started_ = false;
   int followUps_ = 0;       // after-merge follow-ups running

@@ -29,21 +29,11 @@ constexpr int kTutorialGoalStars = 2;
 // ---- set-ups ----------------------------------------------------------------------------------
 
 void GameController_Get11::SpawnStartingBricks_DailyChallenge_Fixed() {
-  GameManager* app = App();
-  const eng::DateTime date = app ? app->date_DailyChallenge : eng::DateTime::Today();
-  const Get11Rules::DailyDay day = Get11Rules::DailyChallengeDay(date.Day());
+  const Get11Rules::DailyDay day = Get11Rules::DailyChallengeDay(DailyChallengeDate().Day());
   numberForStars = day.numberForStars;
   ShowStarNumberBadge();
-  for (const eng::Ref<eng::GameObject>& icon : Goal_Latch_Image) SetActive(icon, false);
-  goal_Latch = day.goal_Latch;
   goalStars_Daily = day.goalStars_Daily;
-  SetText(txtGoal_Latch_Title, day.title);
-  if (eng::GameObject* icon = At(Goal_Latch_Image, static_cast<std::size_t>(day.iconIndex))) icon->SetActive(true);
-  count_Latch = 0;
-  if (app) {
-    app->goal_DailyChallenge = goal_Latch;
-    app->SetGameStatus(GameManager::GameState::Play_SpawnBlocks);
-  }
+  SetUpDailyLatch(day.title, day.iconIndex, day.goal_Latch);
   Update_Goal_DailyChallenge();
 }
 

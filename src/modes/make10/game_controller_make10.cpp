@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "art/effect_library.h"
+#include "board/coin_vfx.h"
 #include "board/boosters_helper.h"
 #include "board/engine_random_source.h"
 #include "board/figures.h"
@@ -11,9 +11,7 @@
 #include "board/piece_pointer.h"
 #include "board/wave_algorithm.h"
 #include "core/user_progress.h"
-#include "engine/effects.h"
 #include "engine/log.h"
-#include "engine/prefab_registry.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
 
@@ -32,45 +30,15 @@ constexpr float kMargin = 0.04f;
 
 // ---- set-up ----
 
-void GameController_Make10::RegisterCoinVfx() {
-  if (eng::PrefabRegistry::Has(kCoinVfx)) return;
-  eng::Effects::Register(kCoinVfx, eng::Prefab{kCoinVfx, [](eng::Transform* parent) {
-                                                 return art::EffectLibrary::CoinBurst(parent);
-                                               }},
-                         kCoinVfxLifetime);
-}
-
-void GameController_Make10::Awake() {
-  BaseGameControllerT<GameStateMake10>::Awake();
-  RegisterCoinVfx();
-}
-
-RandomSource& GameController_Make10::Rng() {
-  return random ? *random : EngineRandomSource::Instance();
-}
-
 int GameController_Make10::NumberForStars() const { return kNoStarNumber; }
 
 void GameController_Make10::Start() {
   AllocateField();
   LayoutField();
-  emptyBricks_.clear();
-  for (int x = 0; x < field.width; ++x)
-    for (int y = 0; y < field.height; ++y) SpawnEmptyBrick({x, y});
+  SpawnEmptyBricks();
   SpawnNumbersText();
   LoadOrCreateGameState();
-  eng::Ref<GameController_Make10> self(this);
-  for (const eng::Ref<FigureController>& f : figureControllers) {
-    FigureController* slot = f.get();
-    if (!slot) continue;
-    slot->PointerUp.Subscribe([self](FigureController* s) {
-      if (auto* board = self.get()) board->FigureOnPointerUp(s);
-    });
-    slot->PointerClick.Subscribe([self](FigureController* s) {
-      if (auto* board = self.get())
-        if (!board->isAnimating) board->OnHighlightedTargetClick(s);
-    });
-  }
+  SubscribeSlots();
   started_ = true;
   StartGame();
 }
@@ -97,43 +65,8 @@ void GameController_Make10::LayoutField() {
       prt->anchorMin = {0.f, 0.f};
       prt->anchorMax = {1.f + kCounterCells / bricksCount.x, 1.f + kCounterCells / bricksCount.y};
     }
-  const float slotY = -top + slotCells * cell * 0.5f;
-  for (int i = 0; i < static_cast<int>(figureControllers.size()); ++i) {
-    FigureController* slot = figureControllers[static_cast<std::size_t>(i)].get();
-    eng::RectTransform* rt = slot ? slot->rectTransform() : nullptr;
-    if (!rt) continue;
-    rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
-    rt->pivot = {0.5f, 0.5f};
-    rt->sizeDelta = {2.f * cell, 2.f * cell};  // a figure brick is half the slot: one board cell
-    rt->anchoredPosition = {(i - (figureControllers.size() - 1) * 0.5f) * slotCells * kSlotSpacing * cell, slotY};
-    slot->transform()->SetLocalScale({kSlotScale, kSlotScale, 1.f});
-    slot->verticalOffset = cell * 1.2f;  // held above the finger, where the player sees it
-  }
-}
-
-void GameController_Make10::PlaceOnGrid(eng::RectTransform* rt, Vector2Int cell) const {
-  if (!rt) return;
-  rt->anchorMin = rt->anchorMax = {0.f, 0.f};
-  rt->anchoredPosition = GetBrickPosition({static_cast<float>(cell.x), static_cast<float>(cell.y)});
-  rt->sizeDelta = GetBrickSize();
-}
-
-void GameController_Make10::SpawnEmptyBrick(Vector2Int coords) {
-  if (!emptyBrickPrefab || !fieldTransform) return;
-  eng::GameObject* go = eng::GameObject::Instantiate(emptyBrickPrefab, fieldTransform.get());
-  auto* brick = go ? go->GetComponent<Brick>() : nullptr;
-  if (!brick) {
-    eng::Debug::LogWarning("[GameController_Make10] The empty cell template holds no brick");
-    if (go) eng::Object::Destroy(go);
-    return;
-  }
-  PlaceOnGrid(brick->Rect(), coords);
-  eng::Ref<GameController_Make10> self(this);
-  brick->PointerClick.Subscribe([self](Brick* b) {
-    if (auto* board = self.get())
-      if (!board->isAnimating) board->OnHighlightedTargetClick(b);
-  });
-  emptyBricks_.push_back(brick);
+  // a figure brick is half the slot (two cells wide): one board cell
+  LayoutSlots(cell, -top + slotCells * cell * 0.5f, slotCells * kSlotSpacing, 2.f, kSlotScale, 1.2f);
 }
 
 void GameController_Make10::SpawnNumbersText() {
@@ -164,39 +97,18 @@ void GameController_Make10::SpawnNumbersText() {
 }
 
 NumberedBrick* GameController_Make10::SpawnBrick(Vector2Int coords, int number) {
-  if (!brickPrefab || !fieldTransform || !field.Contains(coords)) return nullptr;
-  eng::GameObject* go = eng::GameObject::Instantiate(brickPrefab, fieldTransform.get());
-  auto* brick = go ? go->GetComponent<NumberedBrick>() : nullptr;
-  if (!brick) {
-    eng::Debug::LogWarning("[GameController_Make10] The brick template holds no numbered brick");
-    if (go) eng::Object::Destroy(go);
-    return nullptr;
-  }
-  PlaceOnGrid(brick->Rect(), coords);
+  NumberedBrick* brick = InstantiateBrick(coords);
+  if (!brick) return nullptr;
   brick->SetNumber(number);
   brick->SetColorIndex(GetColorIndex(number));
   field[coords] = brick;
-  eng::Ref<GameController_Make10> self(this);
-  brick->PointerClick.Subscribe([self](Brick* b) {
-    if (auto* board = self.get())
-      if (!board->isAnimating) board->OnHighlightedTargetClick(b);
-  });
+  SubscribeTap(brick);
   return brick;
 }
 
 // ---- games ----
 
-void GameController_Make10::ClearSlots() {
-  for (const eng::Ref<FigureController>& f : figureControllers)
-    if (FigureController* slot = f.get()) RemoveFigure::Execute(slot);
-}
-
-void GameController_Make10::ClearBoard() {
-  for (eng::Ref<NumberedBrick>& b : field.cells) {
-    if (NumberedBrick* brick = b.get()) eng::Object::Destroy(brick->gameObject());
-    b.reset();
-  }
-}
+void GameController_Make10::ClearBoard() { DestroyFieldBricks(); }
 
 void GameController_Make10::StartGame() {
   if (!started_ || !gameState) return;  // the board has not started yet
@@ -238,23 +150,12 @@ bool GameController_Make10::LoadGame() {
                            "' do not match the slots; new figures are dealt");
     return false;
   }
-  figures = shapes;
-  figureRotations.assign(shapes.size(), 0.f);
-  for (std::size_t i = 0; i < shapes.size(); ++i) {
-    if (i < rotations.size()) figureRotations[i] = rotations[i];
-    if (shapes[i] < 0) continue;
-    if (!Make10Rules::IsShape(shapes[i])) {
-      eng::Debug::LogWarning("[GameController_Make10] Unknown saved figure " + std::to_string(shapes[i]));
-      figures[i] = -1;
-      continue;
-    }
-    SpawnFigure(figureControllers[i].get(), shapes[i], figureRotations[i], &states[i].State);
-  }
-  if (std::all_of(figures.begin(), figures.end(), [](int f) { return f < 0; })) {
-    // a record saved between the last drop and the deal: deal now rather than leave no figure
-    SpawnNewFigures();
-    SaveGame();
-  }
+  RestoreFigures(
+      shapes, rotations, [](int shape) { return Make10Rules::IsShape(shape); },
+      [this, &shapes, &states](std::size_t i) {
+        SpawnFigure(figureControllers[i].get(), shapes[i], figureRotations[i], &states[i].State);
+      },
+      [this] { SpawnNewFigures(); });
   // a board saved with no room whose end was never recorded ends now
   CheckGameOver();
   return true;
@@ -280,12 +181,6 @@ Grid<int> GameController_Make10::Numbers() const {
   for (std::size_t i = 0; i < field.cells.size(); ++i)
     if (const NumberedBrick* b = field.cells[i].get()) numbers.cells[i] = b->Number();
   return numbers;
-}
-
-int GameController_Make10::SlotIndex(const FigureController* slot) const {
-  for (std::size_t i = 0; i < figureControllers.size(); ++i)
-    if (figureControllers[i].get() == slot) return static_cast<int>(i);
-  return -1;
 }
 
 // ---- counters ----
@@ -325,28 +220,14 @@ void GameController_Make10::SpawnFigure(FigureController* slot, int figureIndex,
   const std::vector<int> numbers =
       Make10Rules::DealNumbers(shape, indexes ? *indexes : kNone, minValue, maxValue, maxNumber, Rng());
   eng::RectTransform* slotRect = slot->rectTransform();
-  const eng::Vector2 size = slotRect ? slotRect->sizeDelta : eng::Vector2{200.f, 200.f};
-  const float R = static_cast<float>(shape.rows), C = static_cast<float>(shape.columns);
+  // a figure brick is half its slot
+  const eng::Vector2 cell = (slotRect ? slotRect->sizeDelta : eng::Vector2{200.f, 200.f}) * 0.5f;
   const std::vector<Vector2Int> places = shape.BricksBottomUp();
-  for (std::size_t k = 0; k < places.size() && k < numbers.size(); ++k) {
-    const float c = static_cast<float>(places[k].x), r = static_cast<float>(places[k].y);
-    eng::GameObject* go = eng::GameObject::Instantiate(brickPrefab, slot->transform());
-    auto* brick = go ? go->GetComponent<NumberedBrick>() : nullptr;
-    if (!brick) {
-      if (go) eng::Object::Destroy(go);
-      continue;
+  for (std::size_t k = 0; k < places.size() && k < numbers.size(); ++k)
+    if (NumberedBrick* brick = AddFigureBrick(slot, cell, places[k], shape.rows, shape.columns)) {
+      brick->SetNumber(numbers[k]);
+      brick->SetColorIndex(GetColorIndex(numbers[k]));
     }
-    eng::RectTransform* rt = brick->Rect();
-    rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
-    rt->sizeDelta = size * 0.5f;
-    rt->anchoredPosition = {(c - C / 2.f) * size.x / 2.f + size.x / 2.f * rt->pivot.x,
-                            (r - R / 2.f) * size.y / 2.f + size.y / 2.f * rt->pivot.y};
-    // the slot takes the touches for its figure
-    for (eng::Graphic* g : go->GetComponentsInChildren<eng::Graphic>(true)) g->raycastTarget = false;
-    brick->SetNumber(numbers[k]);
-    brick->SetColorIndex(GetColorIndex(numbers[k]));
-    slot->bricks.push_back(brick);
-  }
   slot->Rotate(rotation);
   slot->ResetPosition();
 }
@@ -406,11 +287,7 @@ bool GameController_Make10::PlaceFigure(FigureController* slot, const std::vecto
     for (eng::Graphic* g : brick->gameObject()->GetComponentsInChildren<eng::Graphic>(true))
       if (g == brick->sprite.get()) g->raycastTarget = true;
     field[coords[i]] = brick;
-    eng::Ref<GameController_Make10> self(this);
-    brick->PointerClick.Subscribe([self](Brick* b) {
-      if (auto* board = self.get())
-        if (!board->isAnimating) board->OnHighlightedTargetClick(b);
-    });
+    SubscribeTap(brick);
     brick->DoLandingAnimation();
     gameState->SetScore(gameState->Score() + 1);
     placed.push_back(coords[i]);
@@ -428,10 +305,7 @@ bool GameController_Make10::PlaceFigure(FigureController* slot, const std::vecto
 }
 
 void GameController_Make10::AfterDrop() {
-  const bool allUsed = std::all_of(figureControllers.begin(), figureControllers.end(), [](const auto& f) {
-    return !f || !PiecePointer::AnyBrick(f->bricks);
-  });
-  if (allUsed) SpawnNewFigures();
+  if (AllSlotsUsed()) SpawnNewFigures();
   UpdateCounters();
   isAnimating = false;
   SaveGame();
@@ -556,16 +430,7 @@ void GameController_Make10::GetCoin(eng::Vector3 worldPosition) {
   progress.SetCoins(progress.Coins() + 1);
   eng::RectTransform* board = fieldTransform.get();
   eng::Transform* parent = board ? board->parent() : nullptr;
-  if (!parent) return;
-  eng::GameObject* vfx = eng::Effects::SpawnAt(kCoinVfx, parent, worldPosition);
-  if (vfx)
-    if (eng::RectTransform* rt = vfx->rectTransform()) {
-      const eng::Vector2 cell = GetBrickSize();
-      const float side = std::max(cell.x, cell.y) * 1.7f;
-      rt->sizeDelta = {side, side};
-      vfx->transform()->SetPosition(worldPosition);
-    }
-  if (vfx && eng::Effects::Lifetime(kCoinVfx) <= 0.f) eng::Object::Destroy(vfx, kCoinVfxLifetime);
+  CoinVfx::SpawnAt(parent, worldPosition, GetBrickSize());
 }
 
 // ---- game over ----
@@ -574,7 +439,7 @@ void GameController_Make10::CheckGameOver() {
   if (!gameState) return;
   for (const eng::Ref<FigureController>& f : figureControllers) {
     FigureController* slot = f.get();
-    if (!slot || !PiecePointer::AnyBrick(slot->bricks)) continue;
+    if (!HasFigure(slot)) continue;
     for (int x = 0; x < field.width; ++x)
       for (int y = 0; y < field.height; ++y)
         if (IsCanPlaceFigure(x, y, slot)) return;
@@ -586,15 +451,6 @@ void GameController_Make10::CheckGameOver() {
 }
 
 // ---- boosters and the last chance ----
-
-void GameController_Make10::HighlightFigures(bool active) {
-  for (const eng::Ref<FigureController>& f : figureControllers) {
-    FigureController* slot = f.get();
-    if (!slot) continue;
-    slot->SetIsBlocked(active);
-    SetSortingOrder(slot->gameObject(), active);
-  }
-}
 
 void GameController_Make10::OnBoostersComplete() {
   isAnimating = true;
@@ -613,10 +469,7 @@ void GameController_Make10::OnBoostersComplete() {
 void GameController_Make10::OnFigureRemoved(FigureController* figure) {
   const int index = SlotIndex(figure);
   if (index >= 0 && index < static_cast<int>(figures.size())) figures[static_cast<std::size_t>(index)] = -1;
-  const bool allUsed = std::all_of(figureControllers.begin(), figureControllers.end(), [](const auto& f) {
-    return !f || !PiecePointer::AnyBrick(f->bricks);
-  });
-  if (allUsed) SpawnNewFigures();
+  if (AllSlotsUsed()) SpawnNewFigures();
   // the emptied slot is part of the game: keep it, and end a game the new deal cannot go on
   SaveGame();
   CheckGameOver();

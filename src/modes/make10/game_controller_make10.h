@@ -11,19 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "board/base_game_controller.h"
 #include "board/figure_controller.h"
-#include "board/random_source.h"
+#include "board/figure_slots_board.h"
 #include "modes/make10/game_state_make10.h"
 #include "modes/make10/make10_rules.h"
 #include "modes/make10/number_counter.h"
 
-class GameController_Make10 : public BaseGameControllerT<GameStateMake10> {
+class GameController_Make10 : public FigureSlotsBoardT<GameStateMake10> {
  public:
-  static constexpr float kCoinVfxLifetime = 1.5f;
   static constexpr float kCheckDelay = 0.25f;
   static constexpr float kAfterWalkDelay = 0.1f;
-  static inline const std::string kCoinVfx = "CoinVFX";
 
   struct BrickPath {
     eng::Ref<NumberedBrick> brick;
@@ -31,8 +28,6 @@ class GameController_Make10 : public BaseGameControllerT<GameStateMake10> {
   };
 
   // Editor data.
-  eng::Prefab emptyBrickPrefab;
-  std::vector<eng::Ref<FigureController>> figureControllers;
   eng::Ref<eng::RectTransform> numbersParent;
   eng::Prefab numberCounterPrefab;
   int minValue = 1;
@@ -40,20 +35,13 @@ class GameController_Make10 : public BaseGameControllerT<GameStateMake10> {
   int maxNumber = 10;
 
   // Set by code.
-  std::vector<int> figures;
-  std::vector<float> figureRotations;
   std::vector<eng::Ref<NumberCounter>> rawNumbers;     // per row, index y
   std::vector<eng::Ref<NumberCounter>> columnNumbers;  // per column, index x
-  // A check chain or the game over holds the board.
-  bool isAnimating = false;
-  // Every draw of the board goes through this; null means the game's one random source.
-  RandomSource* random = nullptr;
 
   // ---- the base's hooks ----
   void StartGame() override;
   void SaveGame() override;
   void OnLastChanceCompleted() override;
-  void HighlightFigures(bool active) override;
   void OnBoostersComplete() override;
   void OnFigureRemoved(FigureController* figure) override;
   void OnClearGame() override;
@@ -63,14 +51,13 @@ class GameController_Make10 : public BaseGameControllerT<GameStateMake10> {
   // ---- the mode ----
   static int GetColorIndex(int number) { return number - 1; }
   virtual bool LoadGame();
-  void SpawnEmptyBrick(Vector2Int coords);
   void SpawnNumbersText();
   void UpdateCounters();
   void SpawnNewFigures();
   void SpawnFigure(FigureController* slot, int figureIndex, float rotation, const std::vector<int>* indexes = nullptr);
   NumberedBrick* SpawnBrick(Vector2Int coords, int number);
   // The release of a dragged figure: it lands when every brick is over a free cell.
-  void FigureOnPointerUp(FigureController* slot);
+  void FigureOnPointerUp(FigureController* slot) override;
   // Lands the slot's figure on these cells (one per brick, in the slot's order); false, and
   // nothing changes, when the board is busy or a cell is outside or taken.
   bool PlaceFigure(FigureController* slot, const std::vector<Vector2Int>& coords);
@@ -81,20 +68,12 @@ class GameController_Make10 : public BaseGameControllerT<GameStateMake10> {
 
   // The board's numbers as they stand (0 = empty).
   Grid<int> Numbers() const;
-  int SlotIndex(const FigureController* slot) const;
-  const std::vector<eng::Ref<Brick>>& EmptyBricks() const { return emptyBricks_; }
 
-  // The coin burst of the engine's effects under "CoinVFX", unless the game registered one.
-  static void RegisterCoinVfx();
-
-  void Awake() override;
   void Start() override;
 
  protected:
-  RandomSource& Rng();
+  const char* LogTag() const override { return "GameController_Make10"; }
   void LayoutField();
-  void PlaceOnGrid(eng::RectTransform* rt, Vector2Int cell) const;
-  void ClearSlots();
   void ClearBoard();
   // After a drop: the placed cells' lines first, then the whole board, until no line makes it.
   void CheckLines(std::vector<Vector2Int> placed, Completion completion);
@@ -105,6 +84,5 @@ class GameController_Make10 : public BaseGameControllerT<GameStateMake10> {
   void AfterDrop();
 
  private:
-  std::vector<eng::Ref<Brick>> emptyBricks_;
   bool started_ = false;
 };

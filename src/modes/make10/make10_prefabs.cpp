@@ -1,6 +1,7 @@
 #include "modes/make10/make10_prefabs.h"
 
 #include "board/brick_templates.h"
+#include "board/coin_vfx.h"
 #include "board/goal_panels.h"
 #include "board/numbered_brick.h"
 #include "board/trigger_animator.h"
@@ -22,23 +23,11 @@ const Color kCounterText = Color::FromRGBA8(104, 92, 132);
 const Color kOverText = Color::FromRGBA8(226, 72, 72);
 
 eng::GameObject* BuildBrick(eng::Transform* parent) {
-  eng::GameObject* go = eng::GameObject::Instantiate(BrickTemplates::Numbered("NumberedBrick"), parent);
-  auto* brick = go->GetComponent<NumberedBrick>();
-  if (eng::Text* label = brick->label.get()) {
-    label->horizontalOverflow = eng::HorizontalWrapMode::Overflow;
-    label->resizeTextMaxSize = 64;
-  }
-  brick->moveDuration = 0.07f;
-  return go;
+  return BrickTemplates::AddNumbered(parent, 0.07f, true)->gameObject();
 }
 
 eng::GameObject* BuildEmpty(eng::Transform* parent) {
-  eng::GameObject* go = UB::CreateObject("EmptyBrick", parent, UB::Anchored({0, 0}, {0, 0}, {100, 100}));
-  eng::Image* tile = UB::AddImage("Tile", go->transform(), UB::Stretch(4, 4, 4, 4), eng::Sprite::Get("rounded_tile"),
-                                  kEmptyCell);
-  auto* brick = go->AddComponent<Brick>();
-  brick->sprite = tile;
-  return go;
+  return BrickTemplates::AddEmpty(parent, "EmptyBrick", kEmptyCell, false);
 }
 
 eng::GameObject* BuildCounter(eng::Transform* parent) {
@@ -97,15 +86,7 @@ eng::GameObject* BuildBoard(eng::Transform* parent) {
   }
 
   BuildBoardSounds(board, root->transform());
-  auto* animator = root->AddComponent<TriggerAnimator>();
-  const std::pair<const char*, float> states[] = {{"Big", 1.f}, {"Middle", 0.92f}, {"Small", 0.5f}};
-  for (const auto& [trigger, scale] : states)
-    animator->clips[trigger] = [scale = scale](eng::GameObject* go) {
-      eng::Sequence s = eng::Sequence::Create(go->transform());
-      s.Append(eng::DOScale(go->transform(), scale, 0.25f).SetEase(eng::Ease::OutCubic));
-      return s;
-    };
-  board->fieldAnimator = animator;
+  BuildFieldAnimator(board, root);
 
   board->brickTemplate = eng::Prefab{"NumberedBrick", [](eng::Transform* p) { return BuildBrick(p); }};
   board->emptyBrickPrefab = eng::Prefab{"EmptyBrick", [](eng::Transform* p) { return BuildEmpty(p); }};
@@ -123,5 +104,5 @@ eng::Prefab Make10Prefabs::NumberCounter() {
 
 void RegisterMake10Prefabs() {
   eng::PrefabRegistry::Register(Make10Prefabs::kPath, Make10Prefabs::Board());
-  GameController_Make10::RegisterCoinVfx();
+  CoinVfx::Register();
 }

@@ -468,22 +468,7 @@ void GameController_Merged::BoosterExecute(eng::Component* target) {
     OnBoostersComplete();
     return;
   }
-  if (boosterType == BoosterType::Undo) {
-    isBoosterSelected = false;
-    UndoBooster::ClearGame(field);
-    OnClearGame();
-    bool undone = false;
-    eng::PrefsBatch batch("the booster use");
-    if (gameState) {
-      eng::Ref<GameController_Merged> self(this);
-      // the taken-back board is put back as it was, in every play type
-      undone = UndoBooster::Execute(*gameState, [self] {
-        if (GameController_Merged* c = self.get()) c->RestoreAfterUndo();
-      });
-    }
-    boosters.OnBoosterProceeded(undone);
-    return;
-  }
+  // the undo puts the taken-back board back as it was, in every play type
   BaseGameControllerT::BoosterExecute(target);
 }
 

@@ -119,7 +119,7 @@ class GameController_Merged : public BaseGameControllerT<GameState, ProgressionG
   void ShowNextBricks(const std::vector<int>& numbers);
   void DestroyNextBricks();
   void PopIn(NumberedBrick* brick, float delay);
-  void RestoreAfterUndo();
+  void RestoreAfterUndo() override;
 
   // Star payments of a settled drop or check.
   void PayStars(const DropResult& result);

@@ -29,44 +29,20 @@ using board_panels::SetText;
 }  // namespace
 
 void GameController_Merged::SpawnStartingBricks_DailyChallenge_Fixed() {
-  for (const eng::Ref<eng::GameObject>& icon : Goal_Latch_Image) SetActive(icon, false);
-  GameManager* app = App();
-  const eng::DateTime date = app ? app->date_DailyChallenge : eng::DateTime::Today();
+  const eng::DateTime date = DailyChallengeDate();
   const DailyChallengeDay day = PlayTypeSetup::DailyChallengeDayKind(date.Day());
   numberForStars = day.numberForStars;
   goalStars_Daily = day.goalStars_Daily;
-  SetText(txtGoal_Latch_Title, day.title);
-  goal_Latch = day.goal_Latch;
-  if (eng::GameObject* icon = At(Goal_Latch_Image, static_cast<std::size_t>(day.iconIndex))) icon->SetActive(true);
   ShowStarNumberBadge();
-
-  count_Latch = 0;
-  if (app) {
-    app->goal_DailyChallenge = goal_Latch;
-    app->SetGameStatus(GameManager::GameState::Play_SpawnBlocks);
-  }
-
-  using platform::Localization;
-  const std::string month = Localization::GetText("Daily_Month_" + date.ToString("MMMM") + "_ID");
-  BoardScreens::Current().SetCaptionText(
-      Caption::textCurrentLevel_Daily, Localization::GetText("Panel_DAILY_CHALLENGE_ID") + "\n" + month + " " +
-                                           std::to_string(date.Day()) + ", " + CalendarDate::Pad(date.Year(), 4));
+  SetUpDailyLatch(day.title, day.iconIndex, day.goal_Latch);
+  ShowDailyChallengeCaption(date);
   Update_Goal_DailyChallenge();
 }
 
 void GameController_Merged::SpawnStartingBricks_Journey() {
   GameManager* app = App();
   if (app) app->goal_Journery = PlayTypeSetup::kJourneyGoalKind;
-  // the level is kept within the level map, so its goal and caption name a real level
-  int level = app ? app->level_Journery : 1;
-  const int levelMax = app ? app->levelForYou_LevelMapMax : 0;
-  level = std::max(level, 1);
-  if (levelMax >= 1) level = std::min(level, levelMax);
-  if (app && app->level_Journery != level) {
-    eng::Debug::LogWarning("[GameController_Merged] Journey level " + std::to_string(app->level_Journery) +
-                           " played as level " + std::to_string(level));
-    app->level_Journery = level;
-  }
+  const int level = JourneyLevelInMap("GameController_Merged");
 
   BoardScreens& screens = BoardScreens::Current();
   const std::string caption = platform::Localization::GetText("Panel_CHALLENGE_ID") + " Lv." + std::to_string(level);

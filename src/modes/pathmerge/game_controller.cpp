@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <memory>
 
-#include "art/effect_library.h"
+#include "board/coin_vfx.h"
 #include "board/move_helper.h"
 #include "board/no_path_warning.h"
 #include "board/wave_algorithm.h"
 #include "core/user_progress.h"
-#include "engine/effects.h"
 #include "engine/log.h"
-#include "engine/prefab_registry.h"
 #include "engine/random.h"
 #include "engine/saturating.h"
 
@@ -34,19 +32,6 @@ constexpr float kPopStartScale = 0.3f;
 }  // namespace
 
 // ---- set-up ----
-
-void GameController::RegisterCoinVfx() {
-  if (eng::PrefabRegistry::Has(kCoinVfx)) return;
-  eng::Effects::Register(kCoinVfx, eng::Prefab{kCoinVfx, [](eng::Transform* parent) {
-                                                 return art::EffectLibrary::CoinBurst(parent);
-                                               }},
-                         kCoinVfxLifetime);
-}
-
-void GameController::Awake() {
-  BaseGameControllerT<GameState>::Awake();
-  RegisterCoinVfx();
-}
 
 void GameController::Start() {
   AllocateField();
@@ -494,17 +479,7 @@ void GameController::DropCoin(NumberedBrick* target) {
   eng::RectTransform* board = fieldTransform.get();
   eng::Transform* parent = board ? board->parent() : nullptr;
   if (!parent || !target) return;
-  eng::GameObject* vfx = eng::Effects::SpawnAt(kCoinVfx, parent, target->transform()->position());
-  if (vfx)
-    if (eng::RectTransform* rt = vfx->rectTransform()) {
-      // a little wider than the brick it comes out of
-      const eng::Vector2 cell = GetCellSize();
-      const float side = std::max(cell.x, cell.y) * 1.7f;
-      rt->sizeDelta = {side, side};
-      vfx->transform()->SetPosition(target->transform()->position());
-    }
-  // a template registered without a lifetime still goes after its time
-  if (vfx && eng::Effects::Lifetime(kCoinVfx) <= 0.f) eng::Object::Destroy(vfx, kCoinVfxLifetime);
+  CoinVfx::SpawnAt(parent, target->transform()->position(), GetCellSize());
 }
 
 void GameController::AnimateMerge(std::vector<BrickPath> paths, Completion completion) {

@@ -21,8 +21,6 @@
 class GameController : public BaseGameControllerT<GameState>, public NoPathSource {
  public:
   using CellsCompletion = std::function<void(const std::vector<Vector2Int>&)>;
-  static constexpr float kCoinVfxLifetime = 1.5f;
-  static inline const std::string kCoinVfx = "CoinVFX";
 
   // A travelling brick and the cells it still has to walk, the target last.
   struct BrickPath {
@@ -85,10 +83,6 @@ class GameController : public BaseGameControllerT<GameState>, public NoPathSourc
   // The empty-cell instances, x outer, y inner.
   const std::vector<eng::Ref<Brick>>& EmptyBricks() const { return emptyBricks_; }
 
-  // The coin burst of the engine's effects under "CoinVFX", unless the game registered one.
-  static void RegisterCoinVfx();
-
-  void Awake() override;
   void Start() override;
 
  protected:

@@ -1,6 +1,8 @@
 #include "modes/pathmerge/path_merge_prefabs.h"
 
 #include "board/brick_templates.h"
+#include "board/coin_vfx.h"
+#include "board/goal_panels.h"
 #include "board/no_path_warning.h"
 #include "board/numbered_brick.h"
 #include "board/play_sfx.h"
@@ -208,16 +210,7 @@ eng::GameObject* BuildBoard(eng::Transform* parent, bool hexagonal) {
   AddSound(soundsGo->transform(), sounds, SoundId::Destroying, "board_destroying");
   board->soundCollection = sounds;
 
-  // the launchers' board states: playing, shown but locked, minimised
-  auto* animator = root->AddComponent<TriggerAnimator>();
-  const std::pair<const char*, float> states[] = {{"Big", 1.f}, {"Middle", 0.92f}, {"Small", 0.5f}};
-  for (const auto& [trigger, scale] : states)
-    animator->clips[trigger] = [scale = scale](eng::GameObject* go) {
-      eng::Sequence s = eng::Sequence::Create(go->transform());
-      s.Append(eng::DOScale(go->transform(), scale, 0.25f).SetEase(eng::Ease::OutCubic));
-      return s;
-    };
-  board->fieldAnimator = animator;
+  BuildFieldAnimator(board, root);
 
   board->brickTemplate = PathMergePrefabs::NumberedBrick(hexagonal);
   board->emptyBrickTemplate = PathMergePrefabs::EmptyBrick(hexagonal);
@@ -311,5 +304,5 @@ eng::GameObject* PathMergePrefabs::BuildNoPathWarning(eng::Transform* parent, Ga
 void RegisterPathMergePrefabs() {
   eng::PrefabRegistry::Register(PathMergePrefabs::kSquarePath, PathMergePrefabs::Board(false));
   eng::PrefabRegistry::Register(PathMergePrefabs::kHexagonalPath, PathMergePrefabs::Board(true));
-  GameController::RegisterCoinVfx();
+  CoinVfx::Register();
 }

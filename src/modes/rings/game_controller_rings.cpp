@@ -342,7 +342,7 @@ void GameController_Rings::SpawnNextRing(bool loaded) {
       if (size.x > 0.f) rt->sizeDelta = size;
     }
     piece->verticalOffset = nextRingVerticalOffset;
-    piece->restScale = nextRingRestScale;
+    // its resting size below the board, taken as its home scale when it starts
     piece->transform()->SetLocalScale({nextRingRestScale, nextRingRestScale, 1.f});
     piece->Init(brickPrefab);
     eng::Ref<GameController_Rings> self(this);

@@ -1,10 +1,14 @@
 // The falling board as the player meets it: the home screen's Boards button, the carousel's
 // page of the board, the brick steered by the arrow keys and by a finger on the columns, the
-// score line, the undo button fired by the down key, and the game over with its restart.
+// score line, the undo button fired by the down key, and the game over with its restart and its
+// last chance bought for coins.
 #include "art/effect_library.h"
 #include "board/booster_button.h"
+#include "board/game_over_ads.h"
 #include "board/game_selector.h"
 #include "core/data.h"
+#include "core/last_chance_claim.h"
+#include "core/user_progress.h"
 #include "engine/json_record.h"
 #include "home/boards_scene.h"
 #include "home/home_fixture.h"
@@ -164,5 +168,99 @@ TEST_F(Bricks2048Carousel, AFullMiddleColumnEndsTheGameAndTheRestartOpensANewOne
   EXPECT_EQ(bottom, (std::vector<int>{2, 4, 8, 16, 32}));
   EXPECT_EQ(ScoreLine(), "Score 0   Best score 0");
 }
+
+// The landing that fills the spawn cell: the 4 lands on the 2 at the top of the middle column.
+const std::vector<std::string> kLosing = {". . . . .", ". . 2 . .", ". . 8 . .", ". . 16 . .",
+                                          ". . 4 . .", ". . 8 . .", "2 4 32 8 16"};
+
+TEST_F(Bricks2048Carousel, TheGameOverPanelsLastChanceClearsTheTopRowsForItsCoinsAndTheGameGoesOn) {
+  UserProgress::Current().SetCoins(250);
+  SaveGame(kLosing, 4, 8);
+  GameController_2048Bricks* board = OpenPage();
+  ASSERT_NE(board, nullptr);
+  Key(eng::KeyCode::DownArrow);
+  Settle(board);
+  ASSERT_TRUE(Shown("GameOver"));
+  ASSERT_TRUE(Shown("Btn_Boards_LastChance"));
+  EXPECT_EQ(eng::GameObject::Find("Price")->GetComponent<eng::Text>()->text, "100");
+
+  Tap("Btn_Boards_LastChance");
+  engine->StepSeconds(0.5f);
+  Settle(board);
+  EXPECT_FALSE(Shown("GameOver"));
+  EXPECT_FALSE(Shown("FieldBlocker"));
+  EXPECT_EQ(UserProgress::Current().Coins(), 150);
+  // the two top rows went; the preview's 8 falls from the spawn cell
+  EXPECT_EQ(Rows(board), Text({". . . . .", ". . . . .", ". . 8 . .", ". . 16 . .", ". . 4 . .", ". . 8 . .",
+                               "2 4 32 8 16"}));
+  ASSERT_TRUE(board->currentBrick);
+  EXPECT_EQ(board->currentBrick->Number(), 8);
+  GameState2048Bricks stored;
+  ASSERT_TRUE(eng::Json::FromString(eng::PlayerPrefs::GetString(kId, ""), stored));
+  EXPECT_FALSE(stored.isGameOver);
+  EXPECT_FALSE(LastChanceClaim::Current()) << "the paid last chance is done";
+  UserProgress::Record progress;
+  ASSERT_TRUE(eng::Json::FromString(eng::PlayerPrefs::GetString(UserProgress::kKey, ""), progress));
+  EXPECT_EQ(progress.coins, 150);
+}
+
+TEST_F(Bricks2048Carousel, WithTooFewCoinsTheLastChanceSaysSoAndTakesNothing) {
+  UserProgress::Current().SetCoins(99);
+  SaveGame(kLosing, 4, 8);
+  GameController_2048Bricks* board = OpenPage();
+  ASSERT_NE(board, nullptr);
+  Key(eng::KeyCode::DownArrow);
+  Settle(board);
+  ASSERT_TRUE(Shown("GameOver"));
+  EXPECT_FALSE(Shown("Btn_Boards_LastChance"));
+  EXPECT_TRUE(Shown("NotEnough"));
+  auto* panel = eng::Object::FindObjectOfType<GameOverAds>();
+  ASSERT_NE(panel, nullptr);
+  panel->OnLastChanceClick();  // as a tap on the button would
+  engine->StepSeconds(1.f);
+  EXPECT_TRUE(Shown("GameOver"));
+  EXPECT_EQ(UserProgress::Current().Coins(), 99);
+  EXPECT_TRUE(board->gameState->IsGameOver());
+  EXPECT_FALSE(LastChanceClaim::Current());
+}
+
+// A last chance paid for and cut short (the game stopped before its board was saved cleared):
+// read cold at the carousel's next start, its coins come back; one whose board was saved
+// cleared keeps its price.
+struct CutShort {
+  const char* name;
+  bool boardSavedOver;
+  int coinsAfter;
+};
+
+class Bricks2048LastChanceCutShort : public Bricks2048Carousel, public ::testing::WithParamInterface<CutShort> {};
+
+TEST_P(Bricks2048LastChanceCutShort, TheNextStartGivesBackTheCoinsOfALastChanceItsBoardNeverGot) {
+  const CutShort& c = GetParam();
+  UserProgress::Record progress;
+  progress.stage_level = 1;
+  progress.coins = 150;
+  eng::PlayerPrefs::SetString(UserProgress::kKey, eng::Json::ToString(progress));
+  GameState2048Bricks saved;
+  saved.field = BoardFromRows(kLosing).cells;
+  saved.currentBrick = 4;
+  saved.nextBrick = 8;
+  saved.isGameOver = c.boardSavedOver;
+  eng::PlayerPrefs::SetString(kId, eng::Json::ToString(saved));
+  LastChanceClaim::Open({kId, 100});
+  UserProgress::ResetCurrent();
+
+  ASSERT_NE(OpenPage(), nullptr);
+  EXPECT_EQ(UserProgress::Current().Coins(), c.coinsAfter);
+  EXPECT_FALSE(LastChanceClaim::Current());
+  UserProgress::Record stored;
+  ASSERT_TRUE(eng::Json::FromString(eng::PlayerPrefs::GetString(UserProgress::kKey, ""), stored));
+  EXPECT_EQ(stored.coins, c.coinsAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, Bricks2048LastChanceCutShort,
+                         ::testing::Values(CutShort{"BeforeTheBoardWasSaved", true, 250},
+                                           CutShort{"AfterTheBoardWasSaved", false, 150}),
+                         [](const ::testing::TestParamInfo<CutShort>& info) { return std::string(info.param.name); });
 
 }  // namespace

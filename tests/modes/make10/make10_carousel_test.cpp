@@ -2,8 +2,11 @@
 // page of the board, a figure dragged onto the grid with the finger, the score line and the
 // board's booster buttons.
 #include "art/effect_library.h"
+#include <algorithm>
+
 #include "board/booster_button.h"
 #include "board/game_selector.h"
+#include "core/user_progress.h"
 #include "core/data.h"
 #include "engine/json_record.h"
 #include "home/boards_scene.h"
@@ -154,5 +157,54 @@ TEST_F(Make10Carousel, ANewGameStartsWithThePresetsUndoSteps) {
   EXPECT_EQ(undo->countText->text, "3");
   EXPECT_EQ(UserProgress::Current().GetItemsPurchasedCount("Make10Booster_Undo"), 3);
 }
+
+// A game saved before the board's undo had a stock of the game's own holds no undo units; read
+// cold from the store, it gets the preset's three when its page shows. A game that used its
+// undos up, or still has some, keeps what it has.
+struct OldSave {
+  const char* name;
+  int unitsHeld;      // the game's own undo units in the store
+  bool usedBefore;    // an applied use left its payment record
+  int unitsShown;
+};
+
+class Make10OldSave : public Make10Carousel, public ::testing::WithParamInterface<OldSave> {};
+
+TEST_P(Make10OldSave, TheUndoStockOfAResumedGameIsWhatTheGameHadOrTheStartCount) {
+  const OldSave& c = GetParam();
+  UserProgress::Record progress;
+  progress.stage_level = 1;
+  progress.purchasedItems.assign(static_cast<std::size_t>(c.unitsHeld), "Make10Booster_Undo");
+  if (c.usedBefore) progress.purchaseInProgress.push_back({"Make10Booster_Undo", 0});
+  eng::PlayerPrefs::SetString(UserProgress::kKey, eng::Json::ToString(progress));
+  eng::PlayerPrefs::SetString("Make10", eng::Json::ToString(SinglesOf(3)));
+  UserProgress::ResetCurrent();  // what a new start of the game reads
+
+  GameController_Make10* board = OpenMake10Page();
+  ASSERT_NE(board, nullptr);
+  BoosterButton* undo = Button(BoosterType::Undo);
+  ASSERT_NE(undo, nullptr);
+  EXPECT_EQ(BoostersController::UsableStock(*undo->Preset()), c.unitsShown);
+  if (c.unitsShown > 0) EXPECT_EQ(undo->countText->text, std::to_string(c.unitsShown));
+  UserProgress::Record stored;
+  ASSERT_TRUE(eng::Json::FromString(eng::PlayerPrefs::GetString(UserProgress::kKey, ""), stored));
+  EXPECT_EQ(std::count(stored.purchasedItems.begin(), stored.purchasedItems.end(), "Make10Booster_Undo"), c.unitsShown);
+  if (c.unitsShown == 0) return;
+
+  // and the undo takes back a drop of the resumed game
+  DragFigure(board, 0, {0, 0});
+  ASSERT_EQ(board->figures[0], -1);
+  TapAt(CanvasOf(undo->transform()));
+  ASSERT_TRUE(board->isBoosterSelected);
+  TapAt(CanvasOf(board->EmptyBricks()[3 * 6 + 3]->transform()));
+  engine->StepSeconds(0.5f);
+  EXPECT_EQ(board->figures, (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(BoostersController::UsableStock(*undo->Preset()), c.unitsShown - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, Make10OldSave,
+                         ::testing::Values(OldSave{"SavedBeforeTheStock", 0, false, 3},
+                                           OldSave{"UsedUp", 0, true, 0}, OldSave{"TwoLeft", 2, true, 2}),
+                         [](const ::testing::TestParamInfo<OldSave>& info) { return std::string(info.param.name); });
 
 }  // namespace
