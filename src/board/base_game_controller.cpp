@@ -227,3 +227,62 @@ void BaseGameController::OnStarBricksComplete() {
   SaveGame();
   CheckStarBrickObjects();
 }
+
+bool BaseGameController::SavedFieldFits(const std::vector<int>& saved) const {
+  if (!saved.empty() && saved.size() == field.cells.size()) return true;
+  if (!saved.empty())
+    eng::Debug::LogWarning(std::string("[") + LogTag() + "] The saved board of '" + gameObject()->name +
+                           "' does not fit the grid; a new game starts");
+  return false;
+}
+
+void BaseGameController::PlaceOnGrid(eng::RectTransform* rt, Vector2Int cell) const {
+  if (!rt) return;
+  rt->anchorMin = rt->anchorMax = {0.f, 0.f};
+  rt->anchoredPosition = GetBrickPosition({static_cast<float>(cell.x), static_cast<float>(cell.y)});
+  rt->sizeDelta = GetCellSize();
+}
+
+NumberedBrick* BaseGameController::InstantiateBrick(Vector2Int coords) {
+  if (!brickPrefab || !fieldTransform || !field.Contains(coords)) return nullptr;
+  eng::GameObject* go = eng::GameObject::Instantiate(brickPrefab, fieldTransform.get());
+  auto* brick = go ? go->GetComponent<NumberedBrick>() : nullptr;
+  if (!brick) {
+    eng::Debug::LogWarning(std::string("[") + LogTag() + "] The brick template holds no numbered brick");
+    if (go) eng::Object::Destroy(go);
+    return nullptr;
+  }
+  PlaceOnGrid(brick->Rect(), coords);
+  return brick;
+}
+
+void BaseGameController::WalkPaths(std::vector<BrickPath> paths, Completion done, std::function<bool()> live) {
+  auto shared = std::make_shared<std::vector<BrickPath>>(std::move(paths));
+  std::stable_sort(shared->begin(), shared->end(),
+                   [](const BrickPath& a, const BrickPath& b) { return a.path.size() > b.path.size(); });
+  const std::size_t longest = shared->empty() ? 0 : shared->front().path.size();
+  if (longest == 0) {
+    for (BrickPath& p : *shared)
+      if (NumberedBrick* brick = p.brick.get()) brick->Destroy();
+    if (done) done();
+    return;
+  }
+  // the farthest step first until all are as far, then all step together
+  auto moving = std::make_shared<int>(1);
+  eng::Ref<BaseGameController> self(this);
+  auto stepDone = [self, shared, moving, done, live] {
+    if (--*moving > 0) return;
+    if (BaseGameController* board = self.get(); board && (!live || live()))
+      board->WalkPaths(std::move(*shared), done, live);
+  };
+  for (BrickPath& p : *shared) {
+    if (p.path.size() != longest) break;
+    const Vector2Int cell = p.path.front();
+    p.path.erase(p.path.begin());
+    if (NumberedBrick* brick = p.brick.get()) {
+      ++*moving;
+      brick->DoLocalMove(GetBrickPosition({static_cast<float>(cell.x), static_cast<float>(cell.y)}), stepDone);
+    }
+  }
+  stepDone();
+}

@@ -34,6 +34,12 @@
 class BaseGameController : public eng::Component {
  public:
   static constexpr int kDefaultNumberForStars = 7;
+
+  // A travelling brick and the cells it still has to walk, the target last.
+  struct BrickPath {
+    eng::Ref<NumberedBrick> brick;
+    std::vector<Vector2Int> path;
+  };
   // The explosion empties its cells at once, starts the bricks' destroy animations this much
   // later and removes its effect (then completes) after kExplosionTime.
   static constexpr float kExplosionDelay = 0.25f;
@@ -134,6 +140,8 @@ class BaseGameController : public eng::Component {
   std::vector<Vector2Int> GetAdjacentAreaCoords(Vector2Int c) const;
   // Local units per cell.
   eng::Vector2 GetBrickSize() const;
+  // The size a brick takes on its cell (a hexagonal board's differs from the cell's pitch).
+  virtual eng::Vector2 GetCellSize() const { return GetBrickSize(); }
   // World units per cell.
   eng::Vector2 GetWorldBrickSize() const;
   // The cell under a world position (may lie outside the board); halves round to even.
@@ -164,6 +172,20 @@ class BaseGameController : public eng::Component {
   // A booster has acted on the board: save it, and outside a game phase take one from the
   // player's stock of its type and report the spend. Stocks below 0 go back to 0.
   void ChargeBooster(BoosterType type);
+
+  // The class name the board's log lines start with.
+  virtual const char* LogTag() const { return "BaseGameController"; }
+  // Whether a saved board (one number a cell) fits the grid; one that does not is logged and
+  // an empty one is no board: both start a new game.
+  bool SavedFieldFits(const std::vector<int>& saved) const;
+  // A brick's rectangle on a grid cell, anchored at the board's lower-left corner.
+  void PlaceOnGrid(eng::RectTransform* rt, Vector2Int cell) const;
+  // A new numbered brick on a grid cell, or null (with a log line) when the template holds none.
+  NumberedBrick* InstantiateBrick(Vector2Int coords);
+  // The bricks walk their paths a cell a step, the farthest first until all are as far, then
+  // together; at the end each plays its destroy clip and `done` runs. A walk that `live` no
+  // longer owns (a new game or an undo since) stops where it is.
+  void WalkPaths(std::vector<BrickPath> paths, Completion done, std::function<bool()> live = {});
 
  private:
   int highlightSortingOrder_ = 10;

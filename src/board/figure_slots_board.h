@@ -53,22 +53,12 @@ class FigureSlotsBoardT : public BaseGameControllerT<TGameState, TBase> {
   const std::vector<eng::Ref<Brick>>& EmptyBricks() const { return emptyBricks_; }
 
  protected:
-  // The class name the board's log lines start with.
-  virtual const char* LogTag() const = 0;
-
   RandomSource& Rng() { return random ? *random : EngineRandomSource::Instance(); }
 
   static bool HasFigure(const FigureController* slot) { return slot && PiecePointer::AnyBrick(slot->bricks); }
   bool AllSlotsUsed() const {
     return std::all_of(figureControllers.begin(), figureControllers.end(),
                        [](const eng::Ref<FigureController>& f) { return !HasFigure(f.get()); });
-  }
-
-  void PlaceOnGrid(eng::RectTransform* rt, Vector2Int cell) const {
-    if (!rt) return;
-    rt->anchorMin = rt->anchorMax = {0.f, 0.f};
-    rt->anchoredPosition = this->GetBrickPosition({static_cast<float>(cell.x), static_cast<float>(cell.y)});
-    rt->sizeDelta = this->GetBrickSize();
   }
 
   // A tap on a cell or brick goes to the waiting booster, unless a move is playing.
@@ -108,27 +98,13 @@ class FigureSlotsBoardT : public BaseGameControllerT<TGameState, TBase> {
     eng::GameObject* go = eng::GameObject::Instantiate(emptyBrickPrefab, this->fieldTransform.get());
     auto* brick = go ? go->GetComponent<Brick>() : nullptr;
     if (!brick) {
-      eng::Debug::LogWarning(std::string("[") + LogTag() + "] The empty cell template holds no brick");
+      eng::Debug::LogWarning(std::string("[") + this->LogTag() + "] The empty cell template holds no brick");
       if (go) eng::Object::Destroy(go);
       return;
     }
-    PlaceOnGrid(brick->Rect(), coords);
+    this->PlaceOnGrid(brick->Rect(), coords);
     SubscribeTap(brick);
     emptyBricks_.push_back(brick);
-  }
-
-  // A new numbered brick on a grid cell, or null (with a log line) when the template holds none.
-  NumberedBrick* InstantiateBrick(Vector2Int coords) {
-    if (!this->brickPrefab || !this->fieldTransform || !this->field.Contains(coords)) return nullptr;
-    eng::GameObject* go = eng::GameObject::Instantiate(this->brickPrefab, this->fieldTransform.get());
-    auto* brick = go ? go->GetComponent<NumberedBrick>() : nullptr;
-    if (!brick) {
-      eng::Debug::LogWarning(std::string("[") + LogTag() + "] The brick template holds no numbered brick");
-      if (go) eng::Object::Destroy(go);
-      return nullptr;
-    }
-    PlaceOnGrid(brick->Rect(), coords);
-    return brick;
   }
 
   // The slots in a row under the board, centred, pitchCells apart; a slot is sideCells wide and
@@ -178,7 +154,7 @@ class FigureSlotsBoardT : public BaseGameControllerT<TGameState, TBase> {
       if (i < rotations.size()) figureRotations[i] = rotations[i];
       if (shapes[i] < 0) continue;
       if (!isShape(shapes[i])) {
-        eng::Debug::LogWarning(std::string("[") + LogTag() + "] Unknown saved figure " + std::to_string(shapes[i]));
+        eng::Debug::LogWarning(std::string("[") + this->LogTag() + "] Unknown saved figure " + std::to_string(shapes[i]));
         figures[i] = -1;
         continue;
       }

@@ -1,7 +1,5 @@
 #include "board/game_selector.h"
 
-#include <algorithm>
-
 #include "board/set_camera_to_canvas.h"
 #include "core/last_chance_claim.h"
 #include "core/user_progress.h"

@@ -294,6 +294,19 @@ void ProgressionGameController::Event_GameAnalytics_Progress_Start() {
     app->Event_GameAnalytics_NewProgressionEvent_Start(gameMode, level, PlayScore());
 }
 
+void ProgressionGameController::SetUpPlayTypeGame() {
+  switch (static_cast<PlayType>(gameMode)) {
+    case PlayType::Classic: break;
+    case PlayType::DailyChallenge: SpawnStartingBricks_DailyChallenge_Fixed(); break;
+    case PlayType::Journey: SpawnStartingBricks_Journey(); break;
+    case PlayType::Tutorial:
+      SpawnStartingBricks_Tutorial();
+      eng::Debug::Log(" SpawnStartingBricks_Tutorial() ");
+      break;
+  }
+  BeginPlayTypeGame();
+}
+
 void ProgressionGameController::BeginPlayTypeGame() {
   GameManager* app = App();
   UserProgress& progress = UserProgress::Current();

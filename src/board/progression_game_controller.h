@@ -131,6 +131,12 @@ class ProgressionGameController : public BaseGameController {
   eng::Task ProgressBar_Goal_Score_Gauge_HorizontalBar_Delay(float delay);
   eng::Task ProgressBar_Goal_Score_Gauge_HorizontalBar_SetText(float delay);
   void Event_GameAnalytics_Progress_Start();
+  // ---- what each play type sets up for a new game (a board with nothing to set up leaves it) ----
+  virtual void SpawnStartingBricks_DailyChallenge_Fixed() {}
+  virtual void SpawnStartingBricks_Journey() {}
+  virtual void SpawnStartingBricks_Tutorial() {}
+  // The play type's set-up above (Classic has none), then BeginPlayTypeGame.
+  void SetUpPlayTypeGame();
   // What a new game of the play type resets and reports once the mode has laid out its board: the
   // play type's continue count, its star tally and the progression start; the tutorial hides the
   // pause button and the booster panel.

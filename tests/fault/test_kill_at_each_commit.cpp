@@ -107,6 +107,29 @@ class Player {
     eng::GameObject* go = eng::GameObject::Find(name);
     return go && go->activeInHierarchy();
   }
+  // The centre of a board's cell, in canvas units.
+  static eng::Vector2 CellOf(const BaseGameController* b, Vector2Int cell) {
+    eng::Vector2 corners[4];
+    b->fieldTransform->GetWorldCorners(corners);
+    const eng::Vector2 size = b->GetWorldBrickSize();
+    return eng::Input::ScreenToCanvas({corners[0].x + size.x * (cell.x + 0.5f), corners[0].y + size.y * (cell.y + 0.5f)});
+  }
+  // From the home screen's `button` into the board that `entered` finds, past its tap-to-play
+  // screen until `ready` says it takes a move; the failures name the button and the board.
+  bool EnterBoard(const std::string& button, const std::string& buttonWhat, const std::function<bool()>& entered,
+                  const std::function<bool()>& ready, const std::string& boardWhat, const std::string& takesNo) {
+    if (!Until([&] { return Scene() == Data::scene_home && Shown(button.c_str()); }, 25.f))
+      return Failed("no " + buttonWhat + " at home, scene " + Scene());
+    Seconds(1.f);
+    Tap(button);
+    if (!Until(entered, 8.f)) return Failed("no " + boardWhat + " board, scene " + Scene());
+    const bool done = Until([&] {
+      if (ready()) return true;
+      TapAt({540, 1040});  // the tap-to-play screen
+      return ready();
+    }, 10.f);
+    return done || Failed("the " + boardWhat + " board takes no " + takesNo);
+  }
   static eng::Vector2 Centre(eng::GameObject* go) {
     eng::Vector2 corners[4];
     go->rectTransform()->GetWorldCorners(corners);
@@ -130,13 +153,7 @@ class Player {
     return b && !b->IsPlayingBack() && !b->isTapToPlay && !b->isLevelComplete && !b->isUsingBooster &&
            !b->Board().nextBricks.empty();
   }
-  eng::Vector2 CellCentre(Vector2Int cell) const {
-    const GameController_Merged* b = Board();
-    eng::Vector2 corners[4];
-    b->fieldTransform->GetWorldCorners(corners);
-    const eng::Vector2 size = b->GetWorldBrickSize();
-    return eng::Input::ScreenToCanvas({corners[0].x + size.x * (cell.x + 0.5f), corners[0].y + size.y * (cell.y + 0.5f)});
-  }
+  eng::Vector2 CellCentre(Vector2Int cell) const { return CellOf(Board(), cell); }
   // A single-brick piece dragged onto `cell` as a finger would, nudged until it sits over it.
   void DropOn(Vector2Int cell) {
     GameController_Merged* b = Board();
@@ -164,28 +181,14 @@ class Player {
     return b && b->TakesDrops() && !b->isTapToPlay && !b->isUsingBooster;
   }
   bool Play1010() {
-    if (!Until([] { return Scene() == Data::scene_home && Shown("Btn_Play_Classic"); }, 25.f))
-      return Failed("no Classic button at home, scene " + Scene());
-    Seconds(1.f);
-    Tap("Btn_Play_Classic");
-    if (!Until([] { return Board1010() && Board1010()->gameObject()->name == "Block1010_Classic"; }, 8.f))
-      return Failed("no 1010 board, scene " + Scene());
-    const bool ready = Until([&] {
-      if (Ready1010()) return true;
-      TapAt({540, 1040});  // the tap-to-play screen
-      return Ready1010();
-    }, 10.f);
-    return ready || Failed("the 1010 board takes no figure");
+    return EnterBoard(
+        "Btn_Play_Classic", "Classic button", [] { return Board1010() && Board1010()->gameObject()->name == "Block1010_Classic"; }, [] { return Ready1010(); }, "1010", "figure");
   }
   // Slot `slot`'s figure dragged by a finger so that its lowest-left brick lands on `cell`.
   void DragFigure(int slot, Vector2Int cell) {
     GameController1010* b = Board1010();
     FigureController* figure = b->figureControllers[static_cast<std::size_t>(slot)].get();
-    eng::Vector2 corners[4];
-    b->fieldTransform->GetWorldCorners(corners);
-    const eng::Vector2 size = b->GetWorldBrickSize();
-    eng::Vector2 target = eng::Input::ScreenToCanvas(
-        {corners[0].x + size.x * (cell.x + 0.5f), corners[0].y + size.y * (cell.y + 0.5f)});
+    eng::Vector2 target = CellOf(b, cell);
     target.y += figure->verticalOffset;
     const eng::Vector2 home = eng::Input::ScreenToCanvas(figure->transform()->position());
     eng::Input::InjectPointerDown(home);
@@ -199,33 +202,14 @@ class Player {
   }
   // From the home screen into a Classic game that takes pieces.
   bool PlayClassic() {
-    if (!Until([] { return Scene() == Data::scene_home && Shown("Btn_Play_Classic"); }, 25.f))
-      return Failed("no Classic button at home, scene " + Scene());
-    Seconds(1.f);
-    Tap("Btn_Play_Classic");
-    if (!Until([] { return Board() && Board()->gameObject()->name == "Merged_Classic"; }, 8.f))
-      return Failed("no Classic board, scene " + Scene());
-    const bool ready = Until([&] {
-      if (Ready()) return true;
-      TapAt({540, 1040});  // the tap-to-play screen
-      return Ready();
-    }, 10.f);
-    return ready || Failed("the Classic board takes no piece");
+    return EnterBoard(
+        "Btn_Play_Classic", "Classic button", [] { return Board() && Board()->gameObject()->name == "Merged_Classic"; }, [] { return Ready(); }, "Classic", "piece");
   }
   // From the home screen into the board a home button opens, past its tap-to-play screen.
   bool PlayFromHome(const std::string& button, const std::string& boardName) {
-    if (!Until([&] { return Scene() == Data::scene_home && Shown(button.c_str()); }, 25.f))
-      return Failed("no " + button + " at home, scene " + Scene());
-    Seconds(1.f);
-    Tap(button);
-    if (!Until([&] { return Board() && Board()->gameObject()->name == boardName; }, 8.f))
-      return Failed("no " + boardName + " board, scene " + Scene());
-    const bool ready = Until([&] {
-      if (Ready()) return true;
-      TapAt({540, 1040});  // the tap-to-play screen
-      return Ready();
-    }, 10.f);
-    return ready || Failed("the " + boardName + " board takes no piece");
+    return EnterBoard(
+        button, button, [&] { return Board() && Board()->gameObject()->name == boardName; }, [] { return Ready(); },
+        boardName, "piece");
   }
   // A piece of one `number` dropped where two of it lie side by side on an empty run of three
   // cells: the merge makes number + 1.
@@ -252,26 +236,10 @@ class Player {
     // started (its board dealt or resumed), at rest, and past the tap-to-play screen
     return b && b->gameState && !b->field.cells.empty() && b->field.cells.front() && !b->IsBusy() && !b->isTapToPlay;
   }
-  eng::Vector2 Get11Cell(Vector2Int cell) const {
-    const GameController_Get11* b = Get11();
-    eng::Vector2 corners[4];
-    b->fieldTransform->GetWorldCorners(corners);
-    const eng::Vector2 size = b->GetWorldBrickSize();
-    return eng::Input::ScreenToCanvas({corners[0].x + size.x * (cell.x + 0.5f), corners[0].y + size.y * (cell.y + 0.5f)});
-  }
+  eng::Vector2 Get11Cell(Vector2Int cell) const { return CellOf(Get11(), cell); }
   bool PlayGet11Classic() {
-    if (!Until([] { return Scene() == Data::scene_home && Shown("Btn_Play_Classic"); }, 25.f))
-      return Failed("no Classic button at home, scene " + Scene());
-    Seconds(1.f);
-    Tap("Btn_Play_Classic");
-    if (!Until([] { return Get11() && Get11()->gameObject()->name == "Get11_Classic"; }, 8.f))
-      return Failed("no tap-to-merge board, scene " + Scene());
-    const bool ready = Until([&] {
-      if (Get11Ready()) return true;
-      TapAt({540, 1040});  // the tap-to-play screen
-      return Get11Ready();
-    }, 10.f);
-    return ready || Failed("the tap-to-merge board takes no tap");
+    return EnterBoard(
+        "Btn_Play_Classic", "Classic button", [] { return Get11() && Get11()->gameObject()->name == "Get11_Classic"; }, [] { return Get11Ready(); }, "tap-to-merge", "tap");
   }
   // The rings board, once the carousel has made it the home screen's board.
   static GameController_Rings* Rings() { return dynamic_cast<GameController_Rings*>(BaseGameController::Current()); }
@@ -279,26 +247,10 @@ class Player {
     const GameController_Rings* b = Rings();
     return b && b->gameState && !b->isAnimating && !b->isTapToPlay && b->nextRing;
   }
-  eng::Vector2 RingsCell(Vector2Int cell) const {
-    const GameController_Rings* b = Rings();
-    eng::Vector2 corners[4];
-    b->fieldTransform->GetWorldCorners(corners);
-    const eng::Vector2 size = b->GetWorldBrickSize();
-    return eng::Input::ScreenToCanvas({corners[0].x + size.x * (cell.x + 0.5f), corners[0].y + size.y * (cell.y + 0.5f)});
-  }
+  eng::Vector2 RingsCell(Vector2Int cell) const { return CellOf(Rings(), cell); }
   bool PlayRingsClassic() {
-    if (!Until([] { return Scene() == Data::scene_home && Shown("Btn_Play_Classic"); }, 25.f))
-      return Failed("no Classic button at home, scene " + Scene());
-    Seconds(1.f);
-    Tap("Btn_Play_Classic");
-    if (!Until([] { return Rings() && Rings()->gameObject()->name == "Rings_Classic"; }, 8.f))
-      return Failed("no rings board, scene " + Scene());
-    const bool ready = Until([&] {
-      if (RingsReady()) return true;
-      TapAt({540, 1040});  // the tap-to-play screen
-      return RingsReady();
-    }, 10.f);
-    return ready || Failed("the rings board takes no piece");
+    return EnterBoard(
+        "Btn_Play_Classic", "Classic button", [] { return Rings() && Rings()->gameObject()->name == "Rings_Classic"; }, [] { return RingsReady(); }, "rings", "piece");
   }
   // The ring piece dragged onto `cell` as a finger would.
   void DropRingOn(Vector2Int cell) {

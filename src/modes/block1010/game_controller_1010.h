@@ -82,9 +82,9 @@ class GameController1010 : public FigureSlotsBoardT<GameState1010, ProgressionGa
   static void Paint(NumberedBrick* brick, int number);
 
   // ---- play-type set-ups ----
-  void SpawnStartingBricks_DailyChallenge_Fixed();
+  void SpawnStartingBricks_DailyChallenge_Fixed() override;
   void LoadLevel();
-  void SpawnStartingBricks_Tutorial();
+  void SpawnStartingBricks_Tutorial() override;
 
   // ---- progression steps of this board ----
   void Update_Goal_Journey() override;

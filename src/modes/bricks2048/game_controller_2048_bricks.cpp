@@ -246,12 +246,7 @@ void GameController_2048Bricks::SpawnStartingBricks() {
 bool GameController_2048Bricks::LoadGame() {
   if (!gameState || gameState->IsGameOver()) return false;
   const std::vector<int> saved = gameState->GetField();
-  if (saved.empty() || saved.size() != field.cells.size()) {
-    if (!saved.empty())
-      eng::Debug::LogWarning("[GameController_2048Bricks] The saved board of '" + gameObject()->name +
-                             "' does not fit the grid; a new game starts");
-    return false;
-  }
+  if (!SavedFieldFits(saved)) return false;
   for (int x = 0; x < field.width; ++x)
     for (int y = 0; y < field.height; ++y)
       if (const int n = saved[field.Index({x, y})]; n > 0) field[{x, y}] = SpawnBrick({x, y}, n);
@@ -504,35 +499,9 @@ void GameController_2048Bricks::Merge(std::vector<Vector2Int> toMerge, std::func
 }
 
 void GameController_2048Bricks::AnimateMerge(std::vector<BrickPath> brickPaths, std::function<void()> onComplete) {
-  auto shared = std::make_shared<std::vector<BrickPath>>(std::move(brickPaths));
-  std::stable_sort(shared->begin(), shared->end(),
-                   [](const BrickPath& a, const BrickPath& b) { return a.path.size() > b.path.size(); });
-  const std::size_t longest = shared->empty() ? 0 : shared->front().path.size();
-  if (longest == 0) {
-    for (BrickPath& p : *shared)
-      if (NumberedBrick* brick = p.brick.get()) brick->Destroy();
-    if (onComplete) onComplete();
-    return;
-  }
-  // the farthest step first until all are as far, then all step together
-  auto moving = std::make_shared<int>(1);
+  // a new game or an undo ends the walk of the game before it
   const int generation = generation_;
-  eng::Ref<GameController_2048Bricks> self(this);
-  auto stepDone = [self, generation, shared, moving, onComplete] {
-    if (--*moving > 0) return;
-    if (auto* board = self.get(); board && board->Current(generation))
-      board->AnimateMerge(std::move(*shared), onComplete);
-  };
-  for (BrickPath& p : *shared) {
-    if (p.path.size() != longest) break;
-    const Vector2Int cell = p.path.front();
-    p.path.erase(p.path.begin());
-    if (NumberedBrick* brick = p.brick.get()) {
-      ++*moving;
-      brick->DoLocalMove(GetBrickPosition(CellPoint(cell)), stepDone);
-    }
-  }
-  stepDone();
+  WalkPaths(std::move(brickPaths), std::move(onComplete), [this, generation] { return Current(generation); });
 }
 
 void GameController_2048Bricks::Normalize(CellsCompletion onComplete) {

@@ -26,11 +26,6 @@ class GameController_2048Bricks : public BaseGameControllerT<GameState2048Bricks
   static constexpr float kOddColumnAlpha = 0.55f;
 
   // A brick sliding into its group's target and the cells it still has to pass.
-  struct BrickPath {
-    eng::Ref<NumberedBrick> brick;
-    std::vector<Vector2Int> path;
-  };
-
   // Editor data.
   float speed = 1.f;       // rows per second of the normal fall
   float fallSpeed = 30.f;  // rows per second of the fast fall
@@ -92,7 +87,6 @@ class GameController_2048Bricks : public BaseGameControllerT<GameState2048Bricks
   static int GetColorIndex(int number) { return Bricks2048Rules::GetColorIndex(number); }
   // The board's numbers as they stand (0 = empty); the falling brick is not in them.
   Grid<int> Numbers() const;
-  eng::Vector2 GetCellSize() const { return GetBrickSize(); }
   const std::vector<eng::Ref<eng::GameObject>>& Columns() const { return columns_; }
 
   void Start() override;
@@ -100,6 +94,7 @@ class GameController_2048Bricks : public BaseGameControllerT<GameState2048Bricks
   void OnDestroy() override;
 
  private:
+  const char* LogTag() const override { return "GameController_2048Bricks"; }
   RandomSource& Rng();
   // Sizes the board, its background and the preview to the object's own rectangle.
   void LayoutField();

@@ -162,9 +162,9 @@ class GameController_CountDown : public BaseGameControllerT<GameState2048Bricks,
   void Update_Warning(float dt);
 
   // ---- play-type set-ups ----
-  void SpawnStartingBricks_DailyChallenge_Fixed();
-  void SpawnStartingBricks_Journey();
-  void SpawnStartingBricks_Tutorial();
+  void SpawnStartingBricks_DailyChallenge_Fixed() override;
+  void SpawnStartingBricks_Journey() override;
+  void SpawnStartingBricks_Tutorial() override;
   void LoadLevel(int num);
   void PreCreateItems(const Level& level);
   void PreCreateItems_Scrollingboard(const Level& level);
@@ -194,10 +194,6 @@ class GameController_CountDown : public BaseGameControllerT<GameState2048Bricks,
   std::vector<BrickAt> NumberedBricks() const override;
 
  private:
-  struct BrickPath {
-    eng::Ref<NumberedBrick> brick;
-    CellList path;
-  };
   struct Pass;
   enum class Arrival { EachGroup, LastGroupOnly };
 

@@ -89,16 +89,7 @@ void GameController_Get11::StartGame() {
   // the undo steps of the last game belong to it
   gameState->ClearSave();
 
-  switch (static_cast<PlayType>(gameMode)) {
-    case PlayType::Classic: break;
-    case PlayType::DailyChallenge: SpawnStartingBricks_DailyChallenge_Fixed(); break;
-    case PlayType::Journey: SpawnStartingBricks_Journey(); break;
-    case PlayType::Tutorial:
-      SpawnStartingBricks_Tutorial();
-      eng::Debug::Log(" SpawnStartingBricks_Tutorial() ");
-      break;
-  }
-  BeginPlayTypeGame();
+  SetUpPlayTypeGame();
 
   SpawnStartingBricks();
   SetStartBoosters();

@@ -31,11 +31,6 @@ class GameController_Get11 : public BaseGameControllerT<GameState, ProgressionGa
   static constexpr float kStarClearDelay = 0.25f;
   static constexpr float kAfterStarClearDelay = 0.01f;
 
-  struct BrickPath {
-    eng::Ref<NumberedBrick> brick;
-    std::vector<Vector2Int> path;  // cells still to visit, ending at the tapped cell
-  };
-
   // The first stage's star number until a play type sets its own (the journey and the tutorial
   // keep it).
   static constexpr int kStartNumberForStars = 6;
@@ -98,10 +93,10 @@ class GameController_Get11 : public BaseGameControllerT<GameState, ProgressionGa
   // ---- progression ----
   // Pays and clears the star bricks on the board a moment from now.
   void CheckStarBrickObjects() override;
-  void SpawnStartingBricks_DailyChallenge_Fixed();
-  void SpawnStartingBricks_Tutorial();
+  void SpawnStartingBricks_DailyChallenge_Fixed() override;
+  void SpawnStartingBricks_Tutorial() override;
   // A journey level asks for stars: its goal rises with the level.
-  void SpawnStartingBricks_Journey();
+  void SpawnStartingBricks_Journey() override;
   // The HUD for the play type and the Classic stage (the stage stored, not the best one).
   void SetStateGameMode();
   // Star bricks waiting on the board for their check.

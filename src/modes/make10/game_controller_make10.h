@@ -22,11 +22,6 @@ class GameController_Make10 : public FigureSlotsBoardT<GameStateMake10> {
   static constexpr float kCheckDelay = 0.25f;
   static constexpr float kAfterWalkDelay = 0.1f;
 
-  struct BrickPath {
-    eng::Ref<NumberedBrick> brick;
-    std::vector<Vector2Int> path;
-  };
-
   // Editor data.
   eng::Ref<eng::RectTransform> numbersParent;
   eng::Prefab numberCounterPrefab;

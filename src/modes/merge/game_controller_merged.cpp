@@ -150,16 +150,7 @@ void GameController_Merged::StartGame() {
   UserProgress& progress = UserProgress::Current();
   progress.SetStars(0);
 
-  switch (static_cast<PlayType>(gameMode)) {
-    case PlayType::Classic: break;
-    case PlayType::DailyChallenge: SpawnStartingBricks_DailyChallenge_Fixed(); break;
-    case PlayType::Journey: SpawnStartingBricks_Journey(); break;
-    case PlayType::Tutorial:
-      SpawnStartingBricks_Tutorial();
-      eng::Debug::Log(" SpawnStartingBricks_Tutorial() ");
-      break;
-  }
-  BeginPlayTypeGame();
+  SetUpPlayTypeGame();
 
   SetInitialStateGameMode();
   SetStateGameMode();

@@ -83,9 +83,9 @@ class GameController_Merged : public BaseGameControllerT<GameState, ProgressionG
   void CheckStarBrickObjects() override;
 
   // ---- play-type set-ups ----
-  void SpawnStartingBricks_DailyChallenge_Fixed();
-  void SpawnStartingBricks_Journey();
-  void SpawnStartingBricks_Tutorial();
+  void SpawnStartingBricks_DailyChallenge_Fixed() override;
+  void SpawnStartingBricks_Journey() override;
+  void SpawnStartingBricks_Tutorial() override;
 
   // ---- for the scene, the developer panel and tests ----
   const MergeBoard& Board() const { return board_; }

@@ -92,13 +92,6 @@ eng::Vector2 GameController::FitField(eng::Vector2 room) const {
   return {cell * bricksCount.x, cell * bricksCount.y};
 }
 
-void GameController::PlaceOnGrid(eng::RectTransform* rt, Vector2Int cell) const {
-  if (!rt) return;
-  rt->anchorMin = rt->anchorMax = {0.f, 0.f};
-  rt->anchoredPosition = GetBrickPosition({static_cast<float>(cell.x), static_cast<float>(cell.y)});
-  rt->sizeDelta = GetCellSize();
-}
-
 void GameController::SpawnEmptyBrick(Vector2Int cell) {
   if (!emptyBrickTemplate || !fieldTransform) return;
   eng::GameObject* go = eng::GameObject::Instantiate(emptyBrickTemplate, fieldTransform.get());
@@ -117,15 +110,8 @@ void GameController::SpawnEmptyBrick(Vector2Int cell) {
 }
 
 NumberedBrick* GameController::SpawnBrick(Vector2Int cell, int number) {
-  if (!brickTemplate || !fieldTransform || !field.Contains(cell)) return nullptr;
-  eng::GameObject* go = eng::GameObject::Instantiate(brickTemplate, fieldTransform.get());
-  auto* brick = go ? go->GetComponent<NumberedBrick>() : nullptr;
-  if (!brick) {
-    eng::Debug::LogWarning("[GameController] The brick template holds no numbered brick");
-    if (go) eng::Object::Destroy(go);
-    return nullptr;
-  }
-  PlaceOnGrid(brick->Rect(), cell);
+  NumberedBrick* brick = InstantiateBrick(cell);
+  if (!brick) return nullptr;
   brick->SetNumber(number);
   brick->SetColorIndex(GetColorIndex(number));
   field[cell] = brick;
@@ -162,12 +148,7 @@ void GameController::StartGame() {
 bool GameController::LoadGame() {
   if (!gameState || gameState->IsGameOver()) return false;
   const std::vector<int> saved = gameState->GetField();
-  if (saved.empty() || saved.size() != field.cells.size()) {
-    if (!saved.empty())
-      eng::Debug::LogWarning("[GameController] The saved board of '" + gameObject()->name +
-                             "' does not fit the grid; a new game starts");
-    return false;
-  }
+  if (!SavedFieldFits(saved)) return false;
   for (int x = 0; x < field.width; ++x)
     for (int y = 0; y < field.height; ++y)
       if (const int n = saved[field.Index({x, y})]; n > 0) SpawnBrick({x, y}, n);
@@ -483,33 +464,7 @@ void GameController::DropCoin(NumberedBrick* target) {
 }
 
 void GameController::AnimateMerge(std::vector<BrickPath> paths, Completion completion) {
-  auto shared = std::make_shared<std::vector<BrickPath>>(std::move(paths));
-  std::stable_sort(shared->begin(), shared->end(),
-                   [](const BrickPath& a, const BrickPath& b) { return a.path.size() > b.path.size(); });
-  const std::size_t longest = shared->empty() ? 0 : shared->front().path.size();
-  if (longest == 0) {
-    for (BrickPath& p : *shared)
-      if (NumberedBrick* brick = p.brick.get()) brick->Destroy();
-    if (completion) completion();
-    return;
-  }
-  // the farthest step first until all are as far, then all step together
-  auto moving = std::make_shared<int>(1);
-  eng::Ref<GameController> self(this);
-  auto stepDone = [self, shared, moving, completion] {
-    if (--*moving > 0) return;
-    if (GameController* board = self.get()) board->AnimateMerge(std::move(*shared), completion);
-  };
-  for (BrickPath& p : *shared) {
-    if (p.path.size() != longest) break;
-    const Vector2Int cell = p.path.front();
-    p.path.erase(p.path.begin());
-    if (NumberedBrick* brick = p.brick.get()) {
-      ++*moving;
-      brick->DoLocalMove(GetBrickPosition({static_cast<float>(cell.x), static_cast<float>(cell.y)}), stepDone);
-    }
-  }
-  stepDone();
+  WalkPaths(std::move(paths), std::move(completion));
 }
 
 void GameController::Normalize(CellsCompletion completion) {

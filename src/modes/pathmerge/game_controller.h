@@ -22,12 +22,6 @@ class GameController : public BaseGameControllerT<GameState>, public NoPathSourc
  public:
   using CellsCompletion = std::function<void(const std::vector<Vector2Int>&)>;
 
-  // A travelling brick and the cells it still has to walk, the target last.
-  struct BrickPath {
-    eng::Ref<NumberedBrick> brick;
-    std::vector<Vector2Int> path;
-  };
-
   // Editor data.
   int bricksToMerge = 4;
   int nextBricksCount = 3;
@@ -77,7 +71,7 @@ class GameController : public BaseGameControllerT<GameState>, public NoPathSourc
   void CheckGameOver();
 
   // The size a brick is drawn at: one cell.
-  virtual eng::Vector2 GetCellSize() const;
+  eng::Vector2 GetCellSize() const override;
   // The board's numbers as they stand (0 = empty).
   Grid<int> Numbers() const;
   // The empty-cell instances, x outer, y inner.
@@ -86,9 +80,9 @@ class GameController : public BaseGameControllerT<GameState>, public NoPathSourc
   void Start() override;
 
  protected:
+  const char* LogTag() const override { return "GameController"; }
   RandomSource& Rng();
   // Sizes and places a brick object on the grid.
-  void PlaceOnGrid(eng::RectTransform* rt, Vector2Int cell) const;
   void DestroyNextBricks();
   void ClearSelection();
   // Sizes the board rectangle and the strip above it to the object's own rectangle.

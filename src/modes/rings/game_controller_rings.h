@@ -97,9 +97,9 @@ class GameController_Rings : public BaseGameControllerT<GameStateRings, Progress
   using BaseGameController::HighlightField;
 
   // ---- play types ----
-  void SpawnStartingBricks_DailyChallenge_Fixed();
-  void SpawnStartingBricks_Journey();
-  void SpawnStartingBricks_Tutorial();
+  void SpawnStartingBricks_DailyChallenge_Fixed() override;
+  void SpawnStartingBricks_Journey() override;
+  void SpawnStartingBricks_Tutorial() override;
   // The HUD for the play type; Classic stages need 20 stars each.
   void SetStateGameMode();
 

@@ -185,4 +185,31 @@ TEST_F(Block1010PlayScene, TheFigureRemoverSwapsTheTappedFigureAndSpendsTheThird
   EXPECT_EQ(stored.figures, (std::vector<int>{0, 3, 0}));
 }
 
+// A Classic game saved before the 1010 presets offered the undo: read cold, it resumes with the
+// preset's three undo steps rather than none until its next new game.
+TEST_F(Block1010PlayScene, AGameSavedBeforeTheUndoWasOfferedResumesWithItsThree) {
+  GameState1010 saved;
+  saved.field.assign(64, 0);
+  saved.field[0] = 2;  // a 1 at (0, 0), stored as number + 1
+  saved.figures = {0, 0, 0};
+  saved.figureIndexes = {2, 2, 2};
+  saved.figureRotations = {0, 0, 0};
+  eng::PlayerPrefs::SetString("Block1010_Classic", eng::Json::ToString(saved));
+  UserProgress::Record progress;
+  progress.stage_level = 1;
+  eng::PlayerPrefs::SetString(UserProgress::kKey, eng::Json::ToString(progress));
+  UserProgress::ResetCurrent();
+
+  ASSERT_NE(Play(), nullptr);
+  ASSERT_EQ(board->Numbers()[(Vector2Int{0, 0})], 1) << "the saved game resumed";
+  EXPECT_EQ(GameStock(BoosterType::Undo), 3);
+  Drag(0, {5, 5});
+  Settle();
+  TapBooster(BoosterType::Undo);
+  TapAt(CellCentre({4, 4}));
+  Settle();
+  EXPECT_EQ(board->Numbers()[(Vector2Int{5, 5})], Block1010Rules::kEmpty);
+  EXPECT_EQ(GameStock(BoosterType::Undo), 2);
+}
+
 }  // namespace
