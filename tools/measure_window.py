@@ -5,7 +5,9 @@ The floor is bench_bare_window (a bare SDL2 program mapping a window of the game
 renderer the game asks for); a desktop merge-tile game, when installed, is measured beside both.
 Figures, each as a ratio to the floor where one applies:
   - exec to mapped window (median of several starts), from the X server's MapNotify;
-  - CPU of all threads together, idle on the home screen (and the floor's idle window);
+  - CPU of all threads together, idle on the home screen with its bobbing icon (the daily reward
+    claimed first), idle on the daily-reward popup with its pulsing day card (as a first start
+    shows it), and the floor's idle window;
   - resident memory while playing (a classic board after its first seconds);
   - game time against wall time (the game's exit report against the run's own clock).
 
@@ -170,6 +172,7 @@ def main():
     ap.add_argument("--build", default="build-test")
     ap.add_argument("--display", default=None)
     ap.add_argument("--starts", type=int, default=5)
+    ap.add_argument("--game", default=None, help="the game executable (default: BUILD/mergeboard)")
     ap.add_argument("--peer", default=shutil.which("gnome-2048") or "/usr/games/gnome-2048")
     args = ap.parse_args()
 
@@ -185,13 +188,15 @@ def main():
     env.setdefault("SDL_AUDIODRIVER", "dummy")
     try:
         watcher = MapWatcher(display)
-        exe = os.path.join(args.build, "mergeboard")
+        exe = args.game or os.path.join(args.build, "mergeboard")
         bare = Program("bare SDL2 window", lambda d: [os.path.abspath(os.path.join(args.build, "bench_bare_window"))])
-        home = Program("game, home", game_argv(os.path.abspath(exe), None, "", []))
+        popup = Program("game, daily-reward popup", game_argv(os.path.abspath(exe), None, "", []))
+        home = Program("game, home", game_argv(os.path.abspath(exe), None, "8 click ButtonClaim\n", []))
         play = Program("game, play", game_argv(os.path.abspath(exe), None, "10.5 click Btn_Play_Classic\n", []))
         rows = {}
         rows["bare"] = measure(bare, env, watcher, args.starts, 3, 5, 8)
-        rows["home"] = measure(home, env, watcher, args.starts, 12, 5, None)
+        rows["popup"] = measure(popup, env, watcher, args.starts, 12, 5, None)
+        rows["home"] = measure(home, env, watcher, 0, 15, 5, None)
         rows["play"] = measure(play, env, watcher, 0, 3, 1, 14)
         if os.path.exists(args.peer):
             peer = Program("desktop peer", lambda d: [args.peer], {"HOME": tempfile.gettempdir()})
@@ -203,10 +208,11 @@ def main():
 
     b = rows["bare"]
     print(json.dumps(rows, indent=1))
-    print(f"start: game {rows['home']['start_s']:.3f} s, bare {b['start_s']:.3f} s, "
-          f"ratio {rows['home']['start_s'] / b['start_s']:.2f} (budget 1.1)")
-    print(f"idle home CPU, all threads: {rows['home']['idle_cpu_pct']:.2f}% of a core "
+    print(f"start: game {rows['popup']['start_s']:.3f} s, bare {b['start_s']:.3f} s, "
+          f"ratio {rows['popup']['start_s'] / b['start_s']:.2f} (budget 1.1)")
+    print(f"idle home CPU (bobbing icon), all threads: {rows['home']['idle_cpu_pct']:.2f}% of a core "
           f"(bare window {b['idle_cpu_pct']:.2f}%; budget 2%), threads {rows['home']['threads']}")
+    print(f"idle daily-reward popup CPU (pulsing card), all threads: {rows['popup']['idle_cpu_pct']:.2f}% of a core")
     print(f"play CPU with animations: {rows['play']['play_cpu_pct']:.1f}% of a core")
     print(f"memory while playing: {rows['play']['rss_mb']:.1f} MB, bare {b['rss_mb']:.1f} MB, "
           f"above the floor {rows['play']['rss_mb'] - b['rss_mb']:.1f} MB (budget 30)")

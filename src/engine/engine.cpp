@@ -26,6 +26,7 @@ Engine::~Engine() {
 Engine* Engine::Instance() { return g_engine; }
 
 void Engine::Register(GameObject* go) {
+  NoteSceneChange();
   go->scene_ = activeSceneHandle;
   owned_.emplace_back(go);
   order_.push_back(go);
@@ -47,7 +48,10 @@ void Engine::ScheduleStart(Component* c) {
 
 void Engine::RequestDestroy(Object* obj, float delay) {
   if (obj->destroyRequested_ && delay <= 0) return;
-  if (delay <= 0) obj->destroyRequested_ = true;
+  if (delay <= 0) {
+    obj->destroyRequested_ = true;
+    NoteSceneChange();
+  }
   destroyQueue_.push_back({obj->life_, obj, time + std::max(0.f, delay)});
 }
 
@@ -58,6 +62,7 @@ void Engine::DestroyComponent(Component* c) {
     return;
   }
   c->destroyed_ = true;
+  NoteSceneChange();
   scheduler_.StopAllOf(c, false);
   if (c->enabledHookRan_) {
     c->enabledHookRan_ = false;
@@ -74,6 +79,7 @@ void Engine::DestroyObjectTree(GameObject* go) {
   std::vector<Transform*> kids = go->transform()->children();
   for (Transform* ch : kids) DestroyObjectTree(ch->gameObject());
   go->destroyRequested_ = true;
+  NoteSceneChange();
   std::vector<Component*> comps;
   for (auto& c : go->components_) comps.push_back(c.get());
   for (Component* c : comps) {
@@ -124,6 +130,7 @@ void Engine::ProcessDestroyQueue() {
   for (auto& d : due) {
     if (d.token.expired()) continue;  // went with its parent
     d.obj->destroyRequested_ = true;
+    NoteSceneChange();
     DestroyNow(d.obj);
   }
 }
@@ -131,6 +138,7 @@ void Engine::ProcessDestroyQueue() {
 std::unique_ptr<GameObject> Engine::TakeOwnership(GameObject* go) {
   auto it = std::find_if(owned_.begin(), owned_.end(), [go](auto& p) { return p.get() == go; });
   if (it == owned_.end()) return nullptr;
+  NoteSceneChange();
   auto out = std::move(*it);
   owned_.erase(it);
   order_.erase(std::remove(order_.begin(), order_.end(), go), order_.end());
@@ -156,7 +164,7 @@ void Engine::RunHooks(FramePhase p) {
 
 void Engine::RunStarts() {
   // Components added before this frame's update phase get Start now; the rest wait a frame.
-  if (pendingStart_.size() == waitingInactive_ && waitingEpoch_ == activationEpoch_) return;
+  if (pendingStart_.size() == waitingInactive_ && waitingEpoch_ == sceneEpoch_) return;
   std::vector<PendingStart> now;
   std::vector<PendingStart> keep;
   for (auto& p : pendingStart_) {
@@ -166,7 +174,7 @@ void Engine::RunStarts() {
   }
   pendingStart_ = std::move(keep);
   const size_t waitingFrom = pendingStart_.size();
-  const uint64_t epoch = activationEpoch_;
+  const uint64_t epoch = sceneEpoch_;
   std::vector<PendingStart> waiting;
   for (auto& p : now) {
     Component* c = p.c.get();
@@ -176,35 +184,50 @@ void Engine::RunStarts() {
       continue;
     }
     c->started_ = true;
+    NoteSceneChange();
     c->Start();
   }
   // A Start may have added components or changed what is active: then the next frame looks again.
   pendingStart_.insert(pendingStart_.end(), waiting.begin(), waiting.end());
-  const bool settled = waitingFrom == 0 && pendingStart_.size() == waiting.size() && epoch == activationEpoch_;
+  const bool settled = waitingFrom == 0 && pendingStart_.size() == waiting.size() && epoch == sceneEpoch_;
   waitingInactive_ = settled ? waiting.size() : SIZE_MAX;
   waitingEpoch_ = epoch;
 }
 
 void Engine::RunUpdates(bool late) {
-  // Snapshot: objects created during Update get theirs next frame.
-  std::vector<Ref<Component>> list;
-  list.reserve(order_.size() * 2);
-  for (GameObject* g : order_) {
-    if (g->destroyRequested_ || !g->activeInHierarchy()) continue;
-    for (auto& c : g->components_) {
-      if (c.get() == g->transform_ || !c->enabled_ || c->destroyed_ || !c->started_) continue;
-      if (!c->WantsUpdate()) continue;
-      list.emplace_back(c.get());
+  auto collect = [this](std::vector<Ref<Component>>& list) {
+    list.clear();
+    for (GameObject* g : order_) {
+      if (g->destroyRequested_ || !g->activeInHierarchy()) continue;
+      for (auto& c : g->components_) {
+        if (c.get() == g->transform_ || !c->enabled_ || c->destroyed_ || !c->started_) continue;
+        if (!c->WantsUpdate()) continue;
+        list.emplace_back(c.get());
+      }
     }
+  };
+  // Objects created or started during this pass get theirs next frame: the list is the one made
+  // before it. An Update that changes the scene makes every later entry be checked again.
+  std::vector<Ref<Component>> nested;
+  std::vector<Ref<Component>>* list = &updateList_;
+  if (updating_ > 0) {
+    collect(nested);
+    list = &nested;
+  } else if (updateListEpoch_ != sceneEpoch_) {
+    collect(updateList_);
+    updateListEpoch_ = sceneEpoch_;
   }
-  for (auto& r : list) {
-    Component* c = r.get();
-    if (!c || !c->isActiveAndEnabled()) continue;
+  const uint64_t epoch = sceneEpoch_;
+  ++updating_;
+  for (size_t i = 0; i < list->size(); ++i) {
+    Component* c = (*list)[i].get();
+    if (!c || (sceneEpoch_ != epoch && !c->isActiveAndEnabled())) continue;
     if (late)
       c->LateUpdate();
     else
       c->Update();
   }
+  --updating_;
 }
 
 void Engine::Step(float dt) {

@@ -69,9 +69,11 @@ class Engine {
   void RequestDestroy(Object* obj, float delay);
   void DestroyNow(Object* obj);
   void ScheduleStart(Component* c);
-  // Something was enabled, disabled, activated, deactivated or moved to another parent: the
-  // components waiting inactive for their Start are looked at again.
-  static void NoteActivationChange() { ++activationEpoch_; }
+  // Something was enabled, disabled, activated, deactivated, moved, added, started or destroyed:
+  // the components waiting inactive for their Start are looked at again, and the list of
+  // components to update is made anew. While nothing changes, a frame walks neither.
+  static void NoteSceneChange() { ++sceneEpoch_; }
+  static uint64_t sceneEpoch() { return sceneEpoch_; }
   void ProcessDestroyQueue();
   std::unique_ptr<GameObject> TakeOwnership(GameObject* go);
   void MarkDontDestroyOnLoad(GameObject* go);
@@ -99,7 +101,11 @@ class Engine {
   // need not walk each one's parents again (hidden popups keep dozens waiting).
   size_t waitingInactive_ = 0;
   uint64_t waitingEpoch_ = 0;
-  static inline uint64_t activationEpoch_ = 0;
+  static inline uint64_t sceneEpoch_ = 1;
+  // Started, enabled components of active objects that want Update, in object creation order.
+  std::vector<Ref<Component>> updateList_;
+  uint64_t updateListEpoch_ = 0;
+  int updating_ = 0;
   struct PendingDestroy { std::weak_ptr<int> token; Object* obj; double at; };
   std::vector<PendingDestroy> destroyQueue_;
   struct Hook { int id; FramePhase phase; std::function<void()> fn; };

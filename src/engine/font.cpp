@@ -457,9 +457,11 @@ struct StringCache {
   size_t maxEntries = 4096;
   TextCache::Stats stats;
   RenderContext* context = nullptr;
+  uint64_t generation = 1;  // moves whenever an entry or its texture goes: memos are then stale
 
   void CheckContext() {
     if (context == RenderContext::Current()) return;
+    ++generation;
     for (auto& [k, e] : map) {
       e.tex.reset();
       e.rasterTried = false;
@@ -474,6 +476,7 @@ struct StringCache {
       lru.pop_back();
       auto it = map.find(old);
       if (it != map.end()) {
+        ++generation;
         if (it->second.tex) bytes -= it->second.tex->bytes;
         RenderContext::Retire(std::move(it->second.tex));  // a recorded frame may still draw it
         map.erase(it);
@@ -582,6 +585,36 @@ Texture* TextCache::Raster(const std::string& text, const TextSettings& s, std::
   return t;
 }
 
+namespace {
+bool SameSettings(const TextSettings& a, const TextSettings& b) {
+  return a.size == b.size && a.style == b.style && a.wrapWidth == b.wrapWidth && a.lineSpacing == b.lineSpacing &&
+         a.align == b.align && a.richText == b.richText && a.baseColor == b.baseColor && a.font == b.font;
+}
+}  // namespace
+
+Texture* TextCache::Raster(const std::string& text, const TextSettings& s, const TextLayout** layoutOut, Memo& memo) {
+  StringCache& c = SC();
+  if (!RenderContext::Current()) return nullptr;
+  c.CheckContext();
+  if (memo.entry && memo.generation == c.generation && SameSettings(s, memo.settings) && text == memo.text) {
+    auto* e = static_cast<CacheEntry*>(const_cast<void*>(memo.entry));
+    ++c.stats.hits;
+    c.lru.splice(c.lru.begin(), c.lru, e->lru);
+    if (layoutOut) *layoutOut = e->layout.get();
+    return e->tex.get();
+  }
+  std::shared_ptr<const TextLayout> layout;
+  Texture* t = Raster(text, s, &layout);
+  // Raster evicts only after its lookup and never the entry it used, which stays at the front.
+  auto it = t || layout ? c.map.find(c.lru.front()) : c.map.end();
+  memo.entry = it != c.map.end() ? &it->second : nullptr;
+  memo.generation = c.generation;
+  memo.text = text;
+  memo.settings = s;
+  if (layoutOut) *layoutOut = layout.get();
+  return t;
+}
+
 TextCache::Stats TextCache::GetStats() {
   StringCache& c = SC();
   Stats s = c.stats;
@@ -594,6 +627,7 @@ void TextCache::ResetStats() { SC().stats = {}; }
 
 void TextCache::Clear() {
   StringCache& c = SC();
+  ++c.generation;
   c.map.clear();
   c.lru.clear();
   c.bytes = 0;

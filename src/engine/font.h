@@ -75,6 +75,16 @@ class TextCache {
   // The rendered string: white glyphs (coloured runs in their colour) on transparent; null without a display.
   static Texture* Raster(const std::string& text, const TextSettings& s, std::shared_ptr<const TextLayout>* layoutOut = nullptr);
 
+  // What one caller drew last: while the string and settings stay the same and nothing left the
+  // cache, the next Raster finds it again without building and hashing the key.
+  struct Memo {
+    const void* entry = nullptr;
+    uint64_t generation = 0;
+    std::string text;
+    TextSettings settings;
+  };
+  static Texture* Raster(const std::string& text, const TextSettings& s, const TextLayout** layoutOut, Memo& memo);
+
   struct Stats { size_t hits = 0, misses = 0, entries = 0, bytes = 0, rasterised = 0; };
   static Stats GetStats();
   static void ResetStats();

@@ -39,6 +39,7 @@ struct VisitState {
   bool blocks = true;
   bool clipped = false;
   PixelRect clip;
+  Rect parentRect;  // of a RectTransform parent, else empty (as RectTransform::ParentRect)
 };
 
 struct Builder {
@@ -49,13 +50,17 @@ struct Builder {
   void Visit(Transform* t, VisitState st) {
     GameObject* go = t->gameObject();
     if (!go->activeSelf() || go->IsDestroyRequested()) return;
-    Transform::Affine world = st.parentWorld * t->LocalMatrix();
+    // The parent's rectangle is passed down, not found again up the tree for every object.
+    RectTransform* rt = t->isRectTransform() ? static_cast<RectTransform*>(t) : nullptr;
+    const Rect ownRect = rt ? rt->RectIn(st.parentRect) : Rect{0, 0, 0, 0};
+    Transform::Affine world = st.parentWorld * (rt ? rt->LocalMatrixAt(rt->LocalPositionIn(st.parentRect)) : t->LocalMatrix());
     int myOrder = order++;
     bool hasMask = false;
     for (auto& cptr : go->components()) {
       Component* c = cptr.get();
       if (c == t || !c->enabled()) continue;
-      if (auto* cv = dynamic_cast<Canvas*>(c)) {
+      if (c->Is(Component::kCanvas)) {
+        auto* cv = static_cast<Canvas*>(c);
         bool root = st.batch < 0;
         if (root || cv->overrideSorting) {
           CanvasBatch b;
@@ -74,7 +79,8 @@ struct Builder {
           fs.canvases.push_back(std::move(b));
           st.batch = int(fs.canvases.size()) - 1;
         }
-      } else if (auto* g = dynamic_cast<CanvasGroup*>(c)) {
+      } else if (c->Is(Component::kCanvasGroup)) {
+        auto* g = static_cast<CanvasGroup*>(c);
         if (g->ignoreParentGroups) {
           st.alpha = g->alpha;
           st.blocks = g->blocksRaycasts;
@@ -82,15 +88,15 @@ struct Builder {
           st.alpha *= g->alpha;
           st.blocks = st.blocks && g->blocksRaycasts;
         }
-      } else if (dynamic_cast<RectMask2D*>(c)) {
+      } else if (c->Is(Component::kRectMask)) {
         hasMask = true;
       }
     }
     if (st.batch >= 0) {
       if (!hitTest || st.blocks) {
         for (auto& cptr : go->components()) {
-          auto* g = dynamic_cast<Graphic*>(cptr.get());
-          if (!g || !g->enabled()) continue;
+          if (!cptr->Is(Component::kGraphic) || !cptr->enabled()) continue;
+          auto* g = static_cast<Graphic*>(cptr.get());
           if (hitTest && !g->raycastTarget) continue;
           if (!hitTest && st.alpha <= 0.001f) continue;
           CanvasItem it;
@@ -104,8 +110,8 @@ struct Builder {
         }
       }
       if (hasMask) {
-        if (auto* rt = go->rectTransform()) {
-          Rect r = rt->rect();
+        if (rt) {
+          const Rect& r = ownRect;
           Transform::Affine m = st.canvasToTarget * world;
           Vector2 p[4] = {m.Apply({r.x, r.y}), m.Apply({r.x, r.yMax()}), m.Apply({r.xMax(), r.yMax()}),
                           m.Apply({r.xMax(), r.y})};
@@ -123,11 +129,14 @@ struct Builder {
       for (auto& cptr : go->components()) {
         Component* c = cptr.get();
         if (!c->enabled()) continue;
-        if (auto* sr = dynamic_cast<SpriteRenderer*>(c)) {
+        if (c->Is(Component::kSpriteRenderer)) {
+          auto* sr = static_cast<SpriteRenderer*>(c);
           if (!hitTest) fs.world.push_back({sr, nullptr, sr->sortingOrder, myOrder, world});
-        } else if (auto* wt = dynamic_cast<WorldText*>(c)) {
+        } else if (c->Is(Component::kWorldText)) {
+          auto* wt = static_cast<WorldText*>(c);
           if (!hitTest) fs.world.push_back({nullptr, wt, wt->sortingOrder, myOrder, world});
-        } else if (auto* col = dynamic_cast<Collider2D*>(c)) {
+        } else if (c->Is(Component::kCollider)) {
+          auto* col = static_cast<Collider2D*>(c);
           if (hitTest) {
             auto* srr = go->GetComponent<SpriteRenderer>();
             fs.colliders.push_back({col, srr ? srr->sortingOrder : 0, myOrder});
@@ -136,6 +145,7 @@ struct Builder {
       }
     }
     st.parentWorld = world;
+    st.parentRect = ownRect;
     for (Transform* ch : t->children()) Visit(ch, st);
   }
 };
@@ -149,10 +159,9 @@ void FrameScene::Build(bool forHitTest) {
   camera = Camera::main();
   Builder b{*this, forHitTest};
   if (!Engine::Instance()) return;
-  std::vector<Transform*> roots;
+  // Visiting changes nothing in the scene, so the object list can be walked as it is.
   for (GameObject* g : Engine::Instance()->objects())
-    if (!g->transform()->parent()) roots.push_back(g->transform());
-  for (Transform* r : roots) b.Visit(r, VisitState{});
+    if (!g->transform()->parent()) b.Visit(g->transform(), VisitState{});
   // World-space canvases under overlays; each group by sorting order, then hierarchy.
   std::stable_sort(canvases.begin(), canvases.end(), [](const CanvasBatch& a, const CanvasBatch& c) {
     if (a.world != c.world) return a.world;
@@ -173,7 +182,7 @@ void FrameScene::Build(bool forHitTest) {
 namespace {
 bool OffTarget(const CanvasItem& it, const RenderContext& rc) {
   auto* rt = it.graphic->rectTransform();
-  if (!rt || !dynamic_cast<Image*>(it.graphic)) return false;
+  if (!rt || !it.graphic->Is(Component::kImage)) return false;
   Rect r = rt->rect();
   const auto& m = it.toTarget;
   Vector2 p[4] = {m.Apply({r.x, r.y}), m.Apply({r.x, r.yMax()}), m.Apply({r.xMax(), r.yMax()}), m.Apply({r.xMax(), r.y})};

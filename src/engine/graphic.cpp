@@ -24,9 +24,9 @@ Color Graphic::FinalColor(const DrawState& st) const {
 std::vector<Graphic::Effect> Graphic::CollectEffects() const {
   std::vector<Effect> out;
   for (auto& c : gameObject()->components()) {
-    auto* s = dynamic_cast<Shadow*>(c.get());
-    if (!s || !s->enabled()) continue;
-    out.push_back({s->effectColor, s->effectDistance, dynamic_cast<Outline*>(s) != nullptr});
+    if (!c->Is(kShadow) || !c->enabled()) continue;
+    auto* s = static_cast<const Shadow*>(c.get());
+    out.push_back({s->effectColor, s->effectDistance, c->Is(kOutline)});
   }
   return out;
 }

@@ -54,7 +54,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool e) {
   if (enabled_ == e) return;
   enabled_ = e;
-  Engine::NoteActivationChange();
+  Engine::NoteSceneChange();
   if (!gameObject_ || !gameObject_->activeInHierarchy() || destroyed_) return;
   if (e) {
     if (!enabledHookRan_) {
@@ -142,7 +142,9 @@ GameObject* GameObject::Find(const std::string& nameOrPath) {
   return nullptr;
 }
 
-RectTransform* GameObject::rectTransform() const { return dynamic_cast<RectTransform*>(transform_); }
+RectTransform* GameObject::rectTransform() const {
+  return transform_->isRectTransform() ? static_cast<RectTransform*>(transform_) : nullptr;
+}
 
 bool GameObject::activeInHierarchy() const {
   for (const Transform* t = transform_; t; t = t->parent())
@@ -152,7 +154,7 @@ bool GameObject::activeInHierarchy() const {
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
-  Engine::NoteActivationChange();
+  Engine::NoteSceneChange();
   bool wasActive = activeInHierarchy();
   activeSelf_ = active;
   bool nowActive = activeInHierarchy();
@@ -191,6 +193,7 @@ void GameObject::PropagateActive(bool nowActive) {
 }
 
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {
+  Engine::NoteSceneChange();
   Component* raw = c.get();
   raw->gameObject_ = this;
   components_.push_back(std::move(c));
@@ -232,10 +235,12 @@ Transform::Affine Transform::Affine::Inverse() const {
   return r;
 }
 
-Transform::Affine Transform::LocalMatrix() const {
-  float rad = localRotation_ * Mathf::Deg2Rad;
-  float cs = std::cos(rad), sn = std::sin(rad);
-  Vector3 p = localPosition();
+Transform::Affine Transform::LocalMatrixAt(Vector3 p) const {
+  float cs = 1, sn = 0;  // most of a UI is not turned: no trigonometry then
+  if (localRotation_ != 0) {
+    float rad = localRotation_ * Mathf::Deg2Rad;
+    cs = std::cos(rad), sn = std::sin(rad);
+  }
   Affine m;
   m.a = cs * localScale_.x;
   m.b = sn * localScale_.x;
@@ -291,7 +296,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
       Debug::LogError("[Transform] Cannot parent '" + name() + "' under its own child");
       return;
     }
-  Engine::NoteActivationChange();
+  Engine::NoteSceneChange();
   Vector3 world = position();
   float worldRot = rotation();
   bool wasActive = gameObject()->activeInHierarchy();
@@ -335,6 +340,7 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(int i) {
   if (!parent_) return;
+  Engine::NoteSceneChange();
   auto& s = parent_->children_;
   s.erase(std::remove(s.begin(), s.end(), this), s.end());
   i = std::clamp(i, 0, static_cast<int>(s.size()));
@@ -361,26 +367,26 @@ Transform* Transform::root() const {
 // --- RectTransform -----------------------------------------------------------
 
 Rect RectTransform::ParentRect() const {
-  if (auto* pr = dynamic_cast<const RectTransform*>(parent_)) return pr->rect();
+  if (parent_ && parent_->isRectTransform()) return static_cast<const RectTransform*>(parent_)->rect();
   return {0, 0, 0, 0};
 }
 
-Rect RectTransform::rect() const {
-  Rect pr = ParentRect();
+Rect RectTransform::rect() const { return RectIn(ParentRect()); }
+
+Rect RectTransform::RectIn(const Rect& pr) const {
   float w = pr.width * (anchorMax.x - anchorMin.x) + sizeDelta.x;
   float h = pr.height * (anchorMax.y - anchorMin.y) + sizeDelta.y;
   return {-pivot.x * w, -pivot.y * h, w, h};
 }
 
-Vector3 RectTransform::localPosition() const {
-  Rect pr = ParentRect();
-  Rect r = rect();
+Vector3 RectTransform::localPosition() const { return LocalPositionIn(ParentRect()); }
+
+Vector3 RectTransform::LocalPositionIn(const Rect& pr) const {
   // Pivot position inside the parent: the anchor box plus the anchored offset.
   float ax0 = pr.x + pr.width * anchorMin.x, ax1 = pr.x + pr.width * anchorMax.x;
   float ay0 = pr.y + pr.height * anchorMin.y, ay1 = pr.y + pr.height * anchorMax.y;
   float px = ax0 + (ax1 - ax0) * pivot.x + anchoredPosition.x;
   float py = ay0 + (ay1 - ay0) * pivot.y + anchoredPosition.y;
-  (void)r;
   return {px, py, posZ};
 }
 

@@ -119,6 +119,25 @@ class Component : public Object {
   // A behaviour that never overrides Update can say so to skip the call.
   virtual bool WantsUpdate() const { return true; }
 
+  // What the per-frame passes look for, found once per component instead of casting each frame
+  // (a component's type never changes once it is attached).
+  enum Role : uint16_t {
+    kCanvas = 1 << 0,
+    kCanvasGroup = 1 << 1,
+    kRectMask = 1 << 2,
+    kGraphic = 1 << 3,
+    kSpriteRenderer = 1 << 4,
+    kWorldText = 1 << 5,
+    kCollider = 1 << 6,
+    kShadow = 1 << 7,
+    kOutline = 1 << 8,
+    kImage = 1 << 9,
+  };
+  bool Is(Role r) const {
+    if (!(roles_ & kRolesKnown)) roles_ = FindRoles();
+    return (roles_ & r) != 0;
+  }
+
  protected:
   Component() = default;
 
@@ -132,6 +151,9 @@ class Component : public Object {
   bool started_ = false;
   uint64_t addedFrame_ = 0;
   bool destroyed_ = false;
+  static constexpr uint16_t kRolesKnown = 1 << 15;
+  mutable uint16_t roles_ = 0;
+  uint16_t FindRoles() const;  // component_roles.cpp
 };
 
 // A designer-set template: a function that builds a fresh copy of the object.
@@ -188,6 +210,12 @@ class GameObject : public Object {
   template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
   template <class T> T* GetComponentInParent() const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // GetComponent for the engine's own per-frame passes: the first live component with the role.
+  Component* FirstWithRole(Component::Role r) const {
+    for (auto& c : components_)
+      if (!c->destroyed_ && c->Is(r)) return c.get();
+    return nullptr;
+  }
 
  private:
   friend class Engine;
@@ -220,6 +248,7 @@ class Transform : public Component {
   void SetAsFirstSibling();
   bool IsChildOf(const Transform* other) const;
   Transform* root() const;
+  bool isRectTransform() const { return isRect_; }
 
   virtual Vector3 localPosition() const { return localPosition_; }
   virtual void SetLocalPosition(Vector3 p) { localPosition_ = p; }
@@ -245,7 +274,9 @@ class Transform : public Component {
     Affine Inverse() const;
   };
   Affine LocalToWorld() const;
-  Affine LocalMatrix() const;
+  Affine LocalMatrix() const { return LocalMatrixAt(localPosition()); }
+  // The local matrix with the pivot at `p` (as localPosition()).
+  Affine LocalMatrixAt(Vector3 p) const;
 
  protected:
   friend class GameObject;
@@ -256,11 +287,13 @@ class Transform : public Component {
   Vector3 localPosition_;
   float localRotation_ = 0;
   Vector3 localScale_ = Vector3::one();
+  bool isRect_ = false;  // a RectTransform: asked on every rect of every frame, so kept, not cast
 };
 
 // UI rectangle: anchors, pivot and size relative to the parent's rectangle.
 class RectTransform : public Transform {
  public:
+  RectTransform() { isRect_ = true; }
   Vector2 anchorMin{0.5f, 0.5f};
   Vector2 anchorMax{0.5f, 0.5f};
   Vector2 pivot{0.5f, 0.5f};
@@ -272,6 +305,9 @@ class RectTransform : public Transform {
   void SetLocalPosition(Vector3 p) override;
   // Own rectangle in local space (relative to the pivot).
   Rect rect() const;
+  // The same, given the parent's rectangle (a walk down the tree knows it already).
+  Rect RectIn(const Rect& parentRect) const;
+  Vector3 LocalPositionIn(const Rect& parentRect) const;
   Vector2 size() const { Rect r = rect(); return {r.width, r.height}; }
   void SetSizeWithCurrentAnchors(bool horizontal, float size);
   // Stretch to fill the parent.

@@ -251,11 +251,18 @@ void RenderContext::BeginRecording() {
 }
 
 namespace {
+// Eight bytes a step; the shift folds high bits down, so equal changes in two words do not cancel.
 void Mix(uint64_t& h, const void* p, size_t n) {
   const auto* b = static_cast<const unsigned char*>(p);
-  for (size_t i = 0; i < n; ++i) {
-    h ^= b[i];
-    h *= 1099511628211ull;
+  for (; n >= 8; n -= 8, b += 8) {
+    uint64_t w;
+    std::memcpy(&w, b, 8);
+    h = (h ^ w) * 0xff51afd7ed558ccdull;
+    h ^= h >> 32;
+  }
+  for (; n > 0; --n, ++b) {
+    h = (h ^ *b) * 0xc4ceb9fe1a85ec53ull;
+    h ^= h >> 32;
   }
 }
 }  // namespace

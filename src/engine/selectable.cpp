@@ -14,7 +14,7 @@ void Selectable::Awake() {
 bool Selectable::IsInteractable() const {
   if (!interactable_) return false;
   for (Transform* t = transform(); t; t = t->parent()) {
-    auto* g = t->gameObject()->GetComponent<CanvasGroup>();
+    auto* g = static_cast<CanvasGroup*>(t->gameObject()->FirstWithRole(kCanvasGroup));
     if (g && g->enabled()) {
       if (!g->interactable) return false;
       if (g->ignoreParentGroups) break;
@@ -30,8 +30,10 @@ void Selectable::SetInteractable(bool on) {
   ApplyState(false);
 }
 
-Selectable::State Selectable::CurrentState() const {
-  if (!IsInteractable()) return State::Disabled;
+Selectable::State Selectable::CurrentState() const { return StateFor(IsInteractable()); }
+
+Selectable::State Selectable::StateFor(bool interactable) const {
+  if (!interactable) return State::Disabled;
   if (pressed_) return State::Pressed;
   if (hovered_) return State::Highlighted;
   return State::Normal;
@@ -91,7 +93,8 @@ void Selectable::OnDisable() {
 
 void Selectable::Update() {
   // Follow canvas-group changes and run the colour fade.
-  if (shownInteractable_ != IsInteractable() || shown_ != CurrentState()) ApplyState(false);
+  const bool on = IsInteractable();
+  if (shownInteractable_ != on || shown_ != StateFor(on)) ApplyState(false);
   if (fadeDur_ > 0 && fadeT_ < fadeDur_) {
     fadeT_ += Time::unscaledDeltaTime();
     if (Graphic* g = targetGraphic.get()) g->tintColor = Color::Lerp(fadeFrom_, fadeTo_, Mathf::Clamp01(fadeT_ / fadeDur_));

@@ -45,6 +45,7 @@ class Selectable : public Component,
  protected:
   enum class State { Normal, Highlighted, Pressed, Disabled };
   State CurrentState() const;
+  State StateFor(bool interactable) const;
   void ApplyState(bool instant);
   bool interactable_ = true;
   bool pressed_ = false;

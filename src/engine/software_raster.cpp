@@ -586,6 +586,21 @@ void ScaleFrame(const Target& dst, int bx, int by, int bw, int bh, const Target&
   x1 = std::min({x1, bx + bw, dst.width});
   y1 = std::min({y1, by + bh, dst.height});
   if (x0 >= x1 || y0 >= y1) return;
+  if (src.width == 2 * bw && src.height == 2 * bh) {
+    // Half size (the default window): every weight is a half, so each pixel is the mean of a
+    // 2 x 2 block, rounded down as the filter below rounds it; two channels per add.
+    for (int y = y0; y < y1; ++y) {
+      const uint32_t* a = src.px + size_t(2 * (y - by)) * src.stride + 2 * size_t(x0 - bx);
+      const uint32_t* b = a + src.stride;
+      uint32_t* out = dst.px + size_t(y) * dst.stride;
+      for (int x = x0; x < x1; ++x, a += 2, b += 2) {
+        const uint32_t rb = (a[0] & 0xFF00FFu) + (a[1] & 0xFF00FFu) + (b[0] & 0xFF00FFu) + (b[1] & 0xFF00FFu);
+        const uint32_t g = (a[0] & 0xFF00u) + (a[1] & 0xFF00u) + (b[0] & 0xFF00u) + (b[1] & 0xFF00u);
+        out[x] = 0xFF000000u | ((rb >> 2) & 0xFF00FFu) | ((g >> 2) & 0xFF00u);
+      }
+    }
+    return;
+  }
   const float kx = float(src.width) / bw, ky = float(src.height) / bh;
   // Columns: source index and weight, from the box's own mapping (never the part's).
   std::vector<int> cx(size_t(x1 - x0));

@@ -28,11 +28,13 @@ int Text::EffectiveFontSize() const {
   if (!rt) return fontSize;
   Rect r = rt->rect();
   bool wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
-  std::string key = text;
-  key += '\x1f' + font.name() + '\x1f' + std::to_string(int(r.width)) + 'x' + std::to_string(int(r.height)) + '/' +
-         std::to_string(resizeTextMinSize) + '-' + std::to_string(resizeTextMaxSize) + '/' + std::to_string(int(fontStyle)) +
-         '/' + std::to_string(int(lineSpacing * 1000)) + (wrap ? "w" : "o") + (richText ? "r" : "p");
-  if (key == fitKey_) return fitSize_;
+  const int width = int(r.width), height = int(r.height), spacing = int(lineSpacing * 1000);
+  const FitKey& k = fitKey_;
+  if (k.found && k.width == width && k.height == height && k.minSize == resizeTextMinSize && k.maxSize == resizeTextMaxSize &&
+      k.style == int(fontStyle) && k.spacing == spacing && k.wrap == wrap && k.rich == richText && k.text == text &&
+      k.font == font.name())
+    return fitSize_;
+  FitKey key{text, font.name(), width, height, resizeTextMinSize, resizeTextMaxSize, int(fontStyle), spacing, wrap, richText, true};
   int lo = std::max(1, resizeTextMinSize), hi = std::max(lo, resizeTextMaxSize);
   auto fits = [&](int size) {
     auto L = TextCache::Layout(text, Settings(size, wrap ? r.width : 0));
@@ -48,7 +50,7 @@ int Text::EffectiveFontSize() const {
       hi = mid - 1;
     }
   }
-  fitKey_ = key;
+  fitKey_ = std::move(key);
   fitSize_ = best;
   return best;
 }
@@ -108,8 +110,8 @@ void Text::Draw(RenderContext& rc, const DrawState& st) {
   Rect r = rt->rect();
   bool wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
   TextSettings s = Settings(EffectiveFontSize(), wrap ? r.width : 0);
-  std::shared_ptr<const TextLayout> L;
-  Texture* tex = TextCache::Raster(text, s, &L);
+  const TextLayout* L = nullptr;
+  Texture* tex = TextCache::Raster(text, s, &L, drawn_);
   if (!tex || !L || L->lines.empty()) return;
   // Truncate: only the lines that fit the rect are drawn.
   TextLayout visible;

@@ -44,8 +44,16 @@ class Text : public Graphic, public ILayoutElement {
  private:
   TextSettings Settings(int size, float wrapWidth) const;
   Vector2 BlockOrigin(const TextLayout& L, const Rect& r) const;
-  mutable std::string fitKey_;
+  // What the best fit was found for: it is searched again only when one of these changes.
+  struct FitKey {
+    std::string text, font;
+    int width = -1, height = -1, minSize = 0, maxSize = 0, style = 0, spacing = 0;
+    bool wrap = false, rich = false, found = false;
+    bool operator==(const FitKey&) const = default;
+  };
+  mutable FitKey fitKey_;
   mutable int fitSize_ = 0;
+  TextCache::Memo drawn_;
 };
 
 }  // namespace eng

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -114,6 +116,91 @@ TEST_F(Lifecycle, ComponentsWaitingInactiveStartWhenEnabledActivatedOrMovedUnder
   engine.Step(1 / 60.f);
   engine.Step(1 / 60.f);
   EXPECT_EQ(starts(), (std::vector<std::string>{"d.Start", "a.Start", "m.Start"}));
+}
+
+// Which components are updated is worked out again only when the scene changes; every kind of
+// change must still be seen by the next frame.
+TEST(LifecycleUpdates, EveryKindOfSceneChangeDecidesWhoIsUpdatedInTheNextFrame) {
+  struct Case {
+    const char* change;
+    std::function<void(GameObject* parent, GameObject* child, Probe* probe, GameObject* hidden)> apply;
+    bool updated;
+  };
+  const Case cases[] = {
+      {"nothing", [](GameObject*, GameObject*, Probe*, GameObject*) {}, true},
+      {"parent deactivated", [](GameObject* p, GameObject*, Probe*, GameObject*) { p->SetActive(false); }, false},
+      {"object deactivated", [](GameObject*, GameObject* c, Probe*, GameObject*) { c->SetActive(false); }, false},
+      {"component disabled", [](GameObject*, GameObject*, Probe* pr, GameObject*) { pr->SetEnabled(false); }, false},
+      {"moved under an inactive object",
+       [](GameObject*, GameObject* c, Probe*, GameObject* h) { c->transform()->SetParent(h->transform()); }, false},
+      {"object destroyed", [](GameObject*, GameObject* c, Probe*, GameObject*) { Object::Destroy(c); }, false},
+      {"component destroyed at once", [](GameObject*, GameObject*, Probe* pr, GameObject*) { Object::DestroyImmediate(pr); }, false},
+      {"deactivated and active again",
+       [](GameObject* p, GameObject*, Probe*, GameObject*) {
+         p->SetActive(false);
+         p->SetActive(true);
+       },
+       true},
+      {"moved out from under an inactive object, after a frame there",
+       [](GameObject*, GameObject* c, Probe*, GameObject* h) {
+         c->transform()->SetParent(h->transform());
+         Engine::Instance()->Step(1 / 60.f);
+         c->transform()->SetParent(nullptr);
+       },
+       true},
+  };
+  for (const Case& k : cases) {
+    Engine e;
+    g_events.clear();
+    auto* hidden = GameObject::Create("hidden");
+    hidden->SetActive(false);
+    auto* parent = GameObject::Create("parent");
+    auto* child = GameObject::Create("child", parent->transform());
+    auto* probe = child->AddComponent<Probe>();
+    e.Step(1 / 60.f);
+    e.Step(1 / 60.f);
+    k.apply(parent, child, probe, hidden);
+    e.Step(1 / 60.f);
+    g_events.clear();
+    e.Step(1 / 60.f);
+    const bool updated = std::find(g_events.begin(), g_events.end(), "p.Update") != g_events.end();
+    EXPECT_EQ(updated, k.updated) << k.change;
+  }
+}
+
+// Switches another object off or on from its own Update.
+struct Switcher : Component {
+  Ref<GameObject> target;
+  bool on = false;
+  void Update() override {
+    if (GameObject* t = target.get()) t->SetActive(on);
+  }
+};
+
+TEST(LifecycleUpdates, AnUpdateThatSwitchesAnotherObjectTakesEffectInTheSameFrameOnlyWhenItSwitchesItOff) {
+  // Objects are updated in creation order: the switcher comes first.
+  for (bool on : {false, true}) {
+    Engine e;
+    g_events.clear();
+    auto* switcher = GameObject::Create("switcher")->AddComponent<Switcher>();
+    auto* target = GameObject::Create("target");
+    target->AddComponent<Probe>();
+    e.Step(1 / 60.f);  // starts both
+    if (on) {
+      target->SetActive(false);
+      e.Step(1 / 60.f);
+    }
+    switcher->target = target;
+    switcher->on = on;
+    g_events.clear();
+    e.Step(1 / 60.f);
+    const bool updated = std::find(g_events.begin(), g_events.end(), "p.Update") != g_events.end();
+    EXPECT_EQ(updated, false) << (on ? "switched on: from the next frame" : "switched off: at once");
+    g_events.clear();
+    e.Step(1 / 60.f);
+    const bool next = std::find(g_events.begin(), g_events.end(), "p.Update") != g_events.end();
+    EXPECT_EQ(next, on);
+  }
 }
 
 TEST_F(Lifecycle, DestroyIsDeferredToEndOfFrameAndRefsGoNull) {

@@ -156,14 +156,39 @@ TEST(RenderRecording, TheWindowScalerShowsAPartExactlyAsTheWhole) {
   std::vector<uint32_t> frame(size_t(kW) * kH);
   for (size_t i = 0; i < frame.size(); ++i) frame[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8);
   const raster::Target src{frame.data(), kW, kH, kW};
-  const int ww = 77, wh = 61;  // a window that does not divide the canvas
-  std::vector<uint32_t> whole(size_t(ww) * wh), parts(size_t(ww) * wh);
-  raster::ScaleFrame({whole.data(), ww, wh, ww}, 3, 2, 70, 55, src, 0, 0, ww, wh);
-  for (int y = 0; y < wh; y += 13)
-    for (int x = 0; x < ww; x += 17)
-      raster::ScaleFrame({parts.data(), ww, wh, ww}, 3, 2, 70, 55, src, x, y, x + 17, y + 13);
-  EXPECT_EQ(parts, whole);
-  EXPECT_EQ(whole[0], 0u) << "outside the box nothing is written";
+  struct Window { int ww, wh, bx, by, bw, bh; } windows[] = {
+      {77, 61, 3, 2, 70, 55},  // a window that does not divide the canvas
+      {64, 47, 2, 1, 60, 45},  // half the canvas, as the default window
+  };
+  for (const Window& w : windows) {
+    std::vector<uint32_t> whole(size_t(w.ww) * w.wh), parts(size_t(w.ww) * w.wh);
+    raster::ScaleFrame({whole.data(), w.ww, w.wh, w.ww}, w.bx, w.by, w.bw, w.bh, src, 0, 0, w.ww, w.wh);
+    for (int y = 0; y < w.wh; y += 13)
+      for (int x = 0; x < w.ww; x += 17)
+        raster::ScaleFrame({parts.data(), w.ww, w.wh, w.ww}, w.bx, w.by, w.bw, w.bh, src, x, y, x + 17, y + 13);
+    EXPECT_EQ(parts, whole) << w.ww << "x" << w.wh;
+    EXPECT_EQ(whole[0], 0u) << "outside the box nothing is written";
+  }
+}
+
+TEST(RenderRecording, AtHalfSizeEachWindowPixelIsTheMeanOfItsFourCanvasPixels) {
+  std::vector<uint32_t> frame(size_t(kW) * kH);
+  for (size_t i = 0; i < frame.size(); ++i) frame[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8);
+  frame[0] = frame[1] = frame[kW] = frame[kW + 1] = 0xFFFFFFFFu;  // a block at the channel maximum
+  const raster::Target src{frame.data(), kW, kH, kW};
+  const int ww = kW / 2 + 3, wh = kH / 2 + 2;
+  std::vector<uint32_t> out(size_t(ww) * wh);
+  raster::ScaleFrame({out.data(), ww, wh, ww}, 1, 1, kW / 2, kH / 2, src, 0, 0, ww, wh);
+  for (int y = 0; y < kH / 2; ++y)
+    for (int x = 0; x < kW / 2; ++x) {
+      const uint32_t p[4] = {frame[size_t(2 * y) * kW + 2 * x], frame[size_t(2 * y) * kW + 2 * x + 1],
+                             frame[size_t(2 * y + 1) * kW + 2 * x], frame[size_t(2 * y + 1) * kW + 2 * x + 1]};
+      uint32_t want = 0xFF000000u;
+      for (int sh = 0; sh < 24; sh += 8)
+        want |= ((((p[0] >> sh) & 255) + ((p[1] >> sh) & 255) + ((p[2] >> sh) & 255) + ((p[3] >> sh) & 255)) / 4) << sh;
+      ASSERT_EQ(out[size_t(y + 1) * ww + x + 1], want) << x << "," << y;
+    }
+  EXPECT_EQ(out[size_t(1) * ww + 1], 0xFFFFFFFFu);
 }
 
 TEST(RenderRecording, DrawingInBandsOfRowsLeavesWhatAWholeReplayWould) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include "engine/font.h"
 #include "engine/text.h"
@@ -70,6 +72,26 @@ TEST_F(TextCacheTest, UnchangedTextIsRasterisedOnce) {
   t->text = "Score 120";  // still cached
   Frame();
   EXPECT_EQ(TextCache::GetStats().rasterised, 2u);
+  Display::SetRenderEveryFrame(false);
+}
+
+// A text remembers the cache entry it drew; once that entry is gone (cleared, evicted by other
+// strings) the next frame rasterises the string again and draws the same pixels.
+TEST_F(TextCacheTest, ATextWhoseStringLeftTheCacheIsDrawnFromAFreshRaster) {
+  UIBuilder::AddText("label", canvas->transform(), UIBuilder::FromTopLeft(540, 960, 600, 100), "Score 120", 48,
+                     Color(0.1f, 0.2f, 0.9f, 1));
+  Display::SetRenderEveryFrame(true);
+  Frame(2);
+  std::vector<Color> before;
+  for (int x = 300; x < 780; x += 3) before.push_back(Display::ReadPixel(x, 960));
+  TextCache::ResetStats();
+  TextCache::Clear();
+  Frame(2);
+  EXPECT_EQ(TextCache::GetStats().rasterised, 1u);
+  std::vector<Color> after;
+  for (int x = 300; x < 780; x += 3) after.push_back(Display::ReadPixel(x, 960));
+  EXPECT_EQ(after, before);
+  EXPECT_NE(std::count(before.begin(), before.end(), before.front()), long(before.size())) << "the probe row crosses the text";
   Display::SetRenderEveryFrame(false);
 }
 

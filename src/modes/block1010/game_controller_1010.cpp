@@ -8,6 +8,7 @@
 #include "board/engine_random_source.h"
 #include "board/move_helper.h"
 #include "board/piece_pointer.h"
+#include "board/scene_instance.h"
 #include "board/theme_controller.h"
 #include "core/game_data.h"
 #include "core/game_manager.h"
@@ -36,15 +37,7 @@ constexpr float kMargin = 0.03f;
 
 }  // namespace
 
-GameController1010* GameController1010::instance() {
-  static eng::Ref<GameController1010> cached;
-  GameController1010* c = cached.get();
-  if (!c || c->IsDestroyRequested()) {
-    cached = eng::Object::FindObjectOfType<GameController1010>();
-    c = cached.get();
-  }
-  return c;
-}
+GameController1010* GameController1010::instance() { return CachedSceneInstance<GameController1010>(); }
 
 // ---- start-up ----
 

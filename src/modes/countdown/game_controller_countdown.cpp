@@ -10,6 +10,7 @@
 #include "board/input_controller.h"
 #include "board/move_helper.h"
 #include "board/panel_setters.h"
+#include "board/scene_instance.h"
 #include "board/theme_controller.h"
 #include "core/game_data.h"
 #include "core/game_manager.h"
@@ -31,15 +32,7 @@ void SetImage(const eng::Ref<eng::Image>& image, bool on) {
 }
 }  // namespace
 
-GameController_CountDown* GameController_CountDown::instance() {
-  static eng::Ref<GameController_CountDown> cached;
-  GameController_CountDown* c = cached.get();
-  if (!c || c->IsDestroyRequested()) {
-    cached = eng::Object::FindObjectOfType<GameController_CountDown>();
-    c = cached.get();
-  }
-  return c;
-}
+GameController_CountDown* GameController_CountDown::instance() { return CachedSceneInstance<GameController_CountDown>(); }
 
 RandomSource& GameController_CountDown::Rng() {
   return random ? *random : static_cast<RandomSource&>(EngineRandomSource::Instance());

@@ -6,6 +6,7 @@
 #include "board/boosters_controller.h"
 #include "board/boosters_helper.h"
 #include "board/engine_random_source.h"
+#include "board/scene_instance.h"
 #include "core/game_data.h"
 #include "core/game_manager.h"
 #include "core/play_manager.h"
@@ -23,15 +24,7 @@ GameManager* App() { return GameManager::Instance(); }
 eng::Vector2 CellF(Vector2Int c) { return {static_cast<float>(c.x), static_cast<float>(c.y)}; }
 }  // namespace
 
-GameController_Get11* GameController_Get11::instance() {
-  static eng::Ref<GameController_Get11> cached;
-  GameController_Get11* c = cached.get();
-  if (!c || c->IsDestroyRequested()) {
-    cached = eng::Object::FindObjectOfType<GameController_Get11>();
-    c = cached.get();
-  }
-  return c;
-}
+GameController_Get11* GameController_Get11::instance() { return CachedSceneInstance<GameController_Get11>(); }
 
 RandomSource& GameController_Get11::Rng() { return random ? *random : EngineRandomSource::Instance(); }
 

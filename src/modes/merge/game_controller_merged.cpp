@@ -6,6 +6,7 @@
 #include "board/boosters_helper.h"
 #include "board/engine_random_source.h"
 #include "board/move_helper.h"
+#include "board/scene_instance.h"
 #include "board/theme_controller.h"
 #include "core/data.h"
 #include "core/game_data.h"
@@ -37,15 +38,7 @@ void Subscribe(Brick* brick, T* board) {
 }
 }  // namespace
 
-GameController_Merged* GameController_Merged::instance() {
-  static eng::Ref<GameController_Merged> cached;
-  GameController_Merged* c = cached.get();
-  if (!c || c->IsDestroyRequested()) {
-    cached = eng::Object::FindObjectOfType<GameController_Merged>();
-    c = cached.get();
-  }
-  return c;
-}
+GameController_Merged* GameController_Merged::instance() { return CachedSceneInstance<GameController_Merged>(); }
 
 MergeRules& GameController_Merged::Rules() {
   rules_.SetNumberForStars(numberForStars);
