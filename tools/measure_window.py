@@ -4,7 +4,13 @@
 The floor is bench_bare_window (a bare SDL2 program mapping a window of the game's size with the
 renderer the game asks for); a desktop merge-tile game, when installed, is measured beside both.
 Figures, each as a ratio to the floor where one applies:
-  - exec to mapped window (median of several starts), from the X server's MapNotify;
+  - exec to mapped window and exec to the game's first frame in it (the first drawing the X
+    server reports on the screen after the map, through the DAMAGE extension), against the floor's
+    exec to mapped window: rounds of one start each, the order alternating, so that the load of a
+    shared machine falls on both alike; the ratio of each round, then their median and spread.
+    The game starts on a store made by an earlier run, as a returning player's does;
+  - headless exec to the first interactive frame of the home screen (wall time until the run's
+    report appears, the run stopping there), median and spread of several runs;
   - CPU of all threads together, idle on the home screen with its bobbing icon (the daily reward
     claimed first), idle on the daily-reward popup with its pulsing day card (as a first start
     shows it), and the floor's idle window;
@@ -31,6 +37,8 @@ import time
 CLK_TCK = os.sysconf("SC_CLK_TCK")
 MAP_NOTIFY = 19
 SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
+DAMAGE_REPORT_RAW_RECTANGLES = 0
+IN_MOVED_TO = 0x80
 
 
 class MapWatcher:
@@ -55,6 +63,21 @@ class MapWatcher:
         self.x.XFlush(self.dpy)
         self.fd = self.x.XConnectionNumber(self.dpy)
         self.ev = (ctypes.c_long * 24)()
+        # Drawing anywhere on the screen is reported on the root window (nothing else draws on
+        # this display), so the first damage after a map is the first frame shown in it.
+        self.damage_event = None
+        name = ctypes.util.find_library("Xdamage")
+        if name:
+            xd = ctypes.cdll.LoadLibrary(name)
+            xd.XDamageQueryExtension.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
+                                                 ctypes.POINTER(ctypes.c_int)]
+            xd.XDamageCreate.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int]
+            xd.XDamageCreate.restype = ctypes.c_ulong
+            base, err = ctypes.c_int(), ctypes.c_int()
+            if xd.XDamageQueryExtension(self.dpy, ctypes.byref(base), ctypes.byref(err)):
+                xd.XDamageCreate(self.dpy, root, DAMAGE_REPORT_RAW_RECTANGLES)
+                self.x.XFlush(self.dpy)
+                self.damage_event = base.value
 
     def drain(self):
         while self.x.XPending(self.dpy):
@@ -69,6 +92,23 @@ class MapWatcher:
                     return time.monotonic()
             select.select([self.fd], [], [], 0.05)
         return None
+
+    def wait_mapped_and_drawn(self, timeout):
+        """(map time, first drawing after the map), either None when it did not come."""
+        deadline = time.monotonic() + timeout
+        mapped = None
+        while time.monotonic() < deadline:
+            while self.x.XPending(self.dpy):
+                self.x.XNextEvent(self.dpy, self.ev)
+                kind = ctypes.c_int.from_buffer(self.ev).value
+                if kind == MAP_NOTIFY and mapped is None:
+                    mapped = time.monotonic()
+                elif mapped is not None and kind == self.damage_event:
+                    return mapped, time.monotonic()
+            if mapped is not None and self.damage_event is None:
+                return mapped, None
+            select.select([self.fd], [], [], 0.05)
+        return mapped, None
 
 
 def cpu_ticks(pid):
@@ -167,6 +207,129 @@ def wall_clock_check(exe, env, watcher, seconds):
     return {"game_s": game, "wall_s": wall}
 
 
+def spread(values):
+    """Median, quartiles and range of a list, for printing."""
+    v = sorted(values)
+    q = statistics.quantiles(v, n=4) if len(v) >= 2 else [v[0], v[0], v[0]]
+    return {"median": statistics.median(v), "q1": q[0], "q3": q[2], "min": v[0], "max": v[-1], "n": len(v)}
+
+
+def fmt_spread(d, unit="", scale=1.0, digits=3):
+    f = f"{{:.{digits}f}}"
+    return (f"median {f.format(d['median'] * scale)}{unit} (quartiles {f.format(d['q1'] * scale)}-"
+            f"{f.format(d['q3'] * scale)}, range {f.format(d['min'] * scale)}-{f.format(d['max'] * scale)}, "
+            f"{d['n']} runs)")
+
+
+def prepare_store(exe, data_dir):
+    """One headless run with the measuring prefs, so that timed starts open an existing store."""
+    with tempfile.TemporaryDirectory(prefix="mb-measure-") as d:
+        imp = os.path.join(d, "import.json")
+        with open(imp, "w") as f:
+            json.dump({"prefs": {"complete_the_tutorial": 1, "consentVerified": 1, "consentAllowed": 1}}, f)
+        subprocess.run([exe, "--headless", "--data-dir", data_dir, "--prefs-import", imp, "--run-for", "0.1"],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+
+
+def start_rounds(bare_exe, games, data_dir, env, watcher, rounds):
+    """Exec to map (all) and to each game's first frame, one start of each per round, the order
+    turning from round to round. games: {label: executable}, measured against the same floor."""
+    rows = {"bare_map": []}
+    programs = {"bare": [bare_exe]}
+    for label, exe in games.items():
+        programs[label] = [exe, "--data-dir", data_dir]
+        for k in ("map", "frame", "map_ratio", "frame_ratio"):
+            rows[f"{label}_{k}"] = []
+    names = list(programs)
+    for r in range(rounds):
+        got = {}
+        for name in names[r % len(names):] + names[:r % len(names)]:
+            time.sleep(0.1)  # the last window's teardown is drawn and drained first
+            watcher.drain()
+            t0 = time.monotonic()
+            p = subprocess.Popen(programs[name], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            mapped, drawn = watcher.wait_mapped_and_drawn(20)
+            stop(p)
+            got[name] = (mapped - t0 if mapped else None, drawn - t0 if drawn else None)
+        bare_map = got["bare"][0]
+        if bare_map is None:
+            continue
+        rows["bare_map"].append(bare_map)
+        for label in games:
+            game_map, game_frame = got[label]
+            if game_map is not None:
+                rows[f"{label}_map"].append(game_map)
+                rows[f"{label}_map_ratio"].append(game_map / bare_map)
+            if game_frame is not None:
+                rows[f"{label}_frame"].append(game_frame)
+                rows[f"{label}_frame_ratio"].append(game_frame / bare_map)
+    return {k: spread(v) for k, v in rows.items() if v}
+
+
+class ReportWatch:
+    """The moment a file is renamed into a folder (the game writes its report so), via inotify."""
+
+    def __init__(self, folder):
+        self.libc = ctypes.CDLL(None, use_errno=True)
+        self.fd = self.libc.inotify_init1(os.O_NONBLOCK)
+        if self.fd < 0 or self.libc.inotify_add_watch(self.fd, folder.encode(), IN_MOVED_TO) < 0:
+            raise SystemExit("inotify is not available")
+
+    def wait(self, timeout):
+        if select.select([self.fd], [], [], timeout)[0]:
+            now = time.monotonic()
+            try:
+                os.read(self.fd, 65536)
+            except BlockingIOError:
+                pass
+            return now
+        return None
+
+    def close(self):
+        os.close(self.fd)
+
+
+def headless_home(exe, data_dir, runs):
+    """Headless exec to the first interactive frame of the home screen, wall time."""
+    def scene_at(seconds):
+        with tempfile.TemporaryDirectory(prefix="mb-measure-") as d:
+            report = os.path.join(d, "report.json")
+            subprocess.run([exe, "--headless", "--data-dir", data_dir, "--run-for", f"{seconds:.4f}", "--report", report],
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            with open(report) as f:
+                return json.load(f)["scene"]
+    # The frame the home scene becomes active in, to a frame (the waits are game time), then the
+    # scene loader's own tail (0.2 s after activation, then a frame and the popup layer's 0.1 s)
+    # before the screen takes input.
+    step = 1.0 / 60
+    lo, hi = 0.0, 20.0
+    if scene_at(hi) != "2_Home":
+        raise SystemExit("the home screen was not reached headless")
+    while hi - lo > step:
+        mid = (lo + hi) / 2
+        if scene_at(mid) == "2_Home":
+            hi = mid
+        else:
+            lo = mid
+    interactive = hi + 0.2 + 0.1 + 3 * step
+    times = []
+    with tempfile.TemporaryDirectory(prefix="mb-measure-") as d:
+        watch = ReportWatch(d)
+        report = os.path.join(d, "report.json")
+        for _ in range(runs):
+            if os.path.exists(report):
+                os.remove(report)
+            t0 = time.monotonic()
+            p = subprocess.Popen([exe, "--headless", "--data-dir", data_dir, "--run-for", f"{interactive:.4f}", "--report",
+                                  report], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            t = watch.wait(20)
+            p.wait()
+            if t is not None:
+                times.append(t - t0)
+        watch.close()
+    return {"home_active_s": hi, "interactive_s": interactive, "wall": spread(times)}
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--build", default="build-test")
@@ -174,24 +337,44 @@ def main():
     ap.add_argument("--starts", type=int, default=5)
     ap.add_argument("--game", default=None, help="the game executable (default: BUILD/mergeboard)")
     ap.add_argument("--peer", default=shutil.which("gnome-2048") or "/usr/games/gnome-2048")
+    ap.add_argument("--rounds", type=int, default=20, help="start rounds (a floor and a game start each)")
+    ap.add_argument("--start-only", action="store_true", help="only the start figures (windowed and headless)")
+    ap.add_argument("--compare", default=None, metavar="EXE",
+                    help="another build of the game, started in the same rounds (before/after)")
     args = ap.parse_args()
+    exe = os.path.abspath(args.game or os.path.join(args.build, "mergeboard"))
+    games = {"game": exe}
+    if args.compare:
+        games["other"] = os.path.abspath(args.compare)
+    store = tempfile.TemporaryDirectory(prefix="mb-measure-store-")
+    prepare_store(exe, store.name)
+    home_start = {label: headless_home(path, store.name, max(5, args.rounds)) for label, path in games.items()}
 
     xvfb = None
     display = args.display
     if not display:
-        display = ":57"
-        xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(1.0)
+        # a free display number of the server's own choosing: others may be measuring beside
+        rfd, wfd = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(wfd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(wfd,))
+        os.close(wfd)
+        with os.fdopen(rfd) as f:
+            display = ":" + f.readline().strip()
+        if display == ":":
+            raise SystemExit("Xvfb did not start")
     env = dict(os.environ, DISPLAY=display)
     env.pop("SDL_VIDEODRIVER", None)
     env.setdefault("SDL_AUDIODRIVER", "dummy")
     try:
         watcher = MapWatcher(display)
-        exe = args.game or os.path.join(args.build, "mergeboard")
-        bare = Program("bare SDL2 window", lambda d: [os.path.abspath(os.path.join(args.build, "bench_bare_window"))])
-        popup = Program("game, daily-reward popup", game_argv(os.path.abspath(exe), None, "", []))
-        home = Program("game, home", game_argv(os.path.abspath(exe), None, "8 click ButtonClaim\n", []))
+        bare_exe = os.path.abspath(os.path.join(args.build, "bench_bare_window"))
+        starts = start_rounds(bare_exe, games, store.name, env, watcher, args.rounds)
+        if args.start_only:
+            print_start(starts, home_start)
+            return
+        bare = Program("bare SDL2 window", lambda d: [bare_exe])
+        popup = Program("game, daily-reward popup", game_argv(exe, None, "", []))
+        home = Program("game, home", game_argv(exe, None, "8 click ButtonClaim\n", []))
         play = Program("game, play", game_argv(os.path.abspath(exe), None, "10.5 click Btn_Play_Classic\n", []))
         rows = {}
         rows["bare"] = measure(bare, env, watcher, args.starts, 3, 5, 8)
@@ -208,8 +391,7 @@ def main():
 
     b = rows["bare"]
     print(json.dumps(rows, indent=1))
-    print(f"start: game {rows['popup']['start_s']:.3f} s, bare {b['start_s']:.3f} s, "
-          f"ratio {rows['popup']['start_s'] / b['start_s']:.2f} (budget 1.1)")
+    print_start(starts, home_start)
     print(f"idle home CPU (bobbing icon), all threads: {rows['home']['idle_cpu_pct']:.2f}% of a core "
           f"(bare window {b['idle_cpu_pct']:.2f}%; budget 2%), threads {rows['home']['threads']}")
     print(f"idle daily-reward popup CPU (pulsing card), all threads: {rows['popup']['idle_cpu_pct']:.2f}% of a core")
@@ -220,6 +402,21 @@ def main():
         p = rows["peer"]
         print(f"desktop peer: start {p['start_s']:.3f} s, idle CPU {p['idle_cpu_pct']:.2f}%, RSS {p['rss_mb']:.1f} MB")
     print(f"game time {clock['game_s']:.2f} s in {clock['wall_s']:.2f} s of wall time (includes start and exit)")
+
+
+def print_start(starts, homes):
+    print(json.dumps({"start": starts, "headless_home": homes}, indent=1))
+    if "bare_map" in starts:
+        print(f"exec to mapped window, bare SDL2 window: {fmt_spread(starts['bare_map'], ' ms', 1e3, 1)}")
+    for label, home in homes.items():
+        if f"{label}_map" in starts:
+            print(f"{label}: exec to mapped window   {fmt_spread(starts[label + '_map'], ' ms', 1e3, 1)}")
+            print(f"{label}:   ratio to the bare map  {fmt_spread(starts[label + '_map_ratio'], digits=2)}")
+        if f"{label}_frame" in starts:
+            print(f"{label}: exec to its first frame {fmt_spread(starts[label + '_frame'], ' ms', 1e3, 1)}")
+            print(f"{label}:   ratio to the bare map  {fmt_spread(starts[label + '_frame_ratio'], digits=2)} (budget 1.1)")
+        print(f"{label}: headless exec to the interactive home screen (game time {home['interactive_s']:.2f} s): "
+              f"{fmt_spread(home['wall'], ' ms', 1e3, 1)} (budget 100 ms)")
 
 
 if __name__ == "__main__":

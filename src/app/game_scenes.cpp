@@ -68,5 +68,8 @@ void RegisterGameScenes() {
     AddRewardsToPlayScene();
   });
   eng::SceneManager::Register(Data::scene_result, BuildResultScene);
-  eng::SceneManager::Register(Data::scene_boards, BuildBoardsScene);
+  eng::SceneManager::Register(Data::scene_boards, [] {
+    BuildBoardsScene();
+    AddStoreToBoardsScene();
+  });
 }

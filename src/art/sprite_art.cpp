@@ -1,6 +1,6 @@
 #include "art/sprite_art.h"
 
-#include <cairo.h>
+#include "engine/late_cairo.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,9 @@
 // What the launchers and the booster buttons ask of screens built elsewhere: the store popup
 // (opened through the scene's popup manager by id), the overlay's coin counter, which hides
 // while a booster waits for its target, and the HUD's hint object of each booster. The screen
-// that offers them installs itself; with none installed a popup request logs the popup
-// manager's own line and the rest changes nothing.
+// that offers them installs itself; with none installed a popup request goes to the scene's
+// popup manager (or logs the manager's own line when the scene has none) and the rest changes
+// nothing.
 #include <string>
 
 #include "board/booster_type.h"

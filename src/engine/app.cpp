@@ -331,7 +331,10 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
       ParseClockText(*opt.clock, ms);
       Clock::SetFake(ms, 0);
     }
-    Audio::Init(opt.headless || Settings::GetBool("audio.silent", false));
+    // The sound device opens after the first frame (it is nothing the first frame shows); a
+    // sound wanted before then opens it at once.
+    const bool silent = opt.headless || Settings::GetBool("audio.silent", false);
+    Audio::ChooseBackEnd(silent);
     if (config.registerScenes) config.registerScenes();
     std::string first = config.firstScene;
     if (!config.demoScene.empty() && Settings::GetBool("app.demo", false)) first = config.demoScene;
@@ -359,6 +362,7 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
         last = t;
       }
       engine.Step(dt);
+      if (!Audio::IsInitialized()) Audio::Init(silent);
       for (size_t i = 0; i < opt.screenshots.size(); ++i) {
         if (shotDone[i] || engine.unscaledTime + 1e-9 < opt.screenshots[i].first) continue;
         shotDone[i] = true;

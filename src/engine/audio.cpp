@@ -35,6 +35,7 @@ struct Channel {
 
 struct Backend {
   bool initialized = false;
+  bool firstUseSilent = true;  // what a sound used before Init opens
   bool silent = true;
   uint32_t generation = 0;
   int channels = 2;
@@ -51,7 +52,7 @@ Backend& B() {
 double Now() { return Time::unscaledTimeAsDouble(); }
 
 void EnsureInit() {
-  if (!B().initialized) Audio::Init(true);
+  if (!B().initialized) Audio::Init(B().firstUseSilent);
 }
 
 int ToMix(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME)); }
@@ -181,6 +182,8 @@ bool Audio::Init(bool silent) {
   return true;
 }
 
+void Audio::ChooseBackEnd(bool silent) { B().firstUseSilent = silent; }
+
 void Audio::Shutdown() {
   Backend& b = B();
   if (!b.initialized) return;
@@ -193,6 +196,7 @@ void Audio::Shutdown() {
   b.cache.clear();
   b.initialized = false;
   b.silent = true;
+  b.firstUseSilent = true;
   ++b.generation;
 }
 

@@ -31,6 +31,9 @@ class Audio {
   // Opens the back end once; later calls keep the first choice. silent: never touch a device.
   // Returns true when a real device is playing.
   static bool Init(bool silent);
+  // The choice a sound used before Init opens the back end with (silent until this is called):
+  // the executable opens the device after its first frame, and a sound wanted sooner opens it then.
+  static void ChooseBackEnd(bool silent);
   static void Shutdown();
   static bool IsInitialized();
   static bool IsSilent();

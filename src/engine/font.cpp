@@ -1,7 +1,6 @@
 #include "engine/font.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +9,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "engine/late_ttf.h"
 #include "engine/log.h"
 #include "engine/render_context.h"
 
@@ -84,6 +84,11 @@ struct Fonts {
   bool Init() {
     if (ttfReady) return true;
     if (ttfFailed) return false;
+    if (!late::Ttf()) {
+      ttfFailed = true;
+      Debug::LogError("[Font] No TrueType library: text is not drawn");
+      return false;
+    }
     if (TTF_Init() != 0) {
       ttfFailed = true;
       Debug::LogError(std::string("[Font] TrueType library could not start: ") + TTF_GetError());

@@ -5,6 +5,9 @@
 #include <initializer_list>
 #include <string>
 
+#define MB_LATE_TABLES_ONLY
+#include "engine/late_cairo.h"
+#include "engine/late_ttf.h"
 #include "engine/log.h"
 
 namespace eng::late {
@@ -54,6 +57,35 @@ const MixerApi* Mixer() {
     Bind(lib, api.Pause, "Mix_Pause", ok);
     Bind(lib, api.Resume, "Mix_Resume", ok);
     return ok ? &api : nullptr;  // the library stays loaded for the run
+  }();
+  return loaded;
+}
+
+CairoApi cairoApi{};
+TtfApi ttfApi{};
+
+const CairoApi* Cairo() {
+  static const CairoApi* loaded = [] () -> const CairoApi* {
+    void* lib = OpenFirst({"libcairo.so.2", "libcairo.so", "libcairo.2.dylib", "libcairo-2.dll"}, "drawing (Cairo)");
+    if (!lib) return nullptr;
+    bool ok = true;
+#define MB_LATE_BIND(f) Bind(lib, cairoApi.f, #f, ok);
+    MB_LATE_CAIRO_FUNCTIONS(MB_LATE_BIND)
+#undef MB_LATE_BIND
+    return ok ? &cairoApi : nullptr;
+  }();
+  return loaded;
+}
+
+const TtfApi* Ttf() {
+  static const TtfApi* loaded = [] () -> const TtfApi* {
+    void* lib = OpenFirst({"libSDL2_ttf-2.0.so.0", "libSDL2_ttf.so", "libSDL2_ttf-2.0.0.dylib", "SDL2_ttf.dll"}, "TrueType");
+    if (!lib) return nullptr;
+    bool ok = true;
+#define MB_LATE_BIND(f) Bind(lib, ttfApi.f, #f, ok);
+    MB_LATE_TTF_FUNCTIONS(MB_LATE_BIND)
+#undef MB_LATE_BIND
+    return ok ? &ttfApi : nullptr;
   }();
   return loaded;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The sound mixer and the PNG writer are loaded when first needed, not linked: with their codec
 // libraries they are about a third of the libraries the game would map before its window opens.
+// The drawing and TrueType libraries likewise (engine/late_cairo.h, engine/late_ttf.h).
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 

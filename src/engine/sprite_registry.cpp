@@ -1,4 +1,4 @@
-#include <cairo.h>
+#include "engine/late_cairo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,6 +79,7 @@ std::optional<Bitmap> SpriteArt::Draw(std::string_view name, int width, int heig
                       " for sprite '" + std::string(name) + "'");
     return std::nullopt;
   }
+  if (!late::Cairo()) return std::nullopt;  // the loader said why, once
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     Debug::LogError("[SpriteArt] Cannot create a " + std::to_string(width) + "x" + std::to_string(height) +

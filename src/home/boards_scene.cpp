@@ -20,11 +20,15 @@
 #include "engine/canvas.h"
 #include "engine/format.h"
 #include "engine/image.h"
+#include "engine/input.h"
 #include "engine/layout_group.h"
 #include "engine/sprite.h"
 #include "engine/toggle.h"
 #include "engine/ui_builder.h"
+#include "home/select_language_popup.h"
+#include "home/settings_home_popup.h"
 #include "platform/localization.h"
+#include "ui/popup_manager.h"
 #include "ui/ui_style.h"
 
 namespace {
@@ -32,6 +36,8 @@ using UB = eng::UIBuilder;
 using eng::Color;
 
 constexpr int kHighlightSortingOrder = 10;
+// over the lifted booster and its blocker
+constexpr int kPopupSortingOrder = 50;
 const Color kAccent = Color::FromRGBA8(0x8e, 0x7c, 0xe8);
 const Color kWarm = Color::FromRGBA8(0xff, 0x8f, 0x55);
 
@@ -157,6 +163,8 @@ std::string BoardChoice::ScoreLine(const GameSelector* s) {
 }
 
 void BoardChoice::Update() {
+  // the back key closes the newest popup, as at home
+  if (eng::Input::GetKeyDown(eng::KeyCode::Escape)) Kvo::CloseNewestPopupOfScene();
   eng::Text* label = score.get();
   if (!label) return;
   std::string line = ScoreLine(selector.get());
@@ -280,4 +288,11 @@ void BuildBoardsScene() {
   chooseGo->GetComponent<eng::Button>()->onClick.AddListener([choiceRef] {
     if (choiceRef) choiceRef->Choose();
   });
+
+  // the coin bar's settings gear asks for the home screen's settings here too; the store joins
+  // this registry once the scene is built
+  eng::GameObject* popupCanvas = UB::CreateCanvas("PopupCanvas", kPopupSortingOrder);
+  auto* popups = popupCanvas->AddComponent<Kvo::PopupManager>();
+  popups->popupInfos.push_back({"settings_home", Kvo::SettingsHomePopup::Build(popupCanvas->transform())});
+  popups->popupInfos.push_back({"select_language", Kvo::SelectLanguagePopup::Build(popupCanvas->transform())});
 }

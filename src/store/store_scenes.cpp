@@ -60,3 +60,8 @@ void AddStoreToPlayScene() {
   eng::GameObject* canvas = eng::GameObject::Find("PopupCanvas");
   if (Kvo::StorePopup* popup = RegisterPopup(canvas ? canvas->transform() : nullptr, "the play scene")) Offer(popup);
 }
+
+void AddStoreToBoardsScene() {
+  eng::GameObject* canvas = eng::GameObject::Find("PopupCanvas");
+  if (Kvo::StorePopup* popup = RegisterPopup(canvas ? canvas->transform() : nullptr, "the boards scene")) Offer(popup);
+}

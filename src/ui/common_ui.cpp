@@ -12,6 +12,7 @@
 #include "engine/camera.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "engine/scene_manager.h"
 #include "engine/tween_shortcuts.h"
 #include "engine/tween_ui.h"
 #include "platform/haptics.h"
@@ -147,7 +148,10 @@ void CommonUI::Click_PopupSetting() {
 }
 
 void CommonUI::ShowCoinsShop() {
-  switch (CurrentSceneType()) {
+  SceneType scene = CurrentSceneType();
+  // the board carousel, opened from home, has no store page: it sells through the popup
+  if (eng::SceneManager::GetActiveSceneName() == Data::scene_boards) scene = SceneType::Play;
+  switch (scene) {
     case SceneType::Home:
       HomeServices::Current().GoToPanel(0);
       break;

@@ -226,6 +226,26 @@ TEST_F(AudioTest, MixerBackEndPlaysOnChannels) {
   EXPECT_EQ(Audio::Record().size(), 5u);
 }
 
+// The executable opens the device after its first frame; a sound used before then opens the
+// back end that was chosen, and a shut-down back end forgets the choice.
+TEST_F(AudioTest, ASoundBeforeInitOpensTheChosenBackEnd) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const struct {
+    bool choose, chosenSilent;
+    bool wantSilent;
+  } cases[] = {{false, false, true}, {true, true, true}, {true, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "chosen " << c.choose << " silent " << c.chosenSilent);
+    Audio::Shutdown();
+    if (c.choose) Audio::ChooseBackEnd(c.chosenSilent);
+    ASSERT_FALSE(Audio::IsInitialized());
+    src->SetClip(AudioClip::Load("Sounds/half"));
+    EXPECT_TRUE(Audio::IsInitialized());
+    EXPECT_EQ(Audio::IsSilent(), c.wantSilent);
+    EXPECT_EQ(Audio::Init(!c.wantSilent), !c.wantSilent);  // the first opening stays
+  }
+}
+
 }  // namespace
 
 namespace {

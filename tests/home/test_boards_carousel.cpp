@@ -5,6 +5,8 @@
 #include <array>
 
 #include "board/board_list.h"
+#include "board/booster_button.h"
+#include "board/boosters_controller.h"
 #include "board/game_ids.h"
 #include "board/game_selector.h"
 #include "core/data.h"
@@ -12,6 +14,9 @@
 #include "engine/json_record.h"
 #include "engine/text.h"
 #include "home/boards_scene.h"
+#include "store/store_scenes.h"
+#include "ui/popup.h"
+#include "ui/popup_manager.h"
 #include "home_fixture.h"
 #include "modes/block1010/block1010_prefabs.h"
 #include "modes/bricks2048/bricks2048_prefabs.h"
@@ -38,7 +43,10 @@ class BoardsCarousel : public HomeTest {
     RegisterCountdownPrefabs();
     RegisterRingsPrefabs();
     RegisterBricks2048Prefabs();
-    eng::SceneManager::Register(Data::scene_boards, [] { BuildBoardsScene(); });
+    eng::SceneManager::Register(Data::scene_boards, [] {
+      BuildBoardsScene();
+      AddStoreToBoardsScene();
+    });
   }
 
   GameSelector* OpenCarousel() {
@@ -49,6 +57,18 @@ class BoardsCarousel : public HomeTest {
     EXPECT_EQ(Scene(), Data::scene_boards);
     engine->StepSeconds(1.f);  // the loader lets go
     return eng::Object::FindObjectOfType<GameSelector>();
+  }
+
+  // The popup of this id is on screen (shown or still opening).
+  static bool PopupOpen(const char* id) {
+    Kvo::PopupManager* m = Kvo::PopupManager::Current();
+    Kvo::Popup* p = m ? m->GetPopupById(id) : nullptr;
+    return p && p->gameObject()->activeInHierarchy() &&
+           (p->state == Kvo::Popup::State::Shown || p->state == Kvo::Popup::State::Showing);
+  }
+  void CloseTopPopup() {
+    ASSERT_TRUE(Kvo::PopupManager::Current()->CloseActivePopup());
+    engine->StepSeconds(1.f);
   }
 
   // The scene loader fades out first.
@@ -214,3 +234,33 @@ TEST_F(BoardsCarousel, ABoardWithPlayTypesIsChosenOnItsPageAndTheHomePlayButtons
 }
 
 }  // namespace
+
+// The coin bar's shop button, its settings gear and a booster with nothing in stock open their
+// popups on the carousel as they do at home and in play.
+TEST_F(BoardsCarousel, TheShopTheSettingsAndAnEmptyBoosterOpenTheirPopups) {
+  GameSelector* s = OpenCarousel();
+  ASSERT_NE(s, nullptr);
+  BoosterButton* empty = nullptr;
+  for (const eng::Ref<BoosterButton>& b : s->boosters)
+    if (b && b->Preset() && BoostersController::HasPlayerStock(b->Preset()->Type) &&
+        BoostersController::UsableStock(*b->Preset()) <= 0)
+      empty = b.get();
+  ASSERT_NE(empty, nullptr) << "a fresh player has no bombs, hammers or wands";
+  TapAt(eng::Input::ScreenToCanvas(empty->transform()->position()));
+  engine->StepSeconds(1.f);
+  EXPECT_TRUE(PopupOpen("store"));
+  Key(eng::KeyCode::Escape);  // the back key closes it
+  engine->StepSeconds(1.f);
+  EXPECT_FALSE(PopupOpen("store"));
+
+  Tap("Button_CoinShop");
+  engine->StepSeconds(1.f);
+  EXPECT_TRUE(PopupOpen("store"));
+  CloseTopPopup();
+
+  Tap("Button_Setting");
+  engine->StepSeconds(1.f);
+  EXPECT_TRUE(PopupOpen("settings_home"));
+  CloseTopPopup();
+  EXPECT_EQ(Scene(), Data::scene_boards);
+}
