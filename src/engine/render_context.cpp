@@ -241,6 +241,7 @@ void RenderContext::DoPopClip() {
 bool RenderContext::Recording() { return g_recording; }
 
 void RenderContext::BeginRecording() {
+  ++recordingSerial_;
   g_retired.clear();  // the last recording was drawn or dropped
   commands_.clear();
   recordedVerts_.clear();
@@ -318,7 +319,10 @@ PixelRect RenderContext::Bounds(const Command& c, const std::vector<DrawVertex>&
 
 PixelRect RenderContext::Damage() const {
   const PixelRect all{0, 0, float(width_), float(height_)};
+  damageOf_ = recordingSerial_;
+  firstChange_ = 0;
   if (!shownValid_ || shown_.size() != commands_.size()) return all;
+  firstChange_ = commands_.size();
   float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
   auto add = [&](const PixelRect& r) {
     if (r.Empty()) return;
@@ -336,6 +340,7 @@ PixelRect RenderContext::Damage() const {
              std::memcmp(recordedIndices_.data() + a.firstIndex, shownIndices_.data() + b.firstIndex,
                          a.indexCount * sizeof(int)) == 0;
     if (same) continue;
+    firstChange_ = std::min(firstChange_, i);
     if (a.kind != b.kind || a.kind == Command::Kind::Clear || a.kind == Command::Kind::PushClip ||
         a.kind == Command::Kind::PopClip)
       return all;
@@ -346,8 +351,9 @@ PixelRect RenderContext::Damage() const {
   return PixelRect{x0, y0, x1 - x0, y1 - y0}.Intersect(all);
 }
 
-void RenderContext::Replay(const PixelRect* within) {
-  for (const Command& c : commands_) {
+void RenderContext::ReplayRange(size_t from, size_t to, const PixelRect* within) {
+  for (size_t i = from; i < to; ++i) {
+    const Command& c = commands_[i];
     switch (c.kind) {
       case Command::Kind::Clear:
         if (within) {
@@ -371,6 +377,70 @@ void RenderContext::Replay(const PixelRect* within) {
       case Command::Kind::PopClip: DoPopClip(); break;
     }
   }
+}
+
+namespace {
+// Room the backdrop keeps around the part it was made for, so a thing that bobs or pulses stays
+// inside it; and the largest backdrop kept (1 MB).
+constexpr int kBackdropMargin = 24;
+constexpr int kBackdropMaxPixels = 512 * 512;
+}  // namespace
+
+void RenderContext::Replay(const PixelRect* within) {
+  Backdrop& bd = backdrop_;
+  const bool knowsChange = within && surface_ && damageOf_ == recordingSerial_ && shownValid_;
+  const size_t k = knowsChange ? firstChange_ : 0;
+  bool done = false;
+  if (knowsChange && k > 0 && k < commands_.size() && !within->Empty()) {
+    const int x0 = int(std::floor(within->x)), y0 = int(std::floor(within->y));
+    const int x1 = int(std::ceil(within->x + within->w)), y1 = int(std::ceil(within->y + within->h));
+    auto* px = static_cast<uint32_t*>(surface_->pixels);
+    const size_t stride = size_t(surface_->pitch / 4);
+    if (bd.valid && k >= bd.upTo && x0 >= bd.x0 && y0 >= bd.y0 && x1 <= bd.x1 && y1 <= bd.y1) {
+      // The commands under the first change are those the backdrop was drawn with: the clips
+      // they leave are set again, the part is restored, and only the rest is drawn on it.
+      for (size_t i = 0; i < bd.upTo; ++i) {
+        const Command& c = commands_[i];
+        if (c.kind == Command::Kind::Clear) {
+          clips_.clear();
+          drawCalls = 0;
+          DoPushClip(*within);
+        } else if (c.kind == Command::Kind::PushClip) {
+          DoPushClip(c.rect);
+        } else if (c.kind == Command::Kind::PopClip) {
+          DoPopClip();
+        }
+      }
+      const int bw = bd.x1 - bd.x0;
+      for (int y = y0; y < y1; ++y)
+        std::memcpy(px + size_t(y) * stride + size_t(x0), bd.px.data() + size_t(y - bd.y0) * bw + size_t(x0 - bd.x0),
+                    size_t(x1 - x0) * 4);
+      ReplayRange(bd.upTo, commands_.size(), within);
+      done = true;
+    } else if (k == lastFirstChange_) {
+      // The second frame in a row that changes from the same command on: keep what is under it.
+      const int m = kBackdropMargin;
+      const int b0 = std::max(0, x0 - m), c0 = std::max(0, y0 - m);
+      const int b1 = std::min(width_, x1 + m), c1 = std::min(height_, y1 + m);
+      if ((b1 - b0) * (c1 - c0) <= kBackdropMaxPixels) {
+        const PixelRect part{float(b0), float(c0), float(b1 - b0), float(c1 - c0)};
+        bd = {true, k, b0, c0, b1, c1, std::move(bd.px)};
+        ReplayRange(0, k, &part);
+        FlushClear();
+        bd.px.resize(size_t(b1 - b0) * size_t(c1 - c0));
+        for (int y = c0; y < c1; ++y)
+          std::memcpy(bd.px.data() + size_t(y - c0) * (b1 - b0), px + size_t(y) * stride + size_t(b0), size_t(b1 - b0) * 4);
+        ReplayRange(k, commands_.size(), &part);
+        done = true;
+      }
+    }
+  }
+  if (!done) {
+    // A frame that changes below the backdrop (or is drawn whole) leaves it out of date.
+    if (!within || !knowsChange || k < bd.upTo) bd.valid = false;
+    ReplayRange(0, commands_.size(), within);
+  }
+  lastFirstChange_ = knowsChange ? k : SIZE_MAX;
   FlushClear();
   if (within) {
     clips_.clear();
@@ -499,6 +569,7 @@ void RenderContext::ReplayInBands(int rows) {
   clips_.clear();
   ApplyClip();
   shownValid_ = false;
+  backdrop_.valid = false;
   g_retired.clear();
 }
 

@@ -89,7 +89,10 @@ class RenderContext {
   // out what a later opaque draw covers. The canvas does not count as shown (as after ForgetShown).
   void ReplayInBands(int rows);
   // The canvas was drawn outside a replay: the next Damage is the whole canvas.
-  void ForgetShown() { shownValid_ = false; }
+  void ForgetShown() {
+    shownValid_ = false;
+    backdrop_.valid = false;
+  }
   static bool Recording();
   // A cache dropping a texture hands it here: while a frame is being recorded it is kept until
   // that frame was drawn, since the recording may still draw it.
@@ -115,6 +118,21 @@ class RenderContext {
   void DoPushClip(const PixelRect& r);
   void DoPopClip();
   PixelRect Bounds(const Command& c, const std::vector<DrawVertex>& verts) const;
+  void ReplayRange(size_t from, size_t to, const PixelRect* within);
+  // Software windows: a part of the canvas as the first `upTo` commands of the frame shown drew
+  // it. While the frames change only after those commands, a damaged part is restored from it
+  // and only the rest of the frame is drawn there: a small animation costs what is drawn from
+  // the moving thing up, not everything under it.
+  struct Backdrop {
+    bool valid = false;
+    size_t upTo = 0;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    std::vector<uint32_t> px;
+  } backdrop_;
+  mutable size_t firstChange_ = 0;    // of the last Damage: the first command that differs
+  mutable uint64_t damageOf_ = 0;     // the recording that Damage looked at
+  uint64_t recordingSerial_ = 0;
+  size_t lastFirstChange_ = SIZE_MAX; // of the frame replayed before
   std::vector<Command> commands_, shown_;
   std::vector<DrawVertex> recordedVerts_, shownVerts_;
   std::vector<int> recordedIndices_, shownIndices_;

@@ -6,6 +6,7 @@
 #include <SDL2/SDL.h>
 
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -134,6 +135,53 @@ TEST(RenderRecording, ReplayingOnlyTheDamageLeavesWhatAWholeDrawWould) {
     c.rc->Replay(&damage);
     EXPECT_EQ(c.Pixels(), DrawnWhole([&](RenderContext& rc) { Scene(rc, badge.get(), k.toX, k.toPanel); }))
         << "from x " << k.fromX << " to " << k.toX;
+  }
+}
+
+// A thing that moves frame after frame over layers that stay: each frame is drawn only in its
+// damaged part, mostly from what was kept of the layers under the moving thing; every frame must
+// still leave what drawing it whole would, also when a layer under it changes, it leaves the part
+// kept around it, or it goes under a clip.
+TEST(RenderRecording, AMovingThingDrawnPartByPartOverManyFramesLeavesWhatWholeFramesWould) {
+  std::unique_ptr<Texture> badge;
+  {
+    Canvas maker;
+    badge = Badge();
+  }
+  ASSERT_TRUE(badge);
+  struct Frame {
+    float x, y;
+    Color under;
+  };
+  const Color a(0.3f, 0.6f, 0.9f, 0.7f), b(0.9f, 0.3f, 0.1f, 0.4f);
+  const Frame frames[] = {
+      {40, 30, a}, {41, 30.5f, a}, {42, 31, a}, {43, 31.5f, a}, {42, 31, a}, {41.25f, 30, a},  // bobbing
+      {41, 30, b}, {42, 31, b}, {43, 31, b},                                                  // a layer under it changed
+      {90, 60, b}, {91, 60, b}, {92, 61, b},                                                  // far beyond what was kept
+      {92, 10, b}, {93, 11, b}, {94, 12, b},                                                  // partly outside the clip
+  };
+  auto scene = [&](RenderContext& rc, const Frame& f) {
+    rc.Clear(Color(0.2f, 0.2f, 0.3f, 1));
+    rc.FillRect({0, 0, float(kW), float(kH)}, Color(0.9f, 0.85f, 0.8f, 1));
+    Vector2 q[4];
+    Quad(q, 5, 5, 110, 80);
+    rc.DrawTexture(badge.get(), {0, 0, 8, 8}, q, Color(1, 1, 1, 0.6f));  // a big translucent layer
+    rc.FillRect({20, 20, 80, 50}, f.under);
+    rc.PushClip({0, 15, 120, 70});
+    Quad(q, f.x, f.y, 16.5f, 16.5f);
+    rc.DrawTexture(badge.get(), {0, 0, 8, 8}, q, Color(1, 1, 1, 1));
+    rc.PopClip();
+    rc.FillRect({30, 25, 70, 20}, Color(0.1f, 0.1f, 0.6f, 0.3f));  // over it
+  };
+  Canvas c;
+  for (size_t i = 0; i < std::size(frames); ++i) {
+    c.rc->BeginRecording();
+    scene(*c.rc, frames[i]);
+    c.rc->EndRecording();
+    const PixelRect damage = c.rc->Damage();
+    if (i > 0) EXPECT_LT(damage.w * damage.h, float(kW * kH)) << "frame " << i << " redraws a part only";
+    c.rc->Replay(&damage);
+    ASSERT_EQ(c.Pixels(), DrawnWhole([&](RenderContext& rc) { scene(rc, frames[i]); })) << "frame " << i;
   }
 }
 
