@@ -46,8 +46,8 @@ RenderContext::RenderContext(SDL_Renderer* r, int width, int height, SDL_Surface
 
 namespace {
 raster::Target TargetOf(SDL_Surface* s) { return {static_cast<uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4}; }
-raster::ClipBox ClipOf(const std::vector<PixelRect>& clips, int w, int h, int band0, int band1) {
-  raster::ClipBox b{0, std::max(0, band0), w, std::min(h, band1)};
+raster::ClipBox ClipOf(const std::vector<PixelRect>& clips, int w, int h) {
+  raster::ClipBox b{0, 0, w, h};
   if (clips.empty()) return b;
   const PixelRect& c = clips.back();
   b.x0 = std::max(b.x0, int(std::floor(c.x)));
@@ -101,7 +101,7 @@ void RenderContext::DoClear(Color c) {
 void RenderContext::FlushClear() {
   if (!pendingClear_) return;
   pendingClear_ = false;
-  raster::Fill(TargetOf(surface_), ClipOf({}, width_, height_, band0_, band1_), 0, 0, float(width_), float(height_), clearColor_);
+  raster::Fill(TargetOf(surface_), ClipOf({}, width_, height_), 0, 0, float(width_), float(height_), clearColor_);
 }
 
 void RenderContext::DoFillRect(const PixelRect& r, Color c) {
@@ -115,7 +115,7 @@ void RenderContext::DoFillRect(const PixelRect& r, Color c) {
   }
   ++drawCalls;
   if (surface_) {
-    raster::Fill(TargetOf(surface_), ClipOf(clips_, width_, height_, band0_, band1_), r.x, r.y, r.x + r.w, r.y + r.h, c);
+    raster::Fill(TargetOf(surface_), ClipOf(clips_, width_, height_), r.x, r.y, r.x + r.w, r.y + r.h, c);
     return;
   }
   SDL_Color s = ToSdl(c);
@@ -171,8 +171,9 @@ void RenderContext::DoDrawTexture(Texture* tex, const PixelRect& src, const Vect
   if (AxisAligned(corners, dst, flip)) {
     if (dst.w < 0.01f || dst.h < 0.01f) return;
     if (surface_ && !tex->pm.empty()) {
-      raster::Blit(TargetOf(surface_), ClipOf(clips_, width_, height_, band0_, band1_), tex->pm.data(), tex->width, tex->height, src.x, src.y,
-                   src.w, src.h, dst.x, dst.y, dst.x + dst.w, dst.y + dst.h, flip & SDL_FLIP_HORIZONTAL, flip & SDL_FLIP_VERTICAL, tint);
+      raster::Blit(TargetOf(surface_), ClipOf(clips_, width_, height_), tex->pm.data(), tex->width, tex->height, src.x, src.y,
+                   src.w, src.h, dst.x, dst.y, dst.x + dst.w, dst.y + dst.h, flip & SDL_FLIP_HORIZONTAL, flip & SDL_FLIP_VERTICAL, tint,
+                   &tex->info);
       ++drawCalls;
       return;
     }
@@ -456,60 +457,114 @@ void RenderContext::Replay(const PixelRect* within) {
 void RenderContext::ReplayInBands(int rows) {
   bool bands = surface_ && rows > 0 && rows < height_;
   for (const Command& c : commands_) {
-    // What SDL draws (quads, geometry, turned textures) is drawn whole: no bands then.
+    // What SDL draws (turned quads, geometry, turned textures) is drawn whole: no bands then.
     SDL_FRect dst;
     int flip;
-    if (c.kind == Command::Kind::Quad || c.kind == Command::Kind::Geometry) bands = false;
+    if (c.kind == Command::Kind::Geometry) bands = false;
+    if (c.kind == Command::Kind::Quad && c.c.a > 0.002f && !AxisAligned(c.q, dst, flip)) bands = false;
     if (c.kind == Command::Kind::Texture && c.tex && (c.tex->pm.empty() || !AxisAligned(c.q, dst, flip))) bands = false;
   }
   if (!bands) {
     Replay();
     return;
   }
-  // Band by band, so the part of the frame being drawn stays in the cache; a command runs in
-  // the bands it reaches. One that reaches none (off the canvas) still runs once, in the last
-  // band, so the frame counts the draw calls a whole replay counts.
-  std::vector<int> y0(commands_.size()), y1(commands_.size());
-  std::vector<uint8_t> counted(commands_.size(), 0);
+  const raster::Target target = TargetOf(surface_);
+  // Each command's draw, worked out once under its clip; draw calls counted as a whole replay
+  // counts them (those after the last clear).
+  ops_.assign(commands_.size(), raster::Op{});
+  clips_.clear();
+  int calls = 0;
   for (size_t i = 0; i < commands_.size(); ++i) {
     const Command& c = commands_[i];
-    if (c.kind != Command::Kind::Fill && c.kind != Command::Kind::Texture) {
-      y0[i] = 0, y1[i] = height_;
-      continue;
-    }
-    const PixelRect b = Bounds(c, recordedVerts_);
-    if (b.Empty()) y0[i] = y1[i] = -1;
-    else y0[i] = int(std::floor(b.y)), y1[i] = int(std::ceil(b.y + b.h));
-  }
-  for (int top = 0; top < height_; top += rows) {
-    band0_ = top;
-    band1_ = std::min(height_, top + rows);
-    const bool last = band1_ == height_;
-    clips_.clear();
-    for (size_t i = 0; i < commands_.size(); ++i) {
-      const Command& c = commands_[i];
-      const bool reaches = y0[i] < band1_ && y1[i] > band0_;
-      if (!reaches && !(last && y0[i] == y1[i])) continue;
-      const int before = drawCalls;
-      switch (c.kind) {
-        case Command::Kind::Clear: DoClear(c.c); break;
-        case Command::Kind::Fill: DoFillRect(c.rect, c.c); break;
-        case Command::Kind::Texture: DoDrawTexture(c.tex, c.rect, c.q, c.c); break;
-        case Command::Kind::PushClip: DoPushClip(c.rect); break;
-        case Command::Kind::PopClip: DoPopClip(); break;
-        default: break;
+    raster::Op& op = ops_[i];
+    SDL_FRect dst{};
+    int flip = 0;
+    switch (c.kind) {
+      case Command::Kind::Clear:
+        clips_.clear();
+        calls = 0;
+        op = raster::PrepareFill(target, ClipOf({}, width_, height_), 0, 0, float(width_), float(height_), c.c.WithAlpha(1));
+        break;
+      case Command::Kind::Fill:
+      case Command::Kind::Quad: {
+        if (c.c.a <= 0.002f) break;
+        PixelRect r = c.rect;
+        if (c.kind == Command::Kind::Quad) {
+          AxisAligned(c.q, dst, flip);
+          r = {dst.x, dst.y, dst.w, dst.h};
+        }
+        if (r.Empty()) break;
+        ++calls;
+        op = raster::PrepareFill(target, ClipOf(clips_, width_, height_), r.x, r.y, r.x + r.w, r.y + r.h, c.c);
+        break;
       }
-      if (drawCalls > before) counted[i] = 1;
+      case Command::Kind::Texture:
+        if (!c.tex || c.c.a <= 0.002f || c.rect.Empty()) break;
+        AxisAligned(c.q, dst, flip);
+        if (dst.w < 0.01f || dst.h < 0.01f) break;
+        ++calls;
+        op = raster::PrepareBlit(target, ClipOf(clips_, width_, height_), c.tex->pm.data(), c.tex->width, c.tex->height, c.rect.x,
+                                 c.rect.y, c.rect.w, c.rect.h, dst.x, dst.y, dst.x + dst.w, dst.y + dst.h,
+                                 flip & SDL_FLIP_HORIZONTAL, flip & SDL_FLIP_VERTICAL, c.c, &c.tex->info);
+        break;
+      case Command::Kind::PushClip:
+        clips_.push_back(clips_.empty() ? c.rect : clips_.back().Intersect(c.rect));
+        break;
+      case Command::Kind::PopClip:
+        if (!clips_.empty()) clips_.pop_back();
+        break;
+      case Command::Kind::Geometry: break;
     }
-    FlushClear();
   }
-  band0_ = 0;
-  band1_ = height_;
-  // As a whole replay: the draws after the last clear.
-  drawCalls = 0;
-  for (size_t i = 0; i < commands_.size(); ++i) {
-    if (commands_[i].kind == Command::Kind::Clear) drawCalls = 0;
-    drawCalls += counted[i];
+  drawCalls = calls;
+  // Occlusion: a tile that a later draw fills opaquely is left out of every draw before it
+  // (what they would write there is overwritten anyway). cover_ holds that draw's index + 1.
+  constexpr int kTile = 8;
+  const int tilesX = (width_ + kTile - 1) / kTile, tilesY = (height_ + kTile - 1) / kTile;
+  cover_.assign(size_t(tilesX) * tilesY, 0);
+  coverMax_.assign(size_t(tilesY), 0);
+  const size_t coverable = std::min(ops_.size(), size_t(UINT16_MAX));
+  for (size_t i = 0; i < coverable; ++i) {
+    const raster::Op& op = ops_[i];
+    if (op.kind == raster::Op::Kind::None) continue;
+    for (int ty = (op.y0 + kTile - 1) / kTile; ty * kTile < op.y1; ++ty) {
+      int cx0, cx1;
+      if (!raster::Covers(op, ty * kTile, std::min(ty * kTile + kTile, height_), cx0, cx1)) continue;
+      // Whole tiles only (the last column of tiles may be narrower).
+      const int tx0 = (cx0 + kTile - 1) / kTile, tx1 = cx1 == width_ ? tilesX : cx1 / kTile;
+      if (tx0 >= tx1) continue;
+      std::fill(cover_.data() + size_t(ty) * tilesX + tx0, cover_.data() + size_t(ty) * tilesX + tx1, uint16_t(i + 1));
+      coverMax_[size_t(ty)] = uint16_t(i + 1);
+    }
+  }
+  // Band by band, so the part of the frame being drawn stays in the cache; in each band a draw
+  // writes the runs of tiles that no later draw covers.
+  for (int top = 0; top < height_; top += rows) {
+    const int b0 = top, b1 = std::min(height_, top + rows);
+    for (size_t i = 0; i < ops_.size(); ++i) {
+      const raster::Op& op = ops_[i];
+      if (op.kind == raster::Op::Kind::None || op.y1 <= b0 || op.y0 >= b1) continue;
+      const uint16_t self = uint16_t(std::min(i + 1, size_t(UINT16_MAX)));
+      const int tx1 = (op.x1 - 1) / kTile;
+      for (int y = std::max(op.y0, b0), yEnd = std::min(op.y1, b1); y < yEnd;) {
+        int ty = y / kTile, next = std::min(yEnd, (ty + 1) * kTile);
+        if (coverMax_[size_t(ty)] <= self) {
+          // Nothing after it covers a tile of these rows: one run, as many rows as stay so.
+          while (next < yEnd && coverMax_[size_t(++ty)] <= self) next = std::min(yEnd, next + kTile);
+          raster::Run(target, op, y, next, op.x0, op.x1);
+          y = next;
+          continue;
+        }
+        const uint16_t* row = cover_.data() + size_t(ty) * tilesX;
+        for (int tx = op.x0 / kTile; tx <= tx1;) {
+          while (tx <= tx1 && row[tx] > self) ++tx;
+          const int start = tx;
+          while (tx <= tx1 && row[tx] <= self) ++tx;
+          if (start < tx) raster::Run(target, op, y, next, std::max(op.x0, start * kTile), std::min(op.x1, tx * kTile));
+        }
+        y = next;
+      }
+    }
   }
   clips_.clear();
   ApplyClip();
@@ -609,6 +664,7 @@ Texture* CreateTextureFromPremultiplied(const uint32_t* px, int w, int h) {
     tex->width = w;
     tex->height = h;
     tex->bytes = tex->pm.size() * 4;
+    tex->info = raster::Describe(tex->pm.data(), w, h);
     return tex;
   }
   SDL_Texture* t = SDL_CreateTexture(rc->renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
@@ -657,6 +713,7 @@ Texture* CreateTextureFromSurface(SDL_Surface* s) {
     SDL_UnlockSurface(c);
     if (c != s) SDL_FreeSurface(c);
     tex->bytes = tex->pm.size() * 4;
+    tex->info = raster::Describe(tex->pm.data(), tex->width, tex->height);
     return tex;
   }
   SDL_Texture* t = SDL_CreateTextureFromSurface(rc->renderer(), s);

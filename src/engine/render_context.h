@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "engine/software_raster.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -28,6 +29,7 @@ struct Texture {
   uint64_t serial = 0;
   SDL_Texture* handle = nullptr;
   std::vector<uint32_t> pm;
+  raster::SourceInfo info;  // of pm
   int width = 0, height = 0;
   size_t bytes = 0;
   ~Texture();
@@ -83,8 +85,8 @@ class RenderContext {
   // Draws the recording; with `within` (software frames), only that part of the canvas, which
   // then holds exactly what a whole replay would have put there.
   void Replay(const PixelRect* within = nullptr);
-  // Software frames: the same pixels as Replay(), drawn `rows` canvas rows at a time. The canvas
-  // does not count as shown (as after ForgetShown).
+  // Software frames: the same pixels as Replay(), drawn `rows` canvas rows at a time, leaving
+  // out what a later opaque draw covers. The canvas does not count as shown (as after ForgetShown).
   void ReplayInBands(int rows);
   // The canvas was drawn outside a replay: the next Damage is the whole canvas.
   void ForgetShown() {
@@ -147,7 +149,9 @@ class RenderContext {
   SDL_Surface* surface_ = nullptr;
   int width_, height_;
   std::vector<PixelRect> clips_;
-  int band0_ = 0, band1_ = 1 << 30;  // rows being drawn (ReplayInBands)
+  // ReplayInBands: each command's draw, and per 8 x 8 tile the last draw that covers it opaquely.
+  std::vector<raster::Op> ops_;
+  std::vector<uint16_t> cover_, coverMax_;  // coverMax_: the last coverer of each row of tiles
 };
 
 // Uploads premultiplied ARGB32 pixels (rows top first) as a texture; null without a display.

@@ -51,7 +51,7 @@ inline void Pixel(uint32_t& d, uint32_t p, uint32_t tr, uint32_t tg, uint32_t tb
 }
 
 template <bool kTint>
-void RowPlain(uint32_t* __restrict d, const uint32_t* __restrict s, int n, uint32_t tr, uint32_t tg, uint32_t tb, uint32_t ta) {
+inline void RowPlain(uint32_t* __restrict d, const uint32_t* __restrict s, int n, uint32_t tr, uint32_t tg, uint32_t tb, uint32_t ta) {
   for (int i = 0; i < n; ++i) Pixel<kTint>(d[i], s[i], tr, tg, tb, ta);
 }
 
@@ -94,7 +94,7 @@ inline int Row4(uint32_t* __restrict d, const uint32_t* __restrict s, int n, uin
 }
 
 template <bool kTint>
-void RowSse2(uint32_t* __restrict d, const uint32_t* __restrict s, int n, uint32_t tr, uint32_t tg, uint32_t tb, uint32_t ta) {
+inline void RowSse2(uint32_t* __restrict d, const uint32_t* __restrict s, int n, uint32_t tr, uint32_t tg, uint32_t tb, uint32_t ta) {
   int i = Row4<kTint>(d, s, n, tr, tg, tb, ta);
   for (; i < n; ++i) Pixel<kTint>(d[i], s[i], tr, tg, tb, ta);
 }
@@ -103,52 +103,96 @@ void RowSse2(uint32_t* __restrict d, const uint32_t* __restrict s, int n, uint32
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define MB_RASTER_AVX2 1
 // The same arithmetic eight pixels at a time (the 256-bit unpack, pack and shuffle work within
-// 128-bit halves, so every pixel keeps its place); the rest four at a time, then one by one.
+// 128-bit halves, so every pixel keeps its place); the last few pixels of a row through masked
+// loads and stores, which leave the pixels beyond the row untouched.
+struct Avx2Consts {
+  __m256i zero, k256, opaque, tint, lanes;
+};
+
 template <bool kTint>
-__attribute__((target("avx2"))) void RowAvx2(uint32_t* __restrict d, const uint32_t* __restrict s, int n, uint32_t tr,
-                                             uint32_t tg, uint32_t tb, uint32_t ta) {
-  int i = 0;
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i k256 = _mm256_set1_epi16(256);
-  const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
-  const __m256i tint = _mm256_set_epi16(short(ta), short(tr), short(tg), short(tb), short(ta), short(tr), short(tg), short(tb),
-                                        short(ta), short(tr), short(tg), short(tb), short(ta), short(tr), short(tg), short(tb));
-  for (; i + 8 <= n; i += 8) {
-    __m256i sp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
-    const __m256i alpha = _mm256_and_si256(sp, opaque);
-    if (_mm256_testz_si256(sp, opaque)) continue;
-    const bool covers = ta == 256 && uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, opaque))) == 0xFFFFFFFFu;
-    __m256i slo = _mm256_unpacklo_epi8(sp, zero), shi = _mm256_unpackhi_epi8(sp, zero);
-    if constexpr (kTint) {
-      slo = _mm256_srli_epi16(_mm256_mullo_epi16(slo, tint), 8);
-      shi = _mm256_srli_epi16(_mm256_mullo_epi16(shi, tint), 8);
+inline __attribute__((always_inline, target("avx2"))) void RowAvx2(uint32_t* __restrict d, const uint32_t* __restrict s, int n,
+                                                                   bool fullAlpha, const Avx2Consts& k) {
+  // Tinted: the last eight texels and what they gave, since a tile's inside repeats one texel.
+  __m256i last = k.zero, lastOut = k.zero, slo = k.zero, shi = k.zero;
+  bool covers = false;
+  for (int i = 0; i < n; i += 8) {
+    const bool part = n - i < 8;
+    const __m256i mask = part ? _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), k.lanes) : k.zero;
+    const __m256i sp = part ? _mm256_maskload_epi32(reinterpret_cast<const int*>(s + i), mask)
+                            : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    if (_mm256_testz_si256(sp, k.opaque)) continue;
+    if (!kTint || uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi32(sp, last))) != 0xFFFFFFFFu) {
+      // (A part never covers: the lanes beyond the row read as clear.)
+      const __m256i alpha = _mm256_and_si256(sp, k.opaque);
+      covers = fullAlpha && uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, k.opaque))) == 0xFFFFFFFFu;
+      slo = _mm256_unpacklo_epi8(sp, k.zero), shi = _mm256_unpackhi_epi8(sp, k.zero);
+      if constexpr (kTint) {
+        slo = _mm256_srli_epi16(_mm256_mullo_epi16(slo, k.tint), 8);
+        shi = _mm256_srli_epi16(_mm256_mullo_epi16(shi, k.tint), 8);
+        last = sp;
+        lastOut = _mm256_or_si256(_mm256_packus_epi16(slo, shi), k.opaque);
+      }
     }
     if (covers) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_or_si256(_mm256_packus_epi16(slo, shi), opaque));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
+                          kTint ? lastOut : _mm256_or_si256(_mm256_packus_epi16(slo, shi), k.opaque));
       continue;
     }
-    __m256i dp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    const __m256i dp = part ? _mm256_maskload_epi32(reinterpret_cast<const int*>(d + i), mask)
+                            : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
     __m256i alo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(slo, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
     __m256i ahi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(shi, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-    __m256i dlo = _mm256_unpacklo_epi8(dp, zero), dhi = _mm256_unpackhi_epi8(dp, zero);
-    dlo = _mm256_srli_epi16(_mm256_mullo_epi16(dlo, _mm256_sub_epi16(k256, alo)), 8);
-    dhi = _mm256_srli_epi16(_mm256_mullo_epi16(dhi, _mm256_sub_epi16(k256, ahi)), 8);
-    __m256i out = _mm256_packus_epi16(_mm256_add_epi16(slo, dlo), _mm256_add_epi16(shi, dhi));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_or_si256(out, opaque));
+    __m256i dlo = _mm256_unpacklo_epi8(dp, k.zero), dhi = _mm256_unpackhi_epi8(dp, k.zero);
+    dlo = _mm256_srli_epi16(_mm256_mullo_epi16(dlo, _mm256_sub_epi16(k.k256, alo)), 8);
+    dhi = _mm256_srli_epi16(_mm256_mullo_epi16(dhi, _mm256_sub_epi16(k.k256, ahi)), 8);
+    const __m256i out = _mm256_or_si256(_mm256_packus_epi16(_mm256_add_epi16(slo, dlo), _mm256_add_epi16(shi, dhi)), k.opaque);
+    if (part) _mm256_maskstore_epi32(reinterpret_cast<int*>(d + i), mask, out);
+    else _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), out);
   }
-  i += Row4<kTint>(d + i, s + i, n - i, tr, tg, tb, ta);
-  for (; i < n; ++i) Pixel<kTint>(d[i], s[i], tr, tg, tb, ta);
 }
 
-__attribute__((target("avx2"))) void FillAvx2(uint32_t* d, int n, uint32_t v) {
+inline __attribute__((always_inline, target("avx2"))) void FillAvx2(uint32_t* d, int n, uint32_t v) {
   int i = 0;
   const __m256i p = _mm256_set1_epi32(int(v));
   for (; i + 8 <= n; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), p);
   for (; i < n; ++i) d[i] = v;
 }
+
+// One translucent premultiplied colour over the row: Over() eight pixels at a time.
+inline __attribute__((always_inline, target("avx2"))) void BlendAvx2(uint32_t* d, int n, uint32_t v) {
+  int i = 0;
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
+  const __m256i s16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(v)), zero);
+  const __m256i inv = _mm256_set1_epi16(short(256 - (v >> 24)));
+  for (; i + 8 <= n; i += 8) {
+    __m256i dp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    __m256i dlo = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(dp, zero), inv), 8);
+    __m256i dhi = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(dp, zero), inv), 8);
+    __m256i out = _mm256_packus_epi16(_mm256_add_epi16(s16, dlo), _mm256_add_epi16(s16, dhi));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_or_si256(out, opaque));
+  }
+  for (; i < n; ++i) d[i] = Over(v, d[i]);
+}
 #endif
 
-using RowFn = void (*)(uint32_t*, const uint32_t*, int, uint32_t, uint32_t, uint32_t, uint32_t);
+#if defined(__SSE2__)
+inline void BlendSse2(uint32_t* d, int n, uint32_t v) {
+  int i = 0;
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+  const __m128i s16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(v)), zero);
+  const __m128i inv = _mm_set1_epi16(short(256 - (v >> 24)));
+  for (; i + 4 <= n; i += 4) {
+    __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    __m128i dlo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dp, zero), inv), 8);
+    __m128i dhi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dp, zero), inv), 8);
+    __m128i out = _mm_packus_epi16(_mm_add_epi16(s16, dlo), _mm_add_epi16(s16, dhi));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(out, opaque));
+  }
+  for (; i < n; ++i) d[i] = Over(v, d[i]);
+}
+#endif
 
 Simd Best() {
 #if defined(MB_RASTER_AVX2)
@@ -163,16 +207,128 @@ Simd Best() {
 
 Simd g_simd = Best();
 
+// A block of a 1:1 copy: rows y of the frame (d, from its first) take texels s[x + ox] of their
+// source row, over [x0, x1) narrowed to the texels of the row that are not clear (spans).
+struct Rows {
+  uint32_t* d;
+  const uint32_t* s;
+  int dStride, sStride, rows, x0, x1, ox;
+  const RowSpan* spans;
+  uint32_t tr, tg, tb, ta;
+};
+
+inline bool Narrow(const Rows& r, int y, int& a, int& b) {
+  a = r.x0, b = r.x1;
+  if (!r.spans) return true;
+  a = std::max(a, r.spans[y].lo - r.ox);
+  b = std::min(b, r.spans[y].hi - r.ox);
+  return a < b;
+}
+
+// A row's run of one texel, as the colour it writes (from the row's [a, b)); short runs are not
+// worth splitting the row for.
 template <bool kTint>
-RowFn RowFor(Simd s) {
-  switch (s) {
+inline bool SolidPart(const Rows& r, int y, int a, int b, int& u0, int& u1, uint32_t& v) {
+  if (!r.spans) return false;
+  const RowSpan& sp = r.spans[y];
+  u0 = std::max(a, sp.ulo - r.ox);
+  u1 = std::min(b, sp.uhi - r.ox);
+  if (u1 - u0 < 16) return false;
+  v = sp.value;
+  if constexpr (kTint)
+    v = ((((v >> 24) * r.ta) >> 8) << 24) | (((((v >> 16) & 255) * r.tr) >> 8) << 16) |
+        (((((v >> 8) & 255) * r.tg) >> 8) << 8) | (((v & 255) * r.tb) >> 8);
+  return true;
+}
+
+// Each row of a block: the texels around its run of one texel through `row`, the run itself
+// through `solid` (one colour, as a fill or a blend of it).
+#define MB_RASTER_EACH_ROW(row, solid)                                                        \
+  int a, b, u0, u1;                                                                           \
+  uint32_t v;                                                                                 \
+  for (int y = 0; y < r.rows; ++y) {                                                          \
+    if (!Narrow(r, y, a, b)) continue;                                                        \
+    uint32_t* d = r.d + size_t(y) * r.dStride;                                                \
+    const uint32_t* s = r.s + size_t(y) * r.sStride + r.ox;                                   \
+    if (!SolidPart<kTint>(r, y, a, b, u0, u1, v)) {                                           \
+      row(d + a, s + a, b - a);                                                               \
+      continue;                                                                               \
+    }                                                                                         \
+    if (u0 > a) row(d + a, s + a, u0 - a);                                                    \
+    solid(d + u0, u1 - u0, v);                                                                \
+    if (b > u1) row(d + u1, s + u1, b - u1);                                                  \
+  }
+
+inline void SolidPlain(uint32_t* d, int n, uint32_t v) {
+  const uint32_t a = v >> 24;
+  if (a == 255) std::fill(d, d + n, v);
+  else if (a != 0)
+    for (int i = 0; i < n; ++i) d[i] = Over(v, d[i]);
+}
+
+template <bool kTint>
+void RowsPlain(const Rows& r) {
+#define MB_ROW(d, s, n) RowPlain<kTint>(d, s, n, r.tr, r.tg, r.tb, r.ta)
+  MB_RASTER_EACH_ROW(MB_ROW, SolidPlain)
+#undef MB_ROW
+}
+
+#if defined(__SSE2__)
+inline void SolidSse2(uint32_t* d, int n, uint32_t v) {
+  const uint32_t a = v >> 24;
+  if (a == 255) std::fill(d, d + n, v);
+  else if (a != 0) BlendSse2(d, n, v);
+}
+
+template <bool kTint>
+void RowsSse2(const Rows& r) {
+#define MB_ROW(d, s, n) RowSse2<kTint>(d, s, n, r.tr, r.tg, r.tb, r.ta)
+  MB_RASTER_EACH_ROW(MB_ROW, SolidSse2)
+#undef MB_ROW
+}
+#endif
+
 #if defined(MB_RASTER_AVX2)
-    case Simd::Avx2: return &RowAvx2<kTint>;
+inline __attribute__((always_inline, target("avx2"))) void SolidAvx2(uint32_t* d, int n, uint32_t v) {
+  const uint32_t a = v >> 24;
+  if (a == 255) FillAvx2(d, n, v);
+  else if (a != 0) BlendAvx2(d, n, v);
+}
+
+template <bool kTint>
+__attribute__((target("avx2"))) void RowsAvx2(const Rows& r) {
+  const short tr = short(r.tr), tg = short(r.tg), tb = short(r.tb), ta = short(r.ta);
+  // lanes per pixel: b, g, r, a
+  const Avx2Consts k{_mm256_setzero_si256(), _mm256_set1_epi16(256), _mm256_set1_epi32(int(0xFF000000u)),
+                     _mm256_set_epi16(ta, tr, tg, tb, ta, tr, tg, tb, ta, tr, tg, tb, ta, tr, tg, tb),
+                     _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)};
+  const bool fullAlpha = r.ta == 256;
+#define MB_ROW(d, s, n) RowAvx2<kTint>(d, s, n, fullAlpha, k)
+  MB_RASTER_EACH_ROW(MB_ROW, SolidAvx2)
+#undef MB_ROW
+}
+
+// (A fill of alpha 0 still blends: Over makes the pixels opaque.)
+__attribute__((target("avx2"))) void SolidRowsAvx2(uint32_t* d, int stride, int rows, int n, uint32_t v) {
+  const bool opaque = (v >> 24) == 255;
+  for (int y = 0; y < rows; ++y, d += stride) {
+    if (opaque) FillAvx2(d, n, v);
+    else BlendAvx2(d, n, v);
+  }
+}
+#endif
+#undef MB_RASTER_EACH_ROW
+
+template <bool kTint>
+void CopyRows(const Rows& r) {
+  switch (g_simd) {
+#if defined(MB_RASTER_AVX2)
+    case Simd::Avx2: return RowsAvx2<kTint>(r);
 #endif
 #if defined(__SSE2__)
-    case Simd::Sse2: return &RowSse2<kTint>;
+    case Simd::Sse2: return RowsSse2<kTint>(r);
 #endif
-    default: return &RowPlain<kTint>;
+    default: return RowsPlain<kTint>(r);
   }
 }
 
@@ -217,36 +373,88 @@ Simd BestSimd() { return Best(); }
 Simd ActiveSimd() { return g_simd; }
 void UseSimd(Simd s) { g_simd = std::min(s, Best()); }
 
-void Fill(const Target& t, const ClipBox& clip, float x0, float y0, float x1, float y1, Color c) {
-  int bx0, by0, bx1, by1;
-  if (!Box(t, clip, x0, y0, x1, y1, bx0, by0, bx1, by1)) return;
-  Tint k(c);
-  uint32_t s = (std::min(k.a, 255u) << 24) | (std::min(k.r, 255u) << 16) | (std::min(k.g, 255u) << 8) | std::min(k.b, 255u);
-  for (int y = by0; y < by1; ++y) {
-    uint32_t* row = t.px + size_t(y) * t.stride;
-    if ((s >> 24) == 255) {
-#if defined(MB_RASTER_AVX2)
-      if (g_simd == Simd::Avx2) {
-        FillAvx2(row + bx0, bx1 - bx0, s | 0xFF000000u);
-        continue;
+SourceInfo Describe(const uint32_t* px, int w, int h) {
+  SourceInfo info;
+  if (!px || w <= 0 || h <= 0) return info;
+  info.uniform = true;
+  const uint32_t first = px[0];
+  info.rows.resize(size_t(h));
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* row = px + size_t(y) * w;
+    RowSpan& r = info.rows[size_t(y)];
+    int lo = w, hi = 0, run = 0, same = 0;
+    for (int x = 0; x < w; ++x) {
+      const uint32_t p = row[x], a = p >> 24;
+      if (p != first) info.uniform = false;
+      if (a != 0) {
+        lo = std::min(lo, x);
+        hi = x + 1;
       }
-#endif
-      std::fill(row + bx0, row + bx1, s | 0xFF000000u);
-    } else {
-      for (int x = bx0; x < bx1; ++x) row[x] = Over(s, row[x]);
+      if (a == 255) {
+        if (++run > r.ohi - r.olo) r.olo = x + 1 - run, r.ohi = x + 1;
+      } else {
+        run = 0;
+      }
+      same = a != 0 && x > 0 && p == row[x - 1] ? same + 1 : a != 0;
+      if (same > r.uhi - r.ulo) r.ulo = x + 1 - same, r.uhi = x + 1, r.value = p;
     }
+    if (lo < hi) r.lo = lo, r.hi = hi;
+  }
+  return info;
+}
+
+namespace {
+
+// One premultiplied colour over rows of n pixels: replaces them when opaque, else blends over
+// them. A clear texel leaves them alone (`texel`); a clear fill still makes them opaque, as Over does.
+void SolidRows(uint32_t* d, int stride, int rows, int n, uint32_t v, bool texel) {
+  const uint32_t a = v >> 24;
+  if (a == 0 && texel) return;
+#if defined(MB_RASTER_AVX2)
+  if (g_simd == Simd::Avx2) return SolidRowsAvx2(d, stride, rows, n, v);
+#endif
+  for (int y = 0; y < rows; ++y, d += stride) {
+    if (a == 255) {
+      std::fill(d, d + n, v);
+      continue;
+    }
+#if defined(__SSE2__)
+    if (g_simd == Simd::Sse2) {
+      BlendSse2(d, n, v);
+      continue;
+    }
+#endif
+    for (int i = 0; i < n; ++i) d[i] = Over(v, d[i]);
   }
 }
 
-void Blit(const Target& t, const ClipBox& clip, const uint32_t* src, int srcW, int srcH, float sx, float sy, float sw,
-          float sh, float x0, float y0, float x1, float y1, bool flipX, bool flipY, Color tint) {
-  if (!src || srcW <= 0 || srcH <= 0 || sw <= 0 || sh <= 0) return;
+}  // namespace
+
+Op PrepareFill(const Target& t, const ClipBox& clip, float x0, float y0, float x1, float y1, Color c) {
+  Op op;
+  if (!Box(t, clip, x0, y0, x1, y1, op.x0, op.y0, op.x1, op.y1)) return op;
+  Tint k(c);
+  op.kind = Op::Kind::Fill;
+  op.colour = (std::min(k.a, 255u) << 24) | (std::min(k.r, 255u) << 16) | (std::min(k.g, 255u) << 8) | std::min(k.b, 255u);
+  return op;
+}
+
+Op PrepareBlit(const Target& t, const ClipBox& clip, const uint32_t* src, int srcW, int srcH, float sx, float sy, float sw,
+               float sh, float x0, float y0, float x1, float y1, bool flipX, bool flipY, Color tint, const SourceInfo* info) {
+  Op op;
+  if (!src || srcW <= 0 || srcH <= 0 || sw <= 0 || sh <= 0) return op;
   int bx0, by0, bx1, by1;
-  if (!Box(t, clip, x0, y0, x1, y1, bx0, by0, bx1, by1)) return;
+  if (!Box(t, clip, x0, y0, x1, y1, bx0, by0, bx1, by1)) return op;
   Tint k(tint);
-  if (k.a == 0) return;
+  if (k.a == 0) return op;
   int dx0 = Edge(x0), dy0 = Edge(y0), dw = Edge(x1) - dx0, dh = Edge(y1) - dy0;
-  if (dw <= 0 || dh <= 0) return;
+  if (dw <= 0 || dh <= 0) return op;
+  if (info && (info->rows.size() != size_t(srcH))) info = nullptr;
+  op.src = src;
+  op.srcW = srcW;
+  op.srcH = srcH;
+  op.info = info;
+  op.identity = k.identity;
   // Within a pixel of the texel size is drawn 1:1 (rounding of fractional rect edges).
   bool oneToOne = !flipX && !flipY && std::fabs((x1 - x0) - sw) < 1.0f && std::fabs((y1 - y0) - sh) < 1.0f &&
                   std::fabs(sx - std::round(sx)) < 0.01f && std::fabs(sy - std::round(sy)) < 0.01f &&
@@ -262,32 +470,89 @@ void Blit(const Target& t, const ClipBox& clip, const uint32_t* src, int srcW, i
     bx1 = std::min(bx1, srcW - ox);
     by0 = std::max(by0, -oy);
     by1 = std::min(by1, srcH - oy);
-    if (bx0 >= bx1 || by0 >= by1) return;
-    uint32_t tr = std::min(k.r, 256u), tg = std::min(k.g, 256u), tb = std::min(k.b, 256u), ta = std::min(k.a, 256u);
-    const RowFn row = k.identity ? RowFor<false>(g_simd) : RowFor<true>(g_simd);
-    for (int y = by0; y < by1; ++y) {
-      const uint32_t* srow = src + size_t(y + oy) * srcW + (bx0 + ox);
-      row(t.px + size_t(y) * t.stride + bx0, srow, bx1 - bx0, tr, tg, tb, ta);
-    }
+    if (bx0 >= bx1 || by0 >= by1) return op;
+    op.kind = Op::Kind::Copy;
+    op.ox = ox;
+    op.oy = oy;
+    op.tr = std::min(k.r, 256u), op.tg = std::min(k.g, 256u), op.tb = std::min(k.b, 256u), op.ta = std::min(k.a, 256u);
+  } else {
+    // Scaled: bilinear on premultiplied texels (pixel centres map to texel centres).
+    op.kind = Op::Kind::Scaled;
+    op.tr = k.r, op.tg = k.g, op.tb = k.b, op.ta = k.a;
+    op.sx = sx, op.sy = sy, op.sw = sw, op.sh = sh;
+    op.kx = sw / dw, op.ky = sh / dh;
+    op.dx0 = dx0, op.dy0 = dy0;
+    op.flipX = flipX, op.flipY = flipY;
+  }
+  op.x0 = bx0, op.y0 = by0, op.x1 = bx1, op.y1 = by1;
+  // Filtering one value gives that value: a uniform source is one tinted colour.
+  if (info && info->uniform) {
+    const uint32_t p = src[0];
+    op.colour = op.identity ? p
+                            : ((((p >> 24) * op.ta) >> 8) << 24) | (((((p >> 16) & 255) * op.tr) >> 8) << 16) |
+                                  (((((p >> 8) & 255) * op.tg) >> 8) << 8) | (((p & 255) * op.tb) >> 8);
+  }
+  return op;
+}
+
+void Run(const Target& t, const Op& op, int y0, int y1, int x0, int x1) {
+  y0 = std::max(y0, op.y0), y1 = std::min(y1, op.y1);
+  x0 = std::max(x0, op.x0), x1 = std::min(x1, op.x1);
+  if (op.kind == Op::Kind::None || y0 >= y1 || x0 >= x1) return;
+  const bool fill = op.kind == Op::Kind::Fill;
+  if (fill || (op.info && op.info->uniform)) {
+    SolidRows(t.px + size_t(y0) * t.stride + x0, t.stride, y1 - y0, x1 - x0, op.colour, !fill);
     return;
   }
-  // Scaled: bilinear on premultiplied texels (pixel centres map to texel centres).
-  float kx = sw / dw, ky = sh / dh;
-  for (int y = by0; y < by1; ++y) {
-    float fy = (y + 0.5f - dy0) * ky;
-    if (flipY) fy = sh - fy;
-    float v = sy + fy - 0.5f;
+  if (op.kind == Op::Kind::Copy) {
+    const Rows r{t.px + size_t(y0) * t.stride, op.src + size_t(y0 + op.oy) * op.srcW, t.stride, op.srcW, y1 - y0, x0, x1, op.ox,
+                 op.info ? op.info->rows.data() + (y0 + op.oy) : nullptr, op.tr, op.tg, op.tb, op.ta};
+    if (op.identity) CopyRows<false>(r);
+    else CopyRows<true>(r);
+    return;
+  }
+  Tint k(Color::white());
+  k.r = op.tr, k.g = op.tg, k.b = op.tb, k.a = op.ta;
+  for (int y = y0; y < y1; ++y) {
+    float fy = (y + 0.5f - op.dy0) * op.ky;
+    if (op.flipY) fy = op.sh - fy;
+    float v = op.sy + fy - 0.5f;
     uint32_t* row = t.px + size_t(y) * t.stride;
-    for (int x = bx0; x < bx1; ++x) {
-      float fx = (x + 0.5f - dx0) * kx;
-      if (flipX) fx = sw - fx;
-      float u = sx + fx - 0.5f;
-      uint32_t s = Bilinear(src, srcW, srcH, std::clamp(u, sx, sx + sw - 1), std::clamp(v, sy, sy + sh - 1));
-      if (!k.identity) s = k.Apply(s);
+    for (int x = x0; x < x1; ++x) {
+      float fx = (x + 0.5f - op.dx0) * op.kx;
+      if (op.flipX) fx = op.sw - fx;
+      float u = op.sx + fx - 0.5f;
+      uint32_t s = Bilinear(op.src, op.srcW, op.srcH, std::clamp(u, op.sx, op.sx + op.sw - 1), std::clamp(v, op.sy, op.sy + op.sh - 1));
+      if (!op.identity) s = k.Apply(s);
       if ((s >> 24) == 255) row[x] = s;
       else if (s >> 24) row[x] = Over(s, row[x]);
     }
   }
+}
+
+bool Covers(const Op& op, int y0, int y1, int& x0, int& x1) {
+  if (op.kind == Op::Kind::None || y0 < op.y0 || y1 > op.y1 || y0 >= y1) return false;
+  x0 = op.x0, x1 = op.x1;
+  if (op.kind == Op::Kind::Fill || (op.info && op.info->uniform)) return (op.colour >> 24) == 255;
+  // A texel shows opaque only under a tint of full alpha; filtering is not followed here.
+  if (op.kind != Op::Kind::Copy || op.ta != 256 || !op.info) return false;
+  for (int y = y0; y < y1 && x0 < x1; ++y) {
+    const RowSpan& r = op.info->rows[size_t(y + op.oy)];
+    x0 = std::max(x0, r.olo - op.ox);
+    x1 = std::min(x1, r.ohi - op.ox);
+  }
+  return x0 < x1;
+}
+
+void Fill(const Target& t, const ClipBox& clip, float x0, float y0, float x1, float y1, Color c) {
+  const Op op = PrepareFill(t, clip, x0, y0, x1, y1, c);
+  Run(t, op, op.y0, op.y1, op.x0, op.x1);
+}
+
+void Blit(const Target& t, const ClipBox& clip, const uint32_t* src, int srcW, int srcH, float sx, float sy, float sw,
+          float sh, float x0, float y0, float x1, float y1, bool flipX, bool flipY, Color tint, const SourceInfo* info) {
+  const Op op = PrepareBlit(t, clip, src, srcW, srcH, sx, sy, sw, sh, x0, y0, x1, y1, flipX, flipY, tint, info);
+  Run(t, op, op.y0, op.y1, op.x0, op.x1);
 }
 
 void Resample(uint32_t* dst, int dstW, int dstH, const uint32_t* src, int srcW, int srcH, float sx, float sy, float sw,

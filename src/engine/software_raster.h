@@ -2,6 +2,7 @@
 // Compositing of axis-aligned quads straight into an opaque ARGB frame: the headless path,
 // where SDL's generic blitters are too slow for a full frame. Internal to engine/.
 #include <cstdint>
+#include <vector>
 
 #include "engine/math.h"
 
@@ -23,11 +24,51 @@ Simd BestSimd();
 Simd ActiveSimd();
 void UseSimd(Simd s);
 
+// What a texture's rows hold, found once when it is made: where each row has texels that are not
+// clear, its longest run of opaque texels, and whether every texel is one and the same.
+struct RowSpan {
+  int32_t lo = 0, hi = 0;    // [lo, hi): the texels that are not clear
+  int32_t olo = 0, ohi = 0;  // [olo, ohi): the longest opaque run
+  int32_t ulo = 0, uhi = 0;  // [ulo, uhi): the longest run of one texel that is not clear
+  uint32_t value = 0;        // that texel
+};
+struct SourceInfo {
+  std::vector<RowSpan> rows;
+  bool uniform = false;
+};
+SourceInfo Describe(const uint32_t* px, int w, int h);
+
+// A draw worked out once (what it reads, the box it may write), then run over parts of its box:
+// any part writes exactly what the whole draw writes there.
+struct Op {
+  enum class Kind : uint8_t { None, Fill, Copy, Scaled } kind = Kind::None;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the box it may write (half-open, inside clip and target)
+  uint32_t colour = 0;                 // fill, or the one tinted texel of a uniform source
+  const uint32_t* src = nullptr;
+  int srcW = 0, srcH = 0;
+  const SourceInfo* info = nullptr;
+  int ox = 0, oy = 0;  // copy: texel (x + ox, y + oy) lands on pixel (x, y)
+  uint32_t tr = 256, tg = 256, tb = 256, ta = 256;
+  bool identity = true, flipX = false, flipY = false;
+  float sx = 0, sy = 0, sw = 0, sh = 0, kx = 0, ky = 0;  // scaled
+  int dx0 = 0, dy0 = 0;
+};
+Op PrepareFill(const Target& t, const ClipBox& clip, float x0, float y0, float x1, float y1, Color c);
+Op PrepareBlit(const Target& t, const ClipBox& clip, const uint32_t* src, int srcW, int srcH, float sx, float sy, float sw,
+               float sh, float x0, float y0, float x1, float y1, bool flipX, bool flipY, Color tint,
+               const SourceInfo* info = nullptr);
+// Rows [y0,y1), columns [x0,x1) of the op (clamped to its box).
+void Run(const Target& t, const Op& op, int y0, int y1, int x0, int x1);
+// The columns that the op leaves opaque, whatever lay under them, in every row of [y0,y1)
+// (false: none).
+bool Covers(const Op& op, int y0, int y1, int& x0, int& x1);
+
 // Opaque or translucent colour over [x0,x1) x [y0,y1) (pixel edges rounded).
 void Fill(const Target& t, const ClipBox& clip, float x0, float y0, float x1, float y1, Color c);
 // Premultiplied source region (sx, sy, sw, sh in texels) onto the destination rectangle, tinted.
 void Blit(const Target& t, const ClipBox& clip, const uint32_t* src, int srcW, int srcH, float sx, float sy, float sw,
-          float sh, float x0, float y0, float x1, float y1, bool flipX, bool flipY, Color tint);
+          float sh, float x0, float y0, float x1, float y1, bool flipX, bool flipY, Color tint,
+          const SourceInfo* info = nullptr);
 
 // Resamples a premultiplied source region into dst (dstW x dstH, transparent where not written),
 // over the destination rectangle [x0,x1) x [y0,y1): copies, no blending. Used to compose

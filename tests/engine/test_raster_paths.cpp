@@ -117,3 +117,152 @@ TEST(RasterPaths, FillsMatchThePlainLoop) {
           Fill(f, {4, 4, 30, 10}, x0, 0, x0 + w + 20, kH, c);
         });
 }
+
+namespace {
+
+// Texels with long runs of one value per row, as tiles and glyphs have: an opaque run, a
+// translucent run, and clear and mixed texels around them.
+std::vector<uint32_t> Runs(int w, int h, uint32_t seed) {
+  std::vector<uint32_t> px = Texels(w, h, 2, seed);
+  for (int y = 0; y < h; ++y)
+    for (int x = 2; x < w - 2; ++x) px[size_t(y) * w + x] = y % 3 == 1 ? 0x80402010u : 0xFFC08040u;
+  return px;
+}
+
+// Every other row clear.
+std::vector<uint32_t> ClearRows(std::vector<uint32_t> px, int w) {
+  for (size_t i = 0; i < px.size(); ++i)
+    if ((i / size_t(w)) % 2 == 0) px[i] = 0;
+  return px;
+}
+
+// Draws with the plain loop from the bare texels, then with every path from the described ones.
+void ExpectDescribedSameAsPlain(const std::string& what, const std::function<void(const Target&, const SourceInfo*)>& draw,
+                                const SourceInfo& info) {
+  SimdScope keep;
+  auto run = [&](Simd s, const SourceInfo* i) {
+    UseSimd(s);
+    std::vector<uint32_t> px = Background(11);
+    draw({px.data(), kW, kH, kStride}, i);
+    return px;
+  };
+  const std::vector<uint32_t> plain = run(Simd::None, nullptr);
+  EXPECT_NE(plain, Background(11)) << what << ": the case draws nothing";
+  std::vector<Simd> paths = Paths();
+  paths.push_back(Simd::None);
+  for (Simd s : paths) EXPECT_EQ(run(s, &info), plain) << what << " path " << int(s);
+}
+
+}  // namespace
+
+// What a texture's rows are found to hold (clear ends, runs of one texel, one texel throughout)
+// lets a draw skip or fill them; the pixels stay those of the plain loop.
+TEST(RasterPaths, DescribedTexturesDrawAsTheBareTexelsDo) {
+  struct Source {
+    const char* name;
+    std::vector<uint32_t> px;
+  };
+  const int w = 40, h = 9;
+  const Source sources[] = {{"runs", Runs(w, h, 5)},
+                            {"mixed", Texels(w, h, 2, 6)},
+                            {"clear rows", ClearRows(Runs(w, h, 7), w)},
+                            {"one opaque texel", std::vector<uint32_t>(size_t(w) * h, 0xFF336699u)},
+                            {"one translucent texel", std::vector<uint32_t>(size_t(w) * h, 0x60203040u)}};
+  const Color tints[] = {Color(1, 1, 1, 1), Color(0.9f, 0.5f, 0.2f, 1), Color(0.3f, 0.8f, 1, 0.7f), Color(1, 1, 1, 0.05f)};
+  for (const Source& src : sources) {
+    const SourceInfo info = Describe(src.px.data(), w, h);
+    for (size_t t = 0; t < std::size(tints); ++t)
+      for (float x : {-5.f, 3.f, 7.4f}) {
+        const std::string what = std::string(src.name) + " tint " + std::to_string(t) + " x " + std::to_string(x);
+        ExpectDescribedSameAsPlain(what, [&](const Target& f, const SourceInfo* i) {
+          Blit(f, {0, 0, kW, kH}, src.px.data(), w, h, 0, 0, float(w), float(h), x, 1, x + w, 1.f + h, false, false, tints[t], i);
+          // scaled, and a clipped part of the image
+          Blit(f, {0, 0, kW, kH}, src.px.data(), w, h, 0, 0, float(w), float(h), x, 11, x + w * 1.4f, 11.f + h * 0.9f, true, false,
+               tints[t], i);
+          Blit(f, {4, 0, 50, kH}, src.px.data(), w, h, 3, 2, 20, 5, x + 20, 14, x + 40, 19, false, false, tints[t], i);
+        }, info);
+      }
+  }
+}
+
+// A draw worked out once and run over any split of its box leaves what running it whole does.
+TEST(RasterPaths, ADrawRunInPartsLeavesWhatItLeavesWhole) {
+  const int w = 40, h = 14;
+  const std::vector<uint32_t> tex = Runs(w, h, 9);
+  const SourceInfo info = Describe(tex.data(), w, h);
+  const Target probe{nullptr, kW, kH, kStride};
+  const ClipBox all{0, 0, kW, kH};
+  struct Case {
+    const char* name;
+    Op op;
+  };
+  const Case cases[] = {
+      {"translucent fill", PrepareFill(probe, all, 2.4f, 1, 50, 20, Color(0.2f, 0.6f, 0.4f, 0.6f))},
+      {"tinted copy", PrepareBlit(probe, all, tex.data(), w, h, 0, 0, w, h, 5, 3, 5.f + w, 3.f + h, false, false,
+                                  Color(0.8f, 0.7f, 1, 0.9f), &info)},
+      {"copy under a clip", PrepareBlit(probe, {9, 5, 30, 12}, tex.data(), w, h, 0, 0, w, h, 5, 3, 5.f + w, 3.f + h, false,
+                                        false, Color(1, 1, 1, 1), &info)},
+      {"scaled", PrepareBlit(probe, all, tex.data(), w, h, 0, 0, w, h, 1, 2, 1.f + w * 1.3f, 2.f + h * 1.2f, false, true,
+                             Color(1, 1, 1, 0.8f), &info)},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(c.op.kind, Op::Kind::None) << c.name;
+    std::vector<uint32_t> whole = Background(3), parts = Background(3);
+    raster::Run({whole.data(), kW, kH, kStride}, c.op, 0, kH, 0, kW);
+    const Target f{parts.data(), kW, kH, kStride};
+    const int ys[] = {0, 3, 8, 11, kH}, xs[] = {0, 7, 13, 29, kW};
+    for (size_t j = 0; j + 1 < std::size(ys); ++j)
+      for (size_t i = 0; i + 1 < std::size(xs); ++i) raster::Run(f, c.op, ys[j], ys[j + 1], xs[i], xs[i + 1]);
+    EXPECT_EQ(parts, whole) << c.name;
+    EXPECT_NE(whole, Background(3)) << c.name << ": the case draws nothing";
+  }
+}
+
+// The columns a draw says it covers come out the same whatever lay under them; draws that are
+// not opaque say they cover nothing.
+TEST(RasterPaths, WhatADrawCoversComesOutTheSameOverAnyBackground) {
+  const int w = 40, h = 14;
+  std::vector<uint32_t> tile = Runs(w, h, 4);
+  for (int y = 0; y < h; ++y) tile[size_t(y) * w + 20] = 0x40101010u;  // a translucent column splits each row
+  const SourceInfo info = Describe(tile.data(), w, h);
+  const std::vector<uint32_t> solid(size_t(w) * h, 0xFF405060u);
+  const SourceInfo solidInfo = Describe(solid.data(), w, h);
+  const Target probe{nullptr, kW, kH, kStride};
+  struct Case {
+    const char* name;
+    Op op;
+    bool covers;
+  };
+  const Case cases[] = {
+      {"opaque fill", PrepareFill(probe, {0, 0, kW, kH}, 3.4f, 2, 44, 19, Color(0.1f, 0.2f, 0.3f, 1)), true},
+      {"tile, tinted", PrepareBlit(probe, {0, 0, kW, kH}, tile.data(), w, h, 0, 0, w, h, 6, 4, 6.f + w, 4.f + h, false, false,
+                                   Color(0.5f, 1, 0.7f, 1), &info), true},
+      {"tile, clipped", PrepareBlit(probe, {10, 6, 33, 12}, tile.data(), w, h, 0, 0, w, h, 6, 4, 6.f + w, 4.f + h, false,
+                                    false, Color(1, 1, 1, 1), &info), true},
+      {"one opaque texel, scaled", PrepareBlit(probe, {0, 0, kW, kH}, solid.data(), w, h, 0, 0, w, h, 2, 1, 2.f + w * 1.5f,
+                                               1.f + h * 1.5f, false, false, Color(1, 0.5f, 1, 1), &solidInfo), true},
+      {"translucent fill", PrepareFill(probe, {0, 0, kW, kH}, 0, 0, 30, 20, Color(0.1f, 0.2f, 0.3f, 0.99f)), false},
+      {"tile at less than full alpha", PrepareBlit(probe, {0, 0, kW, kH}, tile.data(), w, h, 0, 0, w, h, 6, 4, 6.f + w,
+                                                   4.f + h, false, false, Color(1, 1, 1, 0.99f), &info), false},
+      {"tile, scaled", PrepareBlit(probe, {0, 0, kW, kH}, tile.data(), w, h, 0, 0, w, h, 6, 4, 6.f + w * 1.2f, 4.f + h,
+                                   false, false, Color(1, 1, 1, 1), &info), false},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint32_t> a = Background(1), b = Background(2);
+    raster::Run({a.data(), kW, kH, kStride}, c.op, 0, kH, 0, kW);
+    raster::Run({b.data(), kW, kH, kStride}, c.op, 0, kH, 0, kW);
+    int covered = 0;
+    for (int y = 0; y < kH; ++y) {
+      for (int rows : {1, 3}) {
+        int x0, x1;
+        if (!Covers(c.op, y, y + rows, x0, x1)) continue;
+        for (int yy = y; yy < y + rows; ++yy)
+          for (int x = x0; x < x1; ++x) {
+            ASSERT_EQ(a[size_t(yy) * kStride + x], b[size_t(yy) * kStride + x]) << c.name << " x " << x << " y " << yy;
+            ++covered;
+          }
+      }
+    }
+    EXPECT_EQ(covered > 0, c.covers) << c.name;
+  }
+}

@@ -271,3 +271,83 @@ TEST(RenderRecording, DrawingInBandsOfRowsLeavesWhatAWholeReplayWould) {
     EXPECT_EQ(c.rc->drawCalls, whole.rc->drawCalls) << rows << " rows";
   }
 }
+
+namespace {
+
+// 20 x 20: an opaque inside of one colour, a translucent rim, clear corners (premultiplied).
+std::unique_ptr<Texture> Tile(uint32_t inside) {
+  std::vector<uint32_t> px(400);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) {
+      const bool rim = x < 2 || y < 2 || x > 17 || y > 17, corner = (x < 2 || x > 17) && (y < 2 || y > 17);
+      px[size_t(y) * 20 + x] = corner ? 0 : rim ? 0x80402010u : inside;
+    }
+  return std::unique_ptr<Texture>(CreateTextureFromPremultiplied(px.data(), 20, 20));
+}
+
+}  // namespace
+
+// Bands leave out what a later opaque draw covers; no pixel and no draw count changes for it,
+// whatever clips, tints, positions and scales the draws have.
+TEST(RenderRecording, DrawsCoveredByALaterOpaqueOneAreLeftOutUnseen) {
+  struct Case {
+    const char* name;
+    std::function<void(RenderContext&, Texture*, Texture*, Texture*)> scene;
+  };
+  auto quad = [](RenderContext& rc, Texture* t, float x, float y, float w, float h, Color c) {
+    Vector2 q[4];
+    Quad(q, x, y, w, h);
+    rc.DrawTexture(t, {0, 0, float(t->width), float(t->height)}, q, c);
+  };
+  const Case cases[] = {
+      {"tiles over tiles", [&](RenderContext& rc, Texture* tile, Texture* badge, Texture*) {
+         rc.Clear(Color(0.2f, 0.2f, 0.3f, 1));
+         rc.FillRect({5, 5, 60, 50}, Color(1, 0, 0, 0.5f));
+         quad(rc, badge, 10.3f, 12, 40, 40, Color(1, 1, 1, 0.9f));
+         quad(rc, tile, 11, 13.4f, 20, 20, Color(0.7f, 0.9f, 1, 1));
+         quad(rc, tile, 21, 23, 20, 20, Color(1, 1, 1, 1));
+         quad(rc, tile, 30, 20, 20, 20, Color(1, 1, 1, 0.99f));  // not quite opaque: hides nothing
+       }},
+      {"an opaque fill cut by its clip", [&](RenderContext& rc, Texture* tile, Texture*, Texture*) {
+         rc.Clear(Color(0.2f, 0.2f, 0.3f, 1));
+         quad(rc, tile, 40, 30, 40, 40, Color(1, 1, 1, 1));
+         rc.PushClip({50, 0, 12.5f, 90});
+         rc.FillRect({0, 20, 120, 60}, Color(0.9f, 0.8f, 0.1f, 1));
+         rc.PopClip();
+       }},
+      {"a quad over the whole canvas", [&](RenderContext& rc, Texture* tile, Texture* badge, Texture*) {
+         rc.Clear(Color(0.2f, 0.2f, 0.3f, 1));
+         quad(rc, tile, 3, 3, 30, 30, Color(1, 1, 1, 1));
+         Vector2 q[4];
+         Quad(q, 0, 0, float(kW), float(kH));
+         rc.FillQuad(q, Color(0.5f, 0.6f, 0.7f, 1));
+         quad(rc, badge, 60.5f, 20, 16, 16, Color(1, 1, 1, 0.6f));
+       }},
+      {"one colour, scaled over the rest", [&](RenderContext& rc, Texture* tile, Texture* badge, Texture* plain) {
+         rc.Clear(Color(0.2f, 0.2f, 0.3f, 1));
+         quad(rc, tile, 7, 9, 50, 44, Color(1, 1, 1, 1));
+         quad(rc, badge, 20, 20, 16, 16, Color(1, 1, 1, 1));
+         quad(rc, plain, 15.5f, 10.2f, 30.6f, 60, Color(0.3f, 1, 0.5f, 1));
+         quad(rc, plain, 70, 10, 30, 30, Color(1, 1, 1, 0.4f));
+       }},
+  };
+  for (const Case& c : cases) {
+    Canvas whole;
+    auto tile = Tile(0xFF30C060u), badge = Badge();
+    const std::vector<uint32_t> one(64, 0xFF2040A0u);
+    std::unique_ptr<Texture> solid(CreateTextureFromPremultiplied(one.data(), 8, 8));
+    whole.rc->BeginRecording();
+    c.scene(*whole.rc, tile.get(), badge.get(), solid.get());
+    whole.rc->EndRecording();
+    whole.rc->Replay();
+    for (int rows : {7, 64}) {
+      Canvas b;
+      b.rc->BeginRecording();
+      c.scene(*b.rc, tile.get(), badge.get(), solid.get());
+      b.rc->EndRecording();
+      b.rc->ReplayInBands(rows);
+      EXPECT_EQ(b.Pixels(), whole.Pixels()) << c.name << ", " << rows << " rows";
+      EXPECT_EQ(b.rc->drawCalls, whole.rc->drawCalls) << c.name << ", " << rows << " rows";
+    }
+  }
+}
