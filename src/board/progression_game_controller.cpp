@@ -6,9 +6,12 @@
 
 #include "board/board_screens.h"
 #include "board/panel_setters.h"
+#include "board/theme_controller.h"
 #include "core/game_data.h"
 #include "core/game_manager.h"
 #include "core/play_manager.h"
+#include "core/sound_list.h"
+#include "core/sound_manager.h"
 #include "core/user_progress.h"
 #include "engine/date_time.h"
 #include "engine/log.h"
@@ -428,4 +431,21 @@ std::vector<ProgressionGameController::BrickAt> ProgressionGameController::Numbe
 eng::Vector3 ProgressionGameController::JourneyLightningSource() const {
   if (const ProgressBar* bar = Gauge_HorizontalBar.get()) return bar->transform()->position();
   return CellWorldPosition({bricksCount.x / 2, bricksCount.y});
+}
+
+void ProgressionGameController::BeginTutorialGame() {
+  GameManager* app = App();
+  if (!eng::PlayerPrefs::HasKey("complete_the_tutorial")) {
+    if (SoundManager* sound = SoundManager::Instance()) {
+      sound->PlayBGM(SoundList::sound_play_bgm_main, true);
+      sound->SetBgmVolume();
+      sound->SetEffectVolume();
+    }
+    // the first tutorial in light colours
+    GameData::SetDarkModeOff(true);
+    if (app) app->skin_theme = 0;
+    ThemeController::Instance().SetCurrentTheme(0);
+    if (app) app->LogEvent_FirebaseAnalytics_EventTutorialBegin();
+  }
+  if (app) app->SetGameStatus(GameManager::GameState::Play_SpawnBlocks);
 }

@@ -141,6 +141,9 @@ class ProgressionGameController : public BaseGameController {
   // play type's continue count, its star tally and the progression start; the tutorial hides the
   // pause button and the booster panel.
   void BeginPlayTypeGame();
+  // A tutorial board laid out: the first tutorial plays the main music in light colours and is
+  // reported begun; then the bricks may spawn.
+  void BeginTutorialGame();
   void Event_GameAnalytics_Progress_Complete();
   void Event_GameAnalytics_Progress_Fail();
 

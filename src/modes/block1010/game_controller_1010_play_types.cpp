@@ -148,18 +148,5 @@ void GameController1010::SpawnStartingBricks_Tutorial() {
   Update_Goal_Tutorial();
   step_Tutorial = 1;
   isPopup = true;
-  GameManager* app = App();
-  if (!eng::PlayerPrefs::HasKey("complete_the_tutorial")) {
-    if (SoundManager* sound = SoundManager::Instance()) {
-      sound->PlayBGM(SoundList::sound_play_bgm_main, true);
-      sound->SetBgmVolume();
-      sound->SetEffectVolume();
-    }
-    // the first tutorial in light colours
-    GameData::SetDarkModeOff(true);
-    if (app) app->skin_theme = 0;
-    ThemeController::Instance().SetCurrentTheme(0);
-    if (app) app->LogEvent_FirebaseAnalytics_EventTutorialBegin();
-  }
-  if (app) app->SetGameStatus(GameManager::GameState::Play_SpawnBlocks);
+  BeginTutorialGame();
 }
