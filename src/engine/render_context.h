@@ -118,6 +118,13 @@ class RenderContext {
   void DoPushClip(const PixelRect& r);
   void DoPopClip();
   PixelRect Bounds(const Command& c, const std::vector<DrawVertex>& verts) const;
+  // Damage: a changed command's old or new bounds; emptied when a later draw hides them.
+  struct DamagePart {
+    size_t i;
+    PixelRect r;
+  };
+  void HideCovered(std::vector<DamagePart>& changed) const;
+  mutable std::vector<DamagePart> damageScratch_;
   void ReplayRange(size_t from, size_t to, const PixelRect* within);
   // Software windows: a part of the canvas as the first `upTo` commands of the frame shown drew
   // it. While the frames change only after those commands, a damaged part is restored from it
