@@ -118,6 +118,8 @@ const Walk& CurrentWalk() {
   return w;
 }
 
+constexpr size_t kAhead = 4;
+
 struct Builder {
   FrameScene& fs;
   std::vector<std::vector<CanvasItem>>& spare;
@@ -126,6 +128,14 @@ struct Builder {
 
   void Visit(uint32_t i, VisitState st) {
     const WalkNode& n = w.nodes[i];
+    // The objects are spread over the heap and out of the cache by the next frame: ask for the
+    // ones a few steps on while this one is worked out.
+    if (i + kAhead < w.nodes.size()) {
+      const WalkNode& m = w.nodes[i + kAhead];
+      __builtin_prefetch(m.t);
+      __builtin_prefetch(reinterpret_cast<const char*>(m.t) + 64);
+      if (m.compCount) __builtin_prefetch(w.comps[m.firstComp]);
+    }
     Transform* t = n.t;
     // The parent's rectangle is passed down, not found again up the tree for every object.
     RectTransform* rt = t->isRectTransform() ? static_cast<RectTransform*>(t) : nullptr;
@@ -299,7 +309,9 @@ void DrawFrameScene(RenderContext& rc) {
   for (auto& b : fs.canvases) {
     bool clipped = false;
     PixelRect clip;
-    for (auto& it : b.items) {
+    for (size_t k = 0; k < b.items.size(); ++k) {
+      const CanvasItem& it = b.items[k];
+      if (k + 2 < b.items.size()) __builtin_prefetch(b.items[k + 2].graphic);
       if (it.clipped != clipped || (it.clipped && (it.clip.x != clip.x || it.clip.y != clip.y || it.clip.w != clip.w ||
                                                    it.clip.h != clip.h))) {
         if (clipped) rc.PopClip();

@@ -355,6 +355,20 @@ PixelRect RenderContext::Damage() const {
   return PixelRect{x0, y0, x1 - x0, y1 - y0}.Intersect(all);
 }
 
+namespace {
+// Whether the box holds one of the first n changed parts that are still seen (a cheap test before
+// the draw is worked out exactly).
+template <class Parts>
+bool Around(const SDL_FRect& box, const Parts& changed, size_t n) {
+  for (size_t j = 0; j < n; ++j) {
+    const PixelRect& r = changed[j].r;
+    if (!r.Empty() && r.x >= box.x - 1 && r.y >= box.y - 1 && r.x + r.w <= box.x + box.w + 1 && r.y + r.h <= box.y + box.h + 1)
+      return true;
+  }
+  return false;
+}
+}  // namespace
+
 void RenderContext::HideCovered(std::vector<DamagePart>& changed) const {
   // A later draw that is the same in both frames and leaves a part opaque hides whatever changed
   // under it (a popup's panel over an animated icon): that part is not damage. The clips in
@@ -369,6 +383,8 @@ void RenderContext::HideCovered(std::vector<DamagePart>& changed) const {
     SDL_FRect dst{};
     int flip = 0;
     raster::Op op;
+    if (next == 0 && c.kind != Command::Kind::Clear && c.kind != Command::Kind::PushClip && c.kind != Command::Kind::PopClip)
+      continue;  // nothing changed under it yet
     switch (c.kind) {
       case Command::Kind::Clear: clips.clear(); continue;
       case Command::Kind::PushClip: clips.push_back(clips.empty() ? c.rect : clips.back().Intersect(c.rect)); continue;
@@ -384,11 +400,13 @@ void RenderContext::HideCovered(std::vector<DamagePart>& changed) const {
           if (!AxisAligned(c.q, dst, flip)) continue;
           r = {dst.x, dst.y, dst.w, dst.h};
         }
+        if (!Around({r.x, r.y, r.w, r.h}, changed, next)) continue;
         op = raster::PrepareFill(target, ClipOf(clips, width_, height_), r.x, r.y, r.x + r.w, r.y + r.h, c.c);
         break;
       }
       case Command::Kind::Texture:
-        if (isChanged || !c.tex || c.tex->pm.empty() || c.c.a < 1.f || !AxisAligned(c.q, dst, flip)) continue;
+        if (isChanged || !c.tex || c.c.a < 1.f || !AxisAligned(c.q, dst, flip) || !Around(dst, changed, next)) continue;
+        if (c.tex->pm.empty()) continue;
         op = raster::PrepareBlit(target, ClipOf(clips, width_, height_), c.tex->pm.data(), c.tex->width, c.tex->height, c.rect.x,
                                  c.rect.y, c.rect.w, c.rect.h, dst.x, dst.y, dst.x + dst.w, dst.y + dst.h,
                                  flip & SDL_FLIP_HORIZONTAL, flip & SDL_FLIP_VERTICAL, c.c, &c.tex->info);
