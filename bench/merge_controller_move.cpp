@@ -6,8 +6,6 @@
 // counted: between moves the playback is shown to its end and the board put back, untimed.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <cstdlib>
 #include <memory>
 
@@ -53,16 +51,6 @@ void SettleAllocator() {
   std::free(p);
 }
 
-// CPU time of this thread split into user and kernel time, in microseconds.
-struct ThreadTimes {
-  double user = 0, sys = 0;
-  static ThreadTimes Now() {
-    rusage r{};
-    getrusage(RUSAGE_THREAD, &r);
-    return {r.ru_utime.tv_sec * 1e6 + r.ru_utime.tv_usec, r.ru_stime.tv_sec * 1e6 + r.ru_stime.tv_usec};
-  }
-};
-
 void BM_MergeControllerMove(benchmark::State& st) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -100,20 +88,15 @@ void BM_MergeControllerMove(benchmark::State& st) {
 
   int stars = 0;
   int moves = 0;
-  double user = 0, sys = 0;
   for (auto _ : st) {
     st.PauseTiming();
     hold();
     const int before = board->gameState->stars;
     st.ResumeTiming();
-    const ThreadTimes t0 = ThreadTimes::Now();
 
     board->OnNextBrickPointerUp(holder);
 
-    const ThreadTimes t1 = ThreadTimes::Now();
     st.PauseTiming();
-    user += t1.user - t0.user;
-    sys += t1.sys - t0.sys;
     stars += board->gameState->stars - before;
     board->FinishPlayback();
     *board->gameState = start;
@@ -125,9 +108,6 @@ void BM_MergeControllerMove(benchmark::State& st) {
     st.ResumeTiming();
   }
   if (stars == 0) st.SkipWithError("the move made no star");
-  // the kernel's share shows what the store's system calls cost (ticks are coarse: read as averages)
-  st.counters["user_us"] = benchmark::Counter(user, benchmark::Counter::kAvgIterations);
-  st.counters["sys_us"] = benchmark::Counter(sys, benchmark::Counter::kAvgIterations);
   engine.reset();
   UserProgress::ResetCurrent();
   eng::PlayerPrefs::Close();
