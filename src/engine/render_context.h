@@ -126,6 +126,8 @@ class RenderContext {
   void HideCovered(std::vector<DamagePart>& changed) const;
   mutable std::vector<DamagePart> damageScratch_;
   void ReplayRange(size_t from, size_t to, const PixelRect* within);
+  // Rows [b0, b1) of a banded replay (ops_ and the cover worked out).
+  void DrawBand(const raster::Target& target, int b0, int b1) const;
   // Software windows: a part of the canvas as the first `upTo` commands of the frame shown drew
   // it. While the frames change only after those commands, a damaged part is restored from it
   // and only the rest of the frame is drawn there: a small animation costs what is drawn from

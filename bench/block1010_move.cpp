@@ -1,0 +1,65 @@
+// One move of the 1010 board: a single brick dropped beside an equal one; the pair merges,
+// pays a star and goes, the score and the figures left are saved with the move's undo step.
+// The undo list already carries none, thirty or a hundred snapshots.
+#include <benchmark/benchmark.h>
+
+#include "board_move.h"
+#include "modes/block1010/block1010_fixture.h"
+
+namespace {
+
+class Block1010Rig : public Block1010Test {
+ public:
+  void TestBody() override {}
+
+  void Run(benchmark::State& st) {
+    SetUpTestSuite();
+    SetUp();
+    const int depth = static_cast<int>(st.range(0));
+    auto start = [depth] {
+      auto s = Saved({"2 . 3 . 4", ". . . . .", "S . 4 . 3", ". . . . .", "1 . . . S"}, {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, 4200);
+      for (int i = 0; i < depth; ++i) {
+        s->fieldSaves.push_back({4000 + i, s->field, {}});
+        s->saves.push_back({s->figures, s->figureRotations, s->figureIndexes});
+      }
+      return s;
+    };
+    MakeBoard(start());
+    Settle();
+    const std::string progress = eng::PlayerPrefs::GetString("UserProgress");
+
+    MoveMeter meter;
+    int stars = 0;
+    for (auto _ : st) {
+      const int before = UserProgress::Current().Stars();
+      bool placed = false;
+      meter.Input([&] { placed = DropAt(0, {1, 0}); });
+      if (!placed) {
+        st.SkipWithError("the figure did not fit");
+        break;
+      }
+      if (!meter.FramesUntil(*engine, [&] { return !board->isAnimating; })) {
+        st.SkipWithError("the move never ended");
+        break;
+      }
+      meter.EndMove(st);
+      stars += UserProgress::Current().Stars() - before;
+
+      Reload();
+      eng::PlayerPrefs::SetString("UserProgress", progress);
+      UserProgress::ResetCurrent();
+      MakeBoard(start());
+      Settle();
+    }
+    if (stars == 0) st.SkipWithError("the move paid no star");
+    meter.Report(st);
+    TearDown();
+  }
+};
+
+void BM_Block1010Move(benchmark::State& st) { Block1010Rig().Run(st); }
+BENCHMARK(BM_Block1010Move)->Arg(0)->Arg(30)->Arg(100)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,94 @@
+#pragma once
+// A move that runs across engine frames (a tap, a fall or a flight, a landing, merges shown one
+// after another) is timed on the thread's CPU clock: the call that starts it, and every frame in
+// which the board commits to the store, since that is where the landing, the merges, the stars
+// and the score are worked out and saved. Frames that only move pictures are left out, but they
+// are timed apart and reported (`anim_frame_us`, `anim_frame_max_us`): a frame that did rules
+// work without saving would show there as an outlier. `all_us` is the whole move, every frame
+// included. Benchmarks using it call UseManualTime().
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <algorithm>
+
+#include "engine/engine.h"
+#include "engine/prefs.h"
+
+class MoveMeter {
+ public:
+  static double ThreadCpu() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  }
+
+  // The move's own input handling (a tap, a drop, a release).
+  template <class F>
+  void Input(F&& f) {
+    const long long c0 = eng::PlayerPrefs::CommitCount();
+    const double t0 = ThreadCpu();
+    f();
+    const double dt = ThreadCpu() - t0;
+    move_ += dt;
+    all_ += dt;
+    commits_ += eng::PlayerPrefs::CommitCount() - c0;
+  }
+
+  // One engine frame of the move.
+  void Frame(eng::Engine& engine, float dt = 1.f / 60.f) {
+    const long long c0 = eng::PlayerPrefs::CommitCount();
+    const double t0 = ThreadCpu();
+    engine.Step(dt);
+    const double spent = ThreadCpu() - t0;
+    const long long c = eng::PlayerPrefs::CommitCount() - c0;
+    all_ += spent;
+    ++frames_;
+    if (c > 0) {
+      move_ += spent;
+      commits_ += c;
+      ++workFrames_;
+    } else {
+      anim_ += spent;
+      animMax_ = std::max(animMax_, spent);
+      ++animFrames_;
+    }
+  }
+
+  // Frames until `done()` holds (at most `limit`); false when it never did.
+  template <class Done>
+  bool FramesUntil(eng::Engine& engine, Done&& done, int limit = 1200) {
+    for (int i = 0; i < limit; ++i) {
+      if (done()) return true;
+      Frame(engine);
+    }
+    return done();
+  }
+
+  // Ends one move: its CPU becomes the iteration's time.
+  void EndMove(benchmark::State& st) {
+    st.SetIterationTime(move_);
+    totalAll_ += all_;
+    ++moves_;
+    move_ = all_ = 0;
+  }
+
+  long long Commits() const { return commits_; }
+
+  void Report(benchmark::State& st) const {
+    if (moves_ == 0) return;
+    // commits are counted in developer builds only; without them every frame looks idle
+    if (commits_ == 0) st.SkipWithError("no commit was seen (a developer build counts them)");
+    const double n = static_cast<double>(moves_);
+    st.counters["commits"] = static_cast<double>(commits_) / n;
+    st.counters["save_frames"] = static_cast<double>(workFrames_) / n;
+    st.counters["frames"] = static_cast<double>(frames_) / n;
+    st.counters["all_us"] = totalAll_ / n * 1e6;
+    st.counters["anim_frame_us"] = animFrames_ ? anim_ / static_cast<double>(animFrames_) * 1e6 : 0.0;
+    st.counters["anim_frame_max_us"] = animMax_ * 1e6;
+  }
+
+ private:
+  double move_ = 0, all_ = 0, totalAll_ = 0, anim_ = 0, animMax_ = 0;
+  long long commits_ = 0, frames_ = 0, workFrames_ = 0, animFrames_ = 0, moves_ = 0;
+};

@@ -1,0 +1,68 @@
+// One move of the make-ten board: a 7 dropped at the end of the bottom row makes ten with its
+// 3; the row merges into the dropped brick for a coin and a point, and the column above, now
+// 5 + 5 = 10, merges next. Saved with the move's undo step; the undo list already carries
+// none, thirty or a hundred snapshots.
+#include <benchmark/benchmark.h>
+
+#include "board_move.h"
+#include "modes/make10/make10_fixture.h"
+
+namespace {
+
+class Make10Rig : public Make10Test {
+ public:
+  void TestBody() override {}
+
+  void Run(benchmark::State& st) {
+    SetUpTestSuite();
+    SetUp();
+    const int depth = static_cast<int>(st.range(0));
+    auto start = [depth] {
+      auto s = Saved({". 2 . . .", ". 4 . . .", "5 . . . .", "5 . . . .", "3 . . . ."}, {0, 0, 0}, {{7}, {1}, {1}},
+                     {0, 0, 0}, 4200);
+      for (int i = 0; i < depth; ++i) {
+        s->fieldSaves.push_back({4000 + i, s->field, {}});
+        s->saves.push_back({s->figureRotations, s->figures, s->figureStates});
+      }
+      return s;
+    };
+    GameController_Make10* board = MakeBoard(start());
+    Settle(board);
+    const std::string progress = eng::PlayerPrefs::GetString("UserProgress");
+
+    MoveMeter meter;
+    int coins = 0;
+    for (auto _ : st) {
+      const int before = UserProgress::Current().Coins();
+      bool placed = false;
+      meter.Input([&] { placed = DropAt(board, 0, {4, 0}); });
+      if (!placed) {
+        st.SkipWithError("the figure did not fit");
+        break;
+      }
+      if (!meter.FramesUntil(*engine, [&] { return !board->isAnimating; })) {
+        st.SkipWithError("the move never ended");
+        break;
+      }
+      meter.EndMove(st);
+      coins += UserProgress::Current().Coins() - before;
+
+      eng::Object::Destroy(board->gameObject());
+      Frame();
+      eng::PlayerPrefs::SetString("UserProgress", progress);
+      UserProgress::ResetCurrent();
+      board = MakeBoard(start());
+      Settle(board);
+    }
+    if (coins == 0) st.SkipWithError("the move made no merge");
+    meter.Report(st);
+    TearDown();
+  }
+};
+
+void BM_Make10Move(benchmark::State& st) { Make10Rig().Run(st); }
+BENCHMARK(BM_Make10Move)->Arg(0)->Arg(30)->Arg(100)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,69 @@
+// One move of the rings board in its play scene: the piece dropped on the corner completes a
+// colour that leaves the board, three small rings pay their stars, and the board, the points,
+// the stars and the next piece are saved in one commit. The undo list already carries none,
+// thirty or a hundred snapshots.
+#include <benchmark/benchmark.h>
+
+#include "board_move.h"
+#include "modes/rings/rings_fixture.h"
+
+namespace {
+
+class RingsRig : public RingsTest {
+ public:
+  void TestBody() override {}
+
+  void Run(benchmark::State& st) {
+    SetUpTestSuite();
+    SetUp();
+    const int depth = static_cast<int>(st.range(0));
+    auto make = [&] {
+      SaveGame("Rings_Classic", {". 5.. .", "..5 . ..5", "55. . ."}, "..5", 6, 4200);
+      if (depth > 0) {
+        GameStateRings s = Stored();
+        for (int i = 0; i < depth; ++i) {
+          s.fieldSaves.push_back({4000 + i, s.field, {}});
+          s.saves.push_back({s.rings, s.nextRing});
+        }
+        eng::PlayerPrefs::SetString("Rings_Classic", eng::Json::ToString(s));
+      }
+      MakeBoard(0);
+      Rest();
+    };
+    make();
+    const std::string progress = eng::PlayerPrefs::GetString("UserProgress");
+
+    MoveMeter meter;
+    int stars = 0;
+    for (auto _ : st) {
+      const int before = UserProgress::Current().Stars();
+      bool dropped = false;
+      meter.Input([&] { dropped = board->Drop({0, 0}); });
+      if (!dropped) {
+        st.SkipWithError("the piece did not drop");
+        break;
+      }
+      if (!meter.FramesUntil(*engine, [&] { return !board->isAnimating; })) {
+        st.SkipWithError("the move never ended");
+        break;
+      }
+      meter.EndMove(st);
+      stars += UserProgress::Current().Stars() - before;
+
+      Reload();
+      eng::PlayerPrefs::SetString("UserProgress", progress);
+      UserProgress::ResetCurrent();
+      make();
+    }
+    if (stars == 0) st.SkipWithError("the move paid no star");
+    meter.Report(st);
+    TearDown();
+  }
+};
+
+void BM_RingsMove(benchmark::State& st) { RingsRig().Run(st); }
+BENCHMARK(BM_RingsMove)->Arg(0)->Arg(30)->Arg(100)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
