@@ -242,7 +242,13 @@ void GameController_CountDown::SaveGameWithout(const std::vector<Vector2Int>& le
 
   gameState->SetNumberOfCurrentBricks(countCurrentBrick);
   gameState->SetCurrentBrickCoords(currentBrickCoords[0]);
-  if (const NumberedBrick* die = currentBrick[0].get()) gameState->SetCurrentBrick(die->Number());
+  if (const NumberedBrick* die = currentBrick[0].get()) {
+    // A landed piece that merged into a star die is paid with it, not a piece to come back on
+    // a resume; the preview's die is the one to fall then.
+    const NumberedBrick* next = nextBrick[0].get();
+    const bool paid = CountdownRules::IsStarFace(die->Number()) && next;
+    gameState->SetCurrentBrick(paid ? next->Number() : die->Number());
+  }
   if (countCurrentBrick > 1)
     if (const NumberedBrick* die = currentBrick[1].get()) {
       gameState->SetCurrentBrickCoords_1(currentBrickCoords[1]);
