@@ -1,6 +1,9 @@
-// One headless frame of a play-like screen: 300 images and 80 texts at 1080 x 1920.
+// One headless frame of a play-like screen: 300 images and 80 texts at 1080 x 1920, on one
+// raster thread and on the default pool. Time is the frame's wall time; cpu_all_ms is the CPU
+// of every thread of the process per frame.
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <cstdlib>
 #include <string>
 
@@ -8,6 +11,7 @@
 #include "engine/display.h"
 #include "engine/engine.h"
 #include "engine/image.h"
+#include "engine/software_raster.h"
 #include "engine/text.h"
 #include "engine/ui_builder.h"
 
@@ -64,8 +68,17 @@ void BuildPlayScreen() {
   }
 }
 
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
+const int kPoolThreads = raster::Threads();
+
 void BM_RenderPlayScreenFrame(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
+  raster::SetThreads(int(state.range(0)));
   Engine engine;
   if (!Display::Init(true)) {
     state.SkipWithError("no display");
@@ -74,13 +87,16 @@ void BM_RenderPlayScreenFrame(benchmark::State& state) {
   BuildPlayScreen();
   engine.StepFrames(2);
   Display::RenderFrame();  // textures made once, as in play
+  const double cpu0 = ProcessCpuSeconds();
   for (auto _ : state) {
     engine.Step(1.f / 60.f);
     Display::RenderFrame();
   }
+  state.counters["cpu_all_ms"] = (ProcessCpuSeconds() - cpu0) * 1e3 / double(state.iterations());
   state.counters["draw_calls"] = Display::lastDrawCalls();
+  raster::SetThreads(kPoolThreads);
 }
-BENCHMARK(BM_RenderPlayScreenFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderPlayScreenFrame)->ArgName("threads")->Arg(1)->Arg(kPoolThreads)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

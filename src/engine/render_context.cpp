@@ -538,39 +538,54 @@ void RenderContext::ReplayInBands(int rows) {
     }
   }
   // Band by band, so the part of the frame being drawn stays in the cache; in each band a draw
-  // writes the runs of tiles that no later draw covers.
-  for (int top = 0; top < height_; top += rows) {
-    const int b0 = top, b1 = std::min(height_, top + rows);
-    for (size_t i = 0; i < ops_.size(); ++i) {
-      const raster::Op& op = ops_[i];
-      if (op.kind == raster::Op::Kind::None || op.y1 <= b0 || op.y0 >= b1) continue;
-      const uint16_t self = uint16_t(std::min(i + 1, size_t(UINT16_MAX)));
-      const int tx1 = (op.x1 - 1) / kTile;
-      for (int y = std::max(op.y0, b0), yEnd = std::min(op.y1, b1); y < yEnd;) {
-        int ty = y / kTile, next = std::min(yEnd, (ty + 1) * kTile);
-        if (coverMax_[size_t(ty)] <= self) {
-          // Nothing after it covers a tile of these rows: one run, as many rows as stay so.
-          while (next < yEnd && coverMax_[size_t(++ty)] <= self) next = std::min(yEnd, next + kTile);
-          raster::Run(target, op, y, next, op.x0, op.x1);
-          y = next;
-          continue;
-        }
-        const uint16_t* row = cover_.data() + size_t(ty) * tilesX;
-        for (int tx = op.x0 / kTile; tx <= tx1;) {
-          while (tx <= tx1 && row[tx] > self) ++tx;
-          const int start = tx;
-          while (tx <= tx1 && row[tx] <= self) ++tx;
-          if (start < tx) raster::Run(target, op, y, next, std::max(op.x0, start * kTile), std::min(op.x1, tx * kTile));
-        }
-        y = next;
-      }
-    }
-  }
+  // writes the runs of tiles that no later draw covers. Bands write rows of their own only, so a
+  // big frame's bands are drawn on the raster threads.
+  struct Bands {
+    const RenderContext* rc;
+    raster::Target target;
+    int rows;
+  } job{this, target, rows};
+  long long pixels = 0;
+  for (const raster::Op& op : ops_)
+    if (op.kind != raster::Op::Kind::None) pixels += (long long)(op.x1 - op.x0) * (op.y1 - op.y0);
+  raster::ForEachPart((height_ + rows - 1) / rows, pixels, [](void* ctx, int band) {
+    const Bands& j = *static_cast<const Bands*>(ctx);
+    j.rc->DrawBand(j.target, band * j.rows, std::min(j.rc->height_, band * j.rows + j.rows));
+  }, &job);
   clips_.clear();
   ApplyClip();
   shownValid_ = false;
   backdrop_.valid = false;
   g_retired.clear();
+}
+
+void RenderContext::DrawBand(const raster::Target& target, int b0, int b1) const {
+  constexpr int kTile = 8;
+  const int tilesX = (width_ + kTile - 1) / kTile;
+  for (size_t i = 0; i < ops_.size(); ++i) {
+    const raster::Op& op = ops_[i];
+    if (op.kind == raster::Op::Kind::None || op.y1 <= b0 || op.y0 >= b1) continue;
+    const uint16_t self = uint16_t(std::min(i + 1, size_t(UINT16_MAX)));
+    const int tx1 = (op.x1 - 1) / kTile;
+    for (int y = std::max(op.y0, b0), yEnd = std::min(op.y1, b1); y < yEnd;) {
+      int ty = y / kTile, next = std::min(yEnd, (ty + 1) * kTile);
+      if (coverMax_[size_t(ty)] <= self) {
+        // Nothing after it covers a tile of these rows: one run, as many rows as stay so.
+        while (next < yEnd && coverMax_[size_t(++ty)] <= self) next = std::min(yEnd, next + kTile);
+        raster::Run(target, op, y, next, op.x0, op.x1);
+        y = next;
+        continue;
+      }
+      const uint16_t* row = cover_.data() + size_t(ty) * tilesX;
+      for (int tx = op.x0 / kTile; tx <= tx1;) {
+        while (tx <= tx1 && row[tx] > self) ++tx;
+        const int start = tx;
+        while (tx <= tx1 && row[tx] <= self) ++tx;
+        if (start < tx) raster::Run(target, op, y, next, std::max(op.x0, start * kTile), std::min(op.x1, tx * kTile));
+      }
+      y = next;
+    }
+  }
 }
 
 void RenderContext::Clear(Color c) {

@@ -119,6 +119,8 @@ class RenderContext {
   void DoPopClip();
   PixelRect Bounds(const Command& c, const std::vector<DrawVertex>& verts) const;
   void ReplayRange(size_t from, size_t to, const PixelRect* within);
+  // Rows [b0, b1) of a banded replay (ops_ and the cover worked out).
+  void DrawBand(const raster::Target& target, int b0, int b1) const;
   // Software windows: a part of the canvas as the first `upTo` commands of the frame shown drew
   // it. While the frames change only after those commands, a damaged part is restored from it
   // and only the rest of the frame is drawn there: a small animation costs what is drawn from

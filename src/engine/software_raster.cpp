@@ -4,7 +4,13 @@
 #include <vector>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <unistd.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -630,6 +636,101 @@ void ScaleFrame(const Target& dst, int bx, int by, int bw, int bh, const Target&
       out[x] = px;
     }
   }
+}
+
+namespace {
+
+// Workers sleep on a condition variable between frames; the caller takes parts too and then waits
+// only for the workers that took one, so a worker slow to wake never holds up a frame.
+struct Pool {
+  std::mutex m;
+  std::condition_variable wake, done;
+  uint64_t gen = 0;
+  bool open = false;
+  int busy = 0;
+  std::atomic<int> next{0};
+  int count = 0, workers = 0;
+  void (*fn)(void*, int) = nullptr;
+  void* ctx = nullptr;
+  std::vector<std::thread> threads;
+
+  void Take() {
+    for (int i; (i = next.fetch_add(1, std::memory_order_relaxed)) < count;) fn(ctx, i);
+  }
+  void Work(int index) {
+    uint64_t seen = 0;
+    std::unique_lock<std::mutex> lk(m);
+    for (;;) {
+      wake.wait(lk, [&] { return gen != seen; });
+      seen = gen;
+      if (!open || index >= workers) continue;
+      ++busy;
+      lk.unlock();
+      Take();
+      lk.lock();
+      if (--busy == 0 && !open) done.notify_one();
+    }
+  }
+  void Run(int n, int w, void (*f)(void*, int), void* c) {
+    {
+      std::lock_guard<std::mutex> lk(m);
+      count = n, workers = w, fn = f, ctx = c;
+      next.store(0, std::memory_order_relaxed);
+      open = true;
+      ++gen;
+    }
+    wake.notify_all();
+    Take();
+    std::unique_lock<std::mutex> lk(m);
+    open = false;
+    done.wait(lk, [&] { return busy == 0; });
+  }
+};
+
+// 0 until set: the default, four threads or as many as the machine has.
+int g_threads = 0;
+long long g_minPixels = 1 << 20;
+std::atomic<unsigned long long> g_wakes{0};
+// Never destroyed: its workers block until the process ends. A forked child has none of them,
+// so it makes its own.
+Pool* g_pool = nullptr;
+pid_t g_poolPid = 0;
+
+Pool* PoolOf(int workers) {
+  if (!g_pool || g_poolPid != getpid()) {
+    g_pool = new Pool;
+    g_poolPid = getpid();
+  }
+  Pool* p = g_pool;
+  while (int(p->threads.size()) < workers) {
+    const int index = int(p->threads.size());
+    p->threads.emplace_back([p, index] { p->Work(index); });
+  }
+  return p;
+}
+
+}  // namespace
+
+void SetThreads(int threads, long long minPixels) {
+  g_threads = std::max(1, threads);
+  g_minPixels = std::max(0LL, minPixels);
+}
+
+int Threads() { return g_threads > 0 ? g_threads : int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)); }
+
+unsigned long long PoolWakes() { return g_wakes.load(); }
+
+void ForEachPart(int count, long long pixels, void (*fn)(void*, int), void* ctx) {
+  if (count <= 0) return;
+  const int threads = Threads();
+  if (threads <= 1 || count == 1 || pixels < g_minPixels) {
+    for (int i = 0; i < count; ++i) fn(ctx, i);
+    return;
+  }
+  const int workers = std::min(threads, count) - 1;
+  Pool* pool = PoolOf(workers);
+  g_wakes.fetch_add(1);
+  pool->Run(count, workers, fn, ctx);
 }
 
 }  // namespace eng::raster

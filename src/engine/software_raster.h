@@ -81,4 +81,15 @@ void Resample(uint32_t* dst, int dstW, int dstH, const uint32_t* src, int srcW, 
 // exactly what the whole would have written there, so a frame can be shown a rectangle at a time.
 void ScaleFrame(const Target& dst, int bx, int by, int bw, int bh, const Target& src, int x0, int y0, int x1, int y1);
 
+// Raster threads for big frames: `threads` in all, the caller included (1: everything on the
+// caller; 0: the default, up to four). Parts run on them only when the work is at least
+// `minPixels`, so small redraws never wake a thread.
+void SetThreads(int threads, long long minPixels = 1 << 20);
+int Threads();
+// fn(ctx, i) for every i in [0, count), each exactly once: spread over the threads when `pixels`
+// reaches the minimum, else here in order. Returns when all are done.
+void ForEachPart(int count, long long pixels, void (*fn)(void*, int), void* ctx);
+// How many times the threads were woken (a small frame leaves it unchanged).
+unsigned long long PoolWakes();
+
 }  // namespace eng::raster

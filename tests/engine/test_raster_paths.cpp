@@ -2,6 +2,7 @@
 // exactly the pixels of the one-pixel-at-a-time loop: screenshots are compared byte for byte.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -264,5 +265,41 @@ TEST(RasterPaths, WhatADrawCoversComesOutTheSameOverAnyBackground) {
       }
     }
     EXPECT_EQ(covered > 0, c.covers) << c.name;
+  }
+}
+
+namespace {
+
+struct ThreadsScope {
+  int saved = Threads();
+  ~ThreadsScope() { SetThreads(saved); }
+};
+
+}  // namespace
+
+// Every part runs exactly once, whether on the raster threads or here; work under the minimum
+// never wakes a thread.
+TEST(RasterPaths, PartsRunOnceEachOnAnyNumberOfThreads) {
+  ThreadsScope keep;
+  struct Case {
+    int threads, count;
+    long long pixels, minPixels;
+    bool wakes;
+  };
+  const Case cases[] = {
+      {1, 50, 1 << 22, 0, false}, {2, 50, 1 << 22, 0, true},   {4, 3, 1 << 22, 0, true},
+      {8, 200, 1 << 22, 0, true}, {4, 1, 1 << 22, 0, false},   {4, 0, 1 << 22, 0, false},
+      {4, 30, 999, 1000, false},  {4, 30, 1000, 1000, true},
+  };
+  for (const Case& c : cases) {
+    SetThreads(c.threads, c.minPixels);
+    for (int round = 0; round < 3; ++round) {  // the same workers again, frame after frame
+      std::vector<std::atomic<int>> runs(size_t(std::max(c.count, 1)));
+      const unsigned long long wakes = PoolWakes();
+      ForEachPart(c.count, c.pixels, [](void* ctx, int i) { (*static_cast<std::vector<std::atomic<int>>*>(ctx))[size_t(i)]++; },
+                  &runs);
+      for (int i = 0; i < c.count; ++i) EXPECT_EQ(runs[size_t(i)].load(), 1) << c.threads << " threads, part " << i;
+      EXPECT_EQ(PoolWakes() - wakes, c.wakes ? 1u : 0u) << c.threads << " threads, " << c.count << " parts";
+    }
   }
 }

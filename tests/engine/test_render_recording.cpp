@@ -20,10 +20,11 @@ namespace {
 constexpr int kW = 120, kH = 90;
 
 struct Canvas {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+  int w, h;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-  std::unique_ptr<RenderContext> rc = std::make_unique<RenderContext>(renderer, kW, kH, surface);
-  Canvas() { RenderContext::SetCurrent(rc.get()); }
+  std::unique_ptr<RenderContext> rc = std::make_unique<RenderContext>(renderer, w, h, surface);
+  explicit Canvas(int width = kW, int height = kH) : w(width), h(height) { RenderContext::SetCurrent(rc.get()); }
   ~Canvas() {
     RenderContext::SetCurrent(nullptr);
     rc.reset();
@@ -32,7 +33,7 @@ struct Canvas {
   }
   std::vector<uint32_t> Pixels() const {
     const auto* p = static_cast<const uint32_t*>(surface->pixels);
-    return {p, p + size_t(kW) * kH};
+    return {p, p + size_t(w) * h};
   }
 };
 
@@ -350,4 +351,71 @@ TEST(RenderRecording, DrawsCoveredByALaterOpaqueOneAreLeftOutUnseen) {
       EXPECT_EQ(b.rc->drawCalls, whole.rc->drawCalls) << c.name << ", " << rows << " rows";
     }
   }
+}
+
+// A big frame's bands are drawn on the raster threads and leave exactly what a whole replay leaves;
+// a small frame and a window's damaged redraw never wake a thread.
+TEST(RenderRecording, BigFramesAreDrawnOnTheRasterThreadsWithTheSamePixels) {
+  const int savedThreads = raster::Threads();
+  constexpr int W = 1080, H = 1920;
+  std::unique_ptr<Texture> tile, badge;
+  {
+    Canvas maker;
+    tile = Tile(0xFF30C060u);
+    badge = Badge();
+  }
+  // Tiles over every band edge, some covered, some translucent or clipped, and a moving badge.
+  auto scene = [&](RenderContext& rc, float badgeX) {
+    rc.Clear(Color(0.2f, 0.2f, 0.3f, 1));
+    rc.FillRect({0, 0, float(W), float(H)}, Color(0.9f, 0.9f, 0.8f, 1));
+    Vector2 q[4];
+    for (int i = 0; i < 120; ++i) {
+      Quad(q, 13.5f + (i % 10) * 101.f, 7 + (i / 10) * 157.3f, 96, 96);
+      rc.DrawTexture(tile.get(), {0, 0, 20, 20}, q, Color(1, 1, 1, i % 3 ? 1 : 0.7f));
+      Quad(q, 40 + (i % 10) * 101.f, 30 + (i / 10) * 157.3f, 20, 20);
+      rc.DrawTexture(tile.get(), {0, 0, 20, 20}, q, Color(1, 0.8f, 0.6f, 1));
+    }
+    rc.PushClip({100, 60, 700, 1700.5f});
+    rc.FillRect({50, 0, 400, float(H)}, Color(1, 0, 0, 0.4f));
+    Quad(q, badgeX, 900, 33.3f, 33.3f);
+    rc.DrawTexture(badge.get(), {0, 0, 8, 8}, q, Color(1, 1, 1, 0.8f));
+    rc.PopClip();
+  };
+  Canvas one(W, H);
+  one.rc->BeginRecording();
+  scene(*one.rc, 300);
+  one.rc->EndRecording();
+  one.rc->Replay();
+  struct Case {
+    int threads, rows;
+  };
+  for (const Case& c : {Case{2, 64}, Case{4, 64}, Case{4, 8}, Case{7, 100}}) {
+    raster::SetThreads(c.threads);
+    Canvas pooled(W, H);
+    pooled.rc->BeginRecording();
+    scene(*pooled.rc, 300);
+    pooled.rc->EndRecording();
+    const unsigned long long wakes = raster::PoolWakes();
+    pooled.rc->ReplayInBands(c.rows);
+    EXPECT_EQ(raster::PoolWakes() - wakes, 1u) << c.threads << " threads";
+    EXPECT_EQ(pooled.Pixels(), one.Pixels()) << c.threads << " threads, bands of " << c.rows;
+    EXPECT_EQ(pooled.rc->drawCalls, one.rc->drawCalls);
+    // The badge moves: the window redraws its damage on this thread alone.
+    pooled.rc->Replay();
+    pooled.rc->BeginRecording();
+    scene(*pooled.rc, 304.5f);
+    pooled.rc->EndRecording();
+    const PixelRect damage = pooled.rc->Damage();
+    const unsigned long long before = raster::PoolWakes();
+    pooled.rc->Replay(&damage);
+    EXPECT_EQ(raster::PoolWakes(), before);
+  }
+  Canvas small;
+  small.rc->BeginRecording();
+  scene(*small.rc, 30);
+  small.rc->EndRecording();
+  const unsigned long long wakes = raster::PoolWakes();
+  small.rc->ReplayInBands(7);
+  EXPECT_EQ(raster::PoolWakes(), wakes) << "a small frame stays on this thread";
+  raster::SetThreads(savedThreads);
 }
