@@ -620,6 +620,17 @@ Texture* TextCache::Raster(const std::string& text, const TextSettings& s, const
   return t;
 }
 
+bool TextCache::Touch(const Memo& memo) {
+  StringCache& c = SC();
+  if (!memo.entry || memo.generation != c.generation || !RenderContext::Current()) return false;
+  c.CheckContext();
+  if (memo.generation != c.generation) return false;
+  auto* e = static_cast<CacheEntry*>(const_cast<void*>(memo.entry));
+  ++c.stats.hits;
+  c.lru.splice(c.lru.begin(), c.lru, e->lru);
+  return true;
+}
+
 TextCache::Stats TextCache::GetStats() {
   StringCache& c = SC();
   Stats s = c.stats;

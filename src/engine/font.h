@@ -84,6 +84,9 @@ class TextCache {
     TextSettings settings;
   };
   static Texture* Raster(const std::string& text, const TextSettings& s, const TextLayout** layoutOut, Memo& memo);
+  // The memo's entry used again as it was (counted and kept recent as a Raster through the memo
+  // would); false once it left the cache.
+  static bool Touch(const Memo& memo);
 
   struct Stats { size_t hits = 0, misses = 0, entries = 0, bytes = 0, rasterised = 0; };
   static Stats GetStats();

@@ -1,6 +1,7 @@
 #include "engine/selectable.h"
 
 #include "engine/canvas.h"
+#include "engine/engine.h"
 #include "engine/time.h"
 #include "engine/ui_system.h"
 
@@ -13,13 +14,17 @@ void Selectable::Awake() {
 
 bool Selectable::IsInteractable() const {
   if (!interactable_) return false;
-  for (Transform* t = transform(); t; t = t->parent()) {
-    auto* g = static_cast<CanvasGroup*>(t->gameObject()->FirstWithRole(kCanvasGroup));
-    if (g && g->enabled()) {
+  if (groupsEpoch_ != Engine::sceneEpoch()) {
+    groups_.clear();
+    for (Transform* t = transform(); t; t = t->parent())
+      if (auto* g = static_cast<CanvasGroup*>(t->gameObject()->FirstWithRole(kCanvasGroup))) groups_.push_back(g);
+    groupsEpoch_ = Engine::sceneEpoch();
+  }
+  for (CanvasGroup* g : groups_)
+    if (g->enabled()) {
       if (!g->interactable) return false;
       if (g->ignoreParentGroups) break;
     }
-  }
   return true;
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 // Base of the interactive widgets: interactable state and the press transition.
+#include <vector>
+
 #include "engine/event_system.h"
 #include "engine/graphic.h"
 #include "engine/object.h"
 
 namespace eng {
+
+class CanvasGroup;
 
 struct ColorBlock {
   Color normalColor = Color::white();
@@ -57,6 +61,10 @@ class Selectable : public Component,
   // colour fade
   Color fadeFrom_, fadeTo_;
   float fadeT_ = 1, fadeDur_ = 0;
+  // The canvas groups above, found again only when the scene's shape changed (their flags are
+  // read every time): asked every frame, and the parents are far apart in memory.
+  mutable std::vector<CanvasGroup*> groups_;
+  mutable uint64_t groupsEpoch_ = 0;
 };
 
 }  // namespace eng

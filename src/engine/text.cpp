@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/engine.h"
+
 namespace eng {
 namespace {
 int Col(TextAnchor a) { return int(a) % 3; }
@@ -101,12 +103,43 @@ Vector2 Text::EndOfTextPosition() const {
   return {o.x + off + line.width, o.y - line.top - L->lineHeight / 2};
 }
 
+void Text::InputsOf(const DrawState& st, const Rect& r, Inputs& in) const {
+  in.text = text;  // assigning keeps the buffer: no allocation once it is large enough
+  in.font = font;
+  in.fontSize = fontSize;
+  in.minSize = resizeTextMinSize;
+  in.maxSize = resizeTextMaxSize;
+  in.style = fontStyle;
+  in.alignment = alignment;
+  in.h = horizontalOverflow;
+  in.v = verticalOverflow;
+  in.lineSpacing = lineSpacing;
+  in.rich = richText;
+  in.bestFit = resizeTextForBestFit;
+  in.color = color;
+  in.tint = tintColor;
+  in.alpha = st.alpha;
+  in.rect = r;
+  const auto& m = st.toTarget;
+  const float v[6] = {m.a, m.b, m.c, m.d, m.tx, m.ty};
+  std::copy(v, v + 6, in.m);
+}
+
 void Text::Draw(RenderContext& rc, const DrawState& st) {
   if (text.empty()) return;
   Color c = FinalColor(st);
   if (c.a <= 0.002f) return;
   if (!st.rect && !rectTransform()) return;
   Rect r = DrawnRect(st);
+  const bool canAgain = st.rect != nullptr;
+  if (canAgain && again_.valid && again_.epoch == Engine::sceneEpoch()) {
+    InputsOf(st, r, scratch_);
+    if (scratch_ == drawnWith_ && TextCache::Touch(drawn_)) {
+      rc.DrawTexture(again_.tex, again_.src, again_.q, again_.tint);
+      return;
+    }
+  }
+  again_.valid = false;
   bool wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
   TextSettings s = Settings(EffectiveFontSize(), wrap ? r.width : 0);
   const TextLayout* L = nullptr;
@@ -138,7 +171,8 @@ void Text::Draw(RenderContext& rc, const DrawState& st) {
     q[3] = st.toTarget.Apply({x1, yb});
   };
   Color tint = L->hasColourRuns ? Color(tintColor.r, tintColor.g, tintColor.b, c.a) : c;
-  for (auto& e : CollectEffects()) {
+  const auto effects = CollectEffects();
+  for (auto& e : effects) {
     Color ec = e.color;
     ec.a *= c.a;
     std::vector<Vector2> offs;
@@ -155,6 +189,15 @@ void Text::Draw(RenderContext& rc, const DrawState& st) {
   Vector2 q[4];
   quad({0, 0}, q);
   rc.DrawTexture(tex, src, q, tint);
+  if (canAgain && effects.empty()) {
+    again_.valid = true;
+    again_.epoch = Engine::sceneEpoch();
+    again_.tex = tex;
+    again_.src = src;
+    std::copy(q, q + 4, again_.q);
+    again_.tint = tint;
+    InputsOf(st, r, drawnWith_);
+  }
 }
 
 }  // namespace eng

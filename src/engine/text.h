@@ -54,6 +54,35 @@ class Text : public Graphic, public ILayoutElement {
   mutable FitKey fitKey_;
   mutable int fitSize_ = 0;
   TextCache::Memo drawn_;
+  // Everything the last Draw was made from, and the one draw it made: while all of it is the same
+  // (and the raster is still cached), the draw is made again as it was, without the layout, the
+  // best fit or the effects search. Texts with a shadow or outline are always worked out.
+  struct Inputs {
+    std::string text;
+    Font font;
+    int fontSize = 0, minSize = 0, maxSize = 0;
+    FontStyle style{};
+    TextAnchor alignment{};
+    HorizontalWrapMode h{};
+    VerticalWrapMode v{};
+    float lineSpacing = 0;
+    bool rich = false, bestFit = false;
+    Color color, tint;
+    float alpha = 0;
+    Rect rect;
+    float m[6] = {};
+    bool operator==(const Inputs&) const = default;
+  };
+  void InputsOf(const DrawState& st, const Rect& r, Inputs& out) const;
+  struct Again {
+    bool valid = false;
+    uint64_t epoch = 0;  // of the scene: no shadow or outline was added or switched on since
+    Texture* tex = nullptr;
+    PixelRect src;
+    Vector2 q[4];
+    Color tint;
+  } again_;
+  Inputs drawnWith_, scratch_;
 };
 
 }  // namespace eng

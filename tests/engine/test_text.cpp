@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -163,4 +164,63 @@ TEST_F(TextCacheTest, BestFitShrinksToTheBoxWithinItsLimits) {
   EXPECT_TRUE(bigger->height > 60.5f || bigger->width > 300.5f);
   t->text = "Hi";  // a short text fits a bigger size
   EXPECT_GT(t->EffectiveFontSize(), size);
+}
+
+// An unchanged text draws again what it drew last frame without working it out; any change to what
+// it is drawn from must show exactly as a text worked out afresh would draw it.
+TEST_F(TextCacheTest, ATextDrawnAgainAsBeforeLeavesWhatAFreshTextWould) {
+  struct Change {
+    const char* what;
+    std::function<void(Text&)> apply;
+  };
+  const Change changes[] = {
+      {"the string", [](Text& t) { t.text = "Score 121"; }},
+      {"the colour", [](Text& t) { t.color = Color(0.9f, 0.1f, 0.1f, 1); }},
+      {"the tint", [](Text& t) { t.tintColor = Color(0.5f, 0.5f, 1, 1); }},
+      {"the group alpha", [](Text& t) { t.gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f; }},
+      {"the position", [](Text& t) { t.rectTransform()->anchoredPosition.x += 13.5f; }},
+      {"the scale", [](Text& t) { t.transform()->SetLocalScale({1.2f, 1.2f, 1}); }},
+      {"the box, wrapping", [](Text& t) { t.rectTransform()->sizeDelta.x = 150; }},
+      {"the size", [](Text& t) { t.fontSize = 30; }},
+      {"the face", [](Text& t) { t.font = Font::Get("DejaVuSans"); }},
+      {"the style", [](Text& t) { t.fontStyle = FontStyle::Italic; }},
+      {"the alignment", [](Text& t) { t.alignment = TextAnchor::MiddleLeft; }},
+      {"best fit", [](Text& t) {
+         t.resizeTextForBestFit = true;
+         t.resizeTextMaxSize = 24;
+       }},
+      {"overflow", [](Text& t) {
+         t.rectTransform()->sizeDelta = {150, 50};
+         t.verticalOverflow = VerticalWrapMode::Overflow;
+       }},
+      {"line spacing", [](Text& t) {
+         t.rectTransform()->sizeDelta.x = 150;
+         t.lineSpacing = 1.6f;
+       }},
+      {"an outline", [](Text& t) {
+         auto* o = t.gameObject()->AddComponent<Outline>();
+         o->effectDistance = {3, -3};
+         o->effectColor = Color(1, 1, 0, 1);  // seen on the dark canvas
+       }},
+  };
+  auto pixels = [] {
+    EXPECT_TRUE(Display::RenderFrame());
+    std::vector<Color> px;
+    for (int y = 860; y < 1060; y += 2)
+      for (int x = 200; x < 880; x += 2) px.push_back(Display::ReadPixel(x, y));
+    return px;
+  };
+  for (const Change& ch : changes) {
+    SCOPED_TRACE(ch.what);
+    Text* t = UIBuilder::AddText("label", canvas->transform(), UIBuilder::FromTopLeft(540, 960, 400, 100), "Score 120 of 500",
+                                 48, Color(0.1f, 0.2f, 0.9f, 1));
+    pixels();
+    const auto was = pixels();  // drawn again as before
+    ch.apply(*t);
+    const auto changed = pixels();
+    TextCache::Clear();  // nothing can be drawn again: worked out afresh
+    EXPECT_TRUE(changed == pixels());
+    EXPECT_TRUE(changed != was) << "the change shows";
+    Object::DestroyImmediate(t->gameObject());
+  }
 }
