@@ -454,6 +454,36 @@ void RenderContext::Replay(const PixelRect* within) {
   g_retired.clear();
 }
 
+namespace {
+
+// Tinted texels kept per texture: the tints a texture is drawn with change seldom (a board's
+// cells, a panel's buttons), and a big texture is not doubled for it.
+constexpr size_t kTintedMaxTexels = 256 * 256;
+constexpr size_t kTintsPerTexture = 4;
+
+void ReadTinted(Texture& tex, raster::Op& op, uint64_t frame) {
+  if (tex.pm.size() > kTintedMaxTexels) return;
+  const uint32_t key[4] = {op.tr, op.tg, op.tb, op.ta};
+  Texture::Tinted* hit = nullptr;
+  for (Texture::Tinted& t : tex.tinted)
+    if (std::equal(key, key + 4, t.tint)) hit = &t;
+  if (!hit) {
+    if (tex.tinted.size() < kTintsPerTexture) {
+      hit = &tex.tinted.emplace_back();
+    } else {
+      hit = &*std::min_element(tex.tinted.begin(), tex.tinted.end(),
+                               [](const Texture::Tinted& a, const Texture::Tinted& b) { return a.used < b.used; });
+    }
+    std::copy(key, key + 4, hit->tint);
+    raster::TintTexels(op, hit->px);
+    hit->info = raster::Describe(hit->px.data(), tex.width, tex.height);
+  }
+  hit->used = frame;
+  raster::ReadTinted(op, hit->px.data(), &hit->info);
+}
+
+}  // namespace
+
 void RenderContext::ReplayInBands(int rows) {
   bool bands = surface_ && rows > 0 && rows < height_;
   for (const Command& c : commands_) {
@@ -469,6 +499,7 @@ void RenderContext::ReplayInBands(int rows) {
     return;
   }
   const raster::Target target = TargetOf(surface_);
+  ++bandedFrames_;
   // Each command's draw, worked out once under its clip; draw calls counted as a whole replay
   // counts them (those after the last clear).
   ops_.assign(commands_.size(), raster::Op{});
@@ -506,6 +537,7 @@ void RenderContext::ReplayInBands(int rows) {
         op = raster::PrepareBlit(target, ClipOf(clips_, width_, height_), c.tex->pm.data(), c.tex->width, c.tex->height, c.rect.x,
                                  c.rect.y, c.rect.w, c.rect.h, dst.x, dst.y, dst.x + dst.w, dst.y + dst.h,
                                  flip & SDL_FLIP_HORIZONTAL, flip & SDL_FLIP_VERTICAL, c.c, &c.tex->info);
+        if (raster::TintsPerTexel(op)) ReadTinted(*c.tex, op, bandedFrames_);
         break;
       case Command::Kind::PushClip:
         clips_.push_back(clips_.empty() ? c.rect : clips_.back().Intersect(c.rect));

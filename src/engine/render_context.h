@@ -30,6 +30,14 @@ struct Texture {
   SDL_Texture* handle = nullptr;
   std::vector<uint32_t> pm;
   raster::SourceInfo info;  // of pm
+  // Headless frames: pm under the tints it was last copied 1:1 with (a few, small textures only).
+  struct Tinted {
+    uint32_t tint[4] = {};
+    std::vector<uint32_t> px;
+    raster::SourceInfo info;
+    uint64_t used = 0;
+  };
+  std::vector<Tinted> tinted;
   int width = 0, height = 0;
   size_t bytes = 0;
   ~Texture();
@@ -153,6 +161,7 @@ class RenderContext {
   std::vector<PixelRect> clips_;
   // ReplayInBands: each command's draw, and per 8 x 8 tile the last draw that covers it opaquely.
   std::vector<raster::Op> ops_;
+  uint64_t bandedFrames_ = 0;
   std::vector<uint16_t> cover_, coverMax_;  // coverMax_: the last coverer of each row of tiles
 };
 
