@@ -25,6 +25,7 @@
 
 #include "engine/date_time.h"
 #include "engine/log.h"
+#include "engine/prefs_vfs.h"
 
 namespace eng {
 namespace {
@@ -181,7 +182,8 @@ OpenResult OpenFile(const std::string& path, std::string& why) {
   bool schemaPhase = false;  // past the integrity check: errors now mean "not our kind of store"
   try {
     g_store.Reset();
-    g_store.db = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, 2000);
+    g_store.db = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, 2000,
+                                                    prefs_vfs::Name());
     if (sqlite3_db_readonly(g_store.db->getHandle(), "main") == 1) {
       why = "the file is read-only";
       g_store.Reset();

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "engine/log.h"
+#include "engine/prefs_vfs.h"
 #include "support/temp_dir.h"
 
 using eng::Debug;
@@ -206,6 +207,42 @@ TEST_F(PrefsTest, BatchCommitsTogetherOrNotAtAll) {
   Debug::BeginCapture();
   EXPECT_FALSE(PlayerPrefs::CommitBatch());
   EXPECT_TRUE(Debug::CapturedContains("[PlayerPrefs] CommitBatch without BeginBatch"));
+}
+
+// A commit of several pages goes to the journal in one write, made before the commit returns:
+// a reader of the file itself (without the store's file layer) sees all of it at once.
+TEST_F(PrefsTest, ACommitReachesTheFileInOneWriteBeforeItReturns) {
+  ASSERT_TRUE(PlayerPrefs::Open(file_));
+  PlayerPrefs::SetInt("Coin", 1);
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  auto rawRead = [raw](const char* key) {
+    sqlite3_stmt* st = nullptr;
+    std::string out = "(absent)";
+    sqlite3_prepare_v2(raw, "SELECT value FROM prefs WHERE key = ?1", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+    if (sqlite3_step(st) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    return out;
+  };
+  for (int round = 2; round <= 4; ++round) {
+    const long long before = eng::prefs_vfs::JournalWrites();
+    ASSERT_TRUE(PlayerPrefs::BeginBatch());
+    PlayerPrefs::SetInt("Coin", round);
+    PlayerPrefs::SetString("Board", Pattern(round, 9700));  // three pages beyond its row
+    PlayerPrefs::SetInt("Gem", round * 10);
+    ASSERT_TRUE(PlayerPrefs::CommitBatch());
+    EXPECT_EQ(eng::prefs_vfs::JournalWrites() - before, 1) << round;
+    EXPECT_EQ(rawRead("Coin"), std::to_string(round));
+    EXPECT_EQ(rawRead("Board"), Pattern(round, 9700));
+    EXPECT_EQ(rawRead("Gem"), std::to_string(round * 10));
+  }
+  // a plain write is a commit of its own
+  const long long before = eng::prefs_vfs::JournalWrites();
+  ASSERT_TRUE(PlayerPrefs::SetString("Board", Pattern(5, 9700)));
+  EXPECT_EQ(eng::prefs_vfs::JournalWrites() - before, 1);
+  EXPECT_EQ(rawRead("Board"), Pattern(5, 9700));
+  sqlite3_close(raw);
 }
 
 TEST_F(PrefsTest, ClosingDuringABatchDropsIt) {
