@@ -161,7 +161,6 @@ class RenderContext {
   std::vector<PixelRect> clips_;
   // ReplayInBands: each command's draw, and per 8 x 8 tile the last draw that covers it opaquely.
   std::vector<raster::Op> ops_;
-  uint64_t bandedFrames_ = 0;
   std::vector<uint16_t> cover_, coverMax_;  // coverMax_: the last coverer of each row of tiles
 };
 
