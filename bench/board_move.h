@@ -11,9 +11,24 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 #include "engine/engine.h"
+#include "engine/event_system.h"
 #include "engine/prefs.h"
+
+// Under `valgrind --tool=callgrind --collect-atstart=no` only what is timed is collected: the
+// input, and the frames that saved in the first move (a move plays the same every time), so the
+// total divided by the iterations is the instructions of one move. MB_MOVE_COLLECT=input
+// collects the input alone. Outside valgrind these are a few no-op instructions.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define MB_MOVE_COLLECT() CALLGRIND_TOGGLE_COLLECT
+#else
+#define MB_MOVE_COLLECT()
+#endif
 
 class MoveMeter {
  public:
@@ -28,22 +43,31 @@ class MoveMeter {
   void Input(F&& f) {
     const long long c0 = eng::PlayerPrefs::CommitCount();
     const double t0 = ThreadCpu();
+    MB_MOVE_COLLECT();
     f();
+    MB_MOVE_COLLECT();
     const double dt = ThreadCpu() - t0;
     move_ += dt;
     all_ += dt;
     commits_ += eng::PlayerPrefs::CommitCount() - c0;
+    Trace("input", dt, eng::PlayerPrefs::CommitCount() - c0);
   }
 
   // One engine frame of the move.
   void Frame(eng::Engine& engine, float dt = 1.f / 60.f) {
     const long long c0 = eng::PlayerPrefs::CommitCount();
     const double t0 = ThreadCpu();
+    const std::size_t at = frameInMove_++;
+    const bool collect = collectFrames_ && at < pattern_.size() && pattern_[at];
+    if (collect) MB_MOVE_COLLECT();
     engine.Step(dt);
+    if (collect) MB_MOVE_COLLECT();
     const double spent = ThreadCpu() - t0;
     const long long c = eng::PlayerPrefs::CommitCount() - c0;
+    if (moves_ == 0) pattern_.push_back(c > 0);
     all_ += spent;
     ++frames_;
+    Trace("frame", spent, c);
     if (c > 0) {
       move_ += spent;
       commits_ += c;
@@ -70,10 +94,17 @@ class MoveMeter {
     st.SetIterationTime(move_);
     totalAll_ += all_;
     ++moves_;
+    frameInMove_ = 0;
+    if (trace_ && moves_ <= 3) std::fprintf(stderr, "move %lld: %.1f us counted, %.1f us in all\n", moves_, move_ * 1e6, all_ * 1e6);
     move_ = all_ = 0;
   }
 
   long long Commits() const { return commits_; }
+
+  // A window's first frame of a new board looks at each of its components once (what it draws,
+  // what it hits); headless nothing is drawn, so the untimed reset does that with one hit test,
+  // or the first tap of every move would pay it.
+  static void SeenOnce() { eng::EventSystem::RaycastAll({1.f, 1.f}); }
 
   void Report(benchmark::State& st) const {
     if (moves_ == 0) return;
@@ -89,6 +120,15 @@ class MoveMeter {
   }
 
  private:
+  // MB_MOVE_TRACE=1 prints every frame of the first moves that did work or cost over 20 us.
+  void Trace(const char* what, double spent, long long commits) const {
+    if (trace_ && moves_ < 3 && (commits > 0 || spent > 20e-6))
+      std::fprintf(stderr, "  %s %lld: %.1f us, %lld commits\n", what, frames_, spent * 1e6, commits);
+  }
+  const bool trace_ = std::getenv("MB_MOVE_TRACE") != nullptr;
+  const bool collectFrames_ = !std::getenv("MB_MOVE_COLLECT");
+  std::vector<bool> pattern_;  // which frames of the first move saved
+  std::size_t frameInMove_ = 0;
   double move_ = 0, all_ = 0, totalAll_ = 0, anim_ = 0, animMax_ = 0;
   long long commits_ = 0, frames_ = 0, workFrames_ = 0, animFrames_ = 0, moves_ = 0;
 };

@@ -1,3 +1,4 @@
+#include "core/brand_art.h"
 #include "core/data.h"
 #include "app/game_scenes.h"
 #include "engine/app.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
   eng::AppConfig config;
   config.firstScene = Data::scene_splash;
   config.demoScene = "Demo_Widgets";
+  config.launchImage = BrandArt::BackdropStrip();
   config.registerScenes = [] {
     eng::RegisterDemoScene();
     RegisterGameScenes();

@@ -125,9 +125,10 @@ void BuildGoalPanels(ProgressionGameController* board, eng::Transform* root, eng
   board->GiftBox.push_back(Hidden(gift->gameObject()));
   board->GiftBox.push_back(Hidden(glow->gameObject()));
 
-  // Daily challenge: the day's kind, its name and the star merges counted toward it.
+  // Daily challenge: the day's kind, its name and the star merges counted toward it. Entry i asks
+  // for a merge of i + 2 stars; the tap-to-merge board's days reach seven.
   eng::GameObject* latch = UB::CreateObject("Goal_Latch", r, UB::Stretch());
-  for (const char* kind : {"x2", "x3", "x4"}) {
+  for (const char* kind : {"x2", "x3", "x4", "x5", "x6", "x7"}) {
     eng::Image* icon = Icon(std::string("Kind_") + kind, latch->transform(), UB::Anchored({0, 0.5f}, {60, 0}, {92, 92}),
                             "star_gold");
     PanelLabel("Times", icon->transform(), UB::Anchored({0.5f, 0.5f}, {0, -4}, {80, 44}), kind, 30, kInk);

@@ -25,26 +25,8 @@ uint32_t Opaque(float r, float g, float b) {
   return 0xFF000000u | (ch(r) << 16) | (ch(g) << 8) | ch(b);
 }
 
-// Peach at the top through rose to a soft periwinkle at the bottom, drawn once as a tall strip
-// that the renderer stretches over the screen.
 eng::Sprite GradientSprite() {
-  static eng::Sprite sprite = [] {
-    eng::Bitmap b;
-    b.width = 8;
-    b.height = 480;
-    b.pixels.resize(static_cast<size_t>(b.width) * b.height);
-    const float stops[3][3] = {{1.00f, 0.925f, 0.835f}, {0.985f, 0.855f, 0.875f}, {0.815f, 0.855f, 1.00f}};
-    for (int y = 0; y < b.height; ++y) {
-      const float t = static_cast<float>(y) / (b.height - 1);
-      const float u = t < 0.5f ? t * 2 : (t - 0.5f) * 2;
-      const float* from = stops[t < 0.5f ? 0 : 1];
-      const float* to = stops[t < 0.5f ? 1 : 2];
-      const float s = u * u * (3 - 2 * u);  // smooth through the middle stop
-      const uint32_t px = Opaque(from[0] + (to[0] - from[0]) * s, from[1] + (to[1] - from[1]) * s, from[2] + (to[2] - from[2]) * s);
-      std::fill_n(b.pixels.begin() + static_cast<std::ptrdiff_t>(y) * b.width, b.width, px);
-    }
-    return eng::Sprite::FromBitmap("brand_gradient", std::move(b));
-  }();
+  static eng::Sprite sprite = eng::Sprite::FromBitmap("brand_gradient", BrandArt::BackdropStrip());
   return sprite;
 }
 
@@ -61,6 +43,26 @@ eng::Color BrandArt::InkSoft() { return Rgb(0x7d, 0x70, 0x9c); }
 eng::Color BrandArt::Warm() { return Rgb(0xff, 0x8a, 0x4c); }
 eng::Color BrandArt::Accent() { return Rgb(0x2f, 0xa8, 0x9e); }
 eng::Font BrandArt::TitleFont() { return eng::Font::Get("Comfortaa-Bold"); }
+
+// Peach at the top through rose to a soft periwinkle at the bottom, a tall strip that the
+// renderer stretches over the screen.
+eng::Bitmap BrandArt::BackdropStrip() {
+  eng::Bitmap b;
+  b.width = 8;
+  b.height = 480;
+  b.pixels.resize(static_cast<size_t>(b.width) * b.height);
+  const float stops[3][3] = {{1.00f, 0.925f, 0.835f}, {0.985f, 0.855f, 0.875f}, {0.815f, 0.855f, 1.00f}};
+  for (int y = 0; y < b.height; ++y) {
+    const float t = static_cast<float>(y) / (b.height - 1);
+    const float u = t < 0.5f ? t * 2 : (t - 0.5f) * 2;
+    const float* from = stops[t < 0.5f ? 0 : 1];
+    const float* to = stops[t < 0.5f ? 1 : 2];
+    const float s = u * u * (3 - 2 * u);  // smooth through the middle stop
+    const uint32_t px = Opaque(from[0] + (to[0] - from[0]) * s, from[1] + (to[1] - from[1]) * s, from[2] + (to[2] - from[2]) * s);
+    std::fill_n(b.pixels.begin() + static_cast<std::ptrdiff_t>(y) * b.width, b.width, px);
+  }
+  return b;
+}
 
 eng::GameObject* BrandArt::AddBackground(eng::Transform* parent) {
   eng::Image* bg = UB::AddImage("Background", parent, UB::Stretch(), GradientSprite());

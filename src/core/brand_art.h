@@ -3,6 +3,7 @@
 // little stack of numbered bricks over the rounded title "Merge Board".
 #include "engine/canvas.h"
 #include "engine/object.h"
+#include "engine/sprite.h"
 #include "engine/text.h"
 
 class BrandArt {
@@ -12,6 +13,9 @@ class BrandArt {
   static eng::Color Warm();     // the primary button
   static eng::Color Accent();   // links and the spinner
 
+  // The backdrop's gradient: one colour per row, opaque, stretched over the screen. Also the
+  // window's launch image, so the first thing shown is what the splash then draws on.
+  static eng::Bitmap BackdropStrip();
   // A full-screen backdrop under `parent`: a warm-to-cool gradient with a few soft bubbles.
   static eng::GameObject* AddBackground(eng::Transform* parent);
   // The logo centred at `centreFromTop` (canvas pixels, y down); its canvas group fades it.

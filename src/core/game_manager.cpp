@@ -10,6 +10,7 @@
 #include "core/game_data.h"
 #include "core/last_chance_claim.h"
 #include "core/pending_claim.h"
+#include "core/play_manager.h"
 #include "core/user_progress.h"
 #include "core/utility.h"
 #include "engine/format.h"
@@ -42,6 +43,13 @@ void Guarded(const char* step, F&& fn) {
   }
 }
 
+// The coin bar does not follow the record by itself: coins paid here must redraw it.
+void RefreshCoinBar(int paid) {
+  if (paid <= 0 || PlayManager::IsShutDown()) return;
+  if (PlayManager* manager = PlayManager::Instance())
+    if (manager->commonUI) manager->commonUI->RefreshCoinText();
+}
+
 }  // namespace
 
 const char* GameManager::LeaderboardId(int index) {
@@ -72,8 +80,8 @@ void GameManager::Start() {
 eng::Task GameManager::StartupSequence() {
   co_await eng::Delay(0.2f);
   Guarded("SetSystem", [&] { SetSystem(); });
-  Guarded("pending claim", [] { PendingClaim::SettleLeftOver(); });
-  Guarded("last chance", [] { LastChanceClaim::SettleLeftOver(); });
+  Guarded("pending claim", [] { RefreshCoinBar(PendingClaim::SettleLeftOver()); });
+  Guarded("last chance", [] { RefreshCoinBar(LastChanceClaim::SettleLeftOver()); });
   Guarded("ads", [] { platform::RewardedAds::Initialize(); });
   Guarded("analytics readiness", [&] {
     firebaseInitialized = false;

@@ -306,6 +306,7 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
   }
+  if (!opt.headless) Display::SetLaunchImage(config.launchImage);
   if (!Display::Init(opt.headless)) {
     std::fprintf(stderr, "mergeboard: cannot open a window (try --headless)\n");
     return 1;

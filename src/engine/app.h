@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/sprite.h"
+
 namespace eng {
 
 struct ScriptEvent {
@@ -42,6 +44,8 @@ struct AppConfig {
   // Started instead of firstScene when the setting "app.demo" is true (the widget demo).
   std::string demoScene;
   std::string appDataName = "mergeboard";
+  // The first screen's backdrop, shown the moment the window is mapped (see Display::SetLaunchImage).
+  Bitmap launchImage;
   // Registers the game's scenes and prefabs once the engine exists.
   std::function<void()> registerScenes;
 };

@@ -16,6 +16,8 @@
 #include "engine/font.h"
 #include "engine/frame_scene.h"
 #include "engine/input.h"
+#include "engine/launch_image.h"
+#include "engine/launch_window.h"
 #include "engine/layout_group.h"
 #include "engine/log.h"
 #include "engine/render_context.h"
@@ -57,6 +59,8 @@ struct State {
   std::unique_ptr<RenderContext> rc;
   int drawCalls = 0;
   bool textInput = false;
+  Bitmap launch;
+  bool launchBackground = false;  // the X11 window paints the launch image as its background
 };
 
 State& S() {
@@ -79,6 +83,7 @@ void DestroyAll() {
   s.renderer = nullptr;
   s.window = nullptr;
   s.surface = nullptr;
+  s.launchBackground = false;
   s.open = false;
 }
 
@@ -118,10 +123,12 @@ bool Draw(bool relayout) {
 }
 
 void ShowSoft(const PixelRect& part, bool whole);
+void ForgetLaunchBackground();
 
 void Present() {
   State& s = S();
   if (s.headless || !s.renderer) return;
+  ForgetLaunchBackground();
   if (s.soft) {
     ShowSoft({}, true);
     return;
@@ -189,6 +196,7 @@ bool HasGpu() {
 // Scales the canvas rectangle `part` into the window (all of it when `whole`) and shows it.
 void ShowSoft(const PixelRect& part, bool whole) {
   State& s = S();
+  ForgetLaunchBackground();
   SDL_Surface* win = SDL_GetWindowSurface(s.window);
   if (!win || win->format->BytesPerPixel != 4) return;
   SDL_Rect box = Letterbox(win->w, win->h);
@@ -209,6 +217,58 @@ void ShowSoft(const PixelRect& part, bool whole) {
   }
   if (SDL_MUSTLOCK(win)) SDL_UnlockSurface(win);
   if (r.w > 0 && r.h > 0) SDL_UpdateWindowSurfaceRects(s.window, &r, 1);
+}
+
+// Where the window cannot paint it itself: the launch image straight into the window's own
+// pixels, before the canvas or a renderer exists.
+void ShowLaunchSoft() {
+  State& s = S();
+  SDL_Surface* win = SDL_GetWindowSurface(s.window);
+  if (!win || win->format->BytesPerPixel != 4) return;
+  const SDL_Rect box = Letterbox(win->w, win->h);
+  if (SDL_MUSTLOCK(win)) SDL_LockSurface(win);
+  const bool drawn = DrawLaunchFrame({static_cast<uint32_t*>(win->pixels), win->w, win->h, win->pitch / 4}, box.x, box.y,
+                                     box.w, box.h, s.launch, kW, kH);
+  if (SDL_MUSTLOCK(win)) SDL_UnlockSurface(win);
+  if (drawn) SDL_UpdateWindowSurface(s.window);
+}
+
+// The launch image as the hidden window's own background, painted by the server at the map.
+bool SetLaunchBackdrop() {
+  State& s = S();
+  if (!CanSetLaunchBackground(s.window)) return false;
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(s.window, &ww, &wh);
+  const SDL_Rect box = Letterbox(ww, wh);
+  return SetLaunchBackground(s.window, LaunchColumn(s.launch, kW, kH, wh, box.y, box.h), box.x, box.w);
+}
+
+// The program draws the window from now on.
+void ForgetLaunchBackground() {
+  State& s = S();
+  if (!s.launchBackground) return;
+  s.launchBackground = false;
+  ClearLaunchBackground(s.window);
+}
+
+// With a renderer: the canvas column as a one-pixel-wide texture stretched over the letterbox.
+void ShowLaunchRendered() {
+  State& s = S();
+  if (!IsLaunchStrip(s.launch)) return;
+  const std::vector<uint32_t> column = StretchedColumn(s.launch, kW, kH);
+  SDL_Texture* t = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, kH);
+  if (!t) return;
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  SDL_UpdateTexture(t, nullptr, column.data(), 4);
+  int ww = kW, wh = kH;
+  SDL_GetRendererOutputSize(s.renderer, &ww, &wh);
+  const SDL_Rect box = Letterbox(ww, wh);
+  SDL_SetRenderTarget(s.renderer, nullptr);
+  SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(s.renderer);
+  SDL_RenderCopy(s.renderer, t, nullptr, &box);
+  SDL_RenderPresent(s.renderer);
+  SDL_DestroyTexture(t);
 }
 
 KeyCode MapKey(SDL_Keycode k, SDL_Scancode sc) {
@@ -274,15 +334,20 @@ bool Display::Init(bool headless) {
   } else {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // With a launch image the window is shown only once it can paint it by itself.
+    const bool launch = IsLaunchStrip(s.launch);
     s.window = SDL_CreateWindow("Merge Board", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (launch ? SDL_WINDOW_HIDDEN : 0));
     if (!s.window) {
       Debug::LogError(std::string("[Display] No window can be opened: ") + SDL_GetError());
       return false;
     }
+    s.launchBackground = launch && SetLaunchBackdrop();
+    if (launch) SDL_ShowWindow(s.window);
     s.soft = !HasGpu();
     if (s.soft) {
       SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the window's own pixels, no GL
+      if (launch && !s.launchBackground) ShowLaunchSoft();
       s.surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
       s.renderer = s.surface ? SDL_CreateSoftwareRenderer(s.surface) : nullptr;
       if (s.renderer) {
@@ -302,6 +367,8 @@ bool Display::Init(bool headless) {
       DestroyAll();
       return false;
     }
+    if (!s.soft && launch) ShowLaunchRendered();
+    s.launch = {};
     SDL_RendererInfo info;
     s.vsync = false;
     if (!s.soft && SDL_GetRendererInfo(s.renderer, &info) == 0) s.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
@@ -337,6 +404,8 @@ void Display::Shutdown() {
   s.textInput = false;
   DestroyAll();
 }
+
+void Display::SetLaunchImage(const Bitmap& strip) { S().launch = strip; }
 
 bool Display::IsOpen() { return S().open; }
 bool Display::IsHeadless() { return S().headless; }

@@ -13,8 +13,13 @@
 
 namespace eng {
 
+struct Bitmap;
+
 class Display {
  public:
+  // Shown by the next windowed Init the moment the window is mapped: an opaque strip of one
+  // colour per row stretched over the canvas (the first screen's backdrop). Kept until then.
+  static void SetLaunchImage(const Bitmap& strip);
   // False, with one log line, when no window (or off-screen surface) can be made.
   static bool Init(bool headless);
   static void Shutdown();

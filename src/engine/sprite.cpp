@@ -10,6 +10,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "engine/launch_image.h"
 #include "engine/log.h"
 #include "engine/render_context.h"
 #include "engine/software_raster.h"
@@ -157,14 +158,6 @@ Texture* Rasterize(const SpriteData& d, int w, int h) {
   return CreateTextureFromPremultiplied(bmp->pixels.data(), bmp->width, bmp->height);
 }
 
-bool RowsAreUniform(const Bitmap& b) {
-  for (int y = 0; y < b.height; ++y) {
-    const uint32_t* row = b.pixels.data() + size_t(y) * b.width;
-    if (std::find_if(row, row + b.width, [&](uint32_t p) { return p != row[0]; }) != row + b.width) return false;
-  }
-  return true;
-}
-
 // Native-size premultiplied pixels of a sprite (art is drawn once and kept).
 const Bitmap* NativePixels(const SpriteData& d) {
   if (!d.art) return d.bitmap && !d.bitmap->pixels.empty() ? d.bitmap.get() : nullptr;
@@ -258,9 +251,7 @@ Texture* Sprite::TextureFor(int w, int h, bool settled) const {
       // A strip of one colour per row (a gradient stretched over the screen) resamples to one
       // value per row: one column is resampled on the full-width mapping and spread, the same
       // pixels for a fraction of the work.
-      std::vector<uint32_t> column(size_t(h), 0);
-      raster::Resample(column.data(), 1, h, b->pixels.data(), b->width, b->height, 0, 0, float(b->width), float(b->height), 0,
-                       0, float(w), float(h));
+      const std::vector<uint32_t> column = StretchedColumn(*b, w, h);
       for (int y = 0; y < h; ++y) std::fill_n(out.begin() + std::ptrdiff_t(y) * w, w, column[size_t(y)]);
     } else {
       raster::Resample(out.data(), w, h, b->pixels.data(), b->width, b->height, 0, 0, float(b->width), float(b->height), 0, 0,

@@ -1,5 +1,6 @@
 // The start-up screens: consent on the first run, the logo, the title screen and its routing.
 #include "app_state_fixture.h"
+#include "core/brand_art.h"
 #include "core/ctr_splash.h"
 #include "core/ctr_title.h"
 #include "core/data.h"
@@ -8,6 +9,8 @@
 #include "core/title_scene.h"
 #include "engine/button.h"
 #include "engine/canvas.h"
+#include "engine/display.h"
+#include "engine/launch_image.h"
 #include "engine/scene_manager.h"
 #include "engine/text.h"
 #include "platform/game_services.h"
@@ -146,6 +149,28 @@ TEST_F(SplashTitleTest, TheLogoStaysUpFromTheSplashThroughTheTitle) {
     engine->StepFrames(1);
   }
   EXPECT_TRUE(sawTitle);
+}
+
+// The window shows the backdrop's strip before anything is drawn; the splash must then draw
+// exactly those rows wherever nothing lies over its backdrop, or the start would flash.
+TEST_F(SplashTitleTest, TheLaunchImageIsTheBackdropTheSplashDraws) {
+  struct Off {
+    ~Off() { eng::Display::Shutdown(); }
+  } off;
+  ASSERT_TRUE(eng::Display::Init(true));
+  P::SetInt("consentVerified", 1);
+  Launch();
+  ASSERT_TRUE(eng::Display::RenderFrame());
+  const std::vector<uint32_t> rows = eng::StretchedColumn(BrandArt::BackdropStrip(), 1080, 1920);
+  ASSERT_EQ(rows.size(), 1920u);
+  // x = 450 passes between the bubbles; the logo's rows are left out.
+  for (int y = 0; y < 1920; ++y) {
+    if (y >= 480 && y < 1240) continue;
+    const uint32_t want = rows[size_t(y)];
+    ASSERT_EQ(eng::Display::ReadPixel(450, y),
+              eng::Color::FromRGBA8(uint8_t(want >> 16), uint8_t(want >> 8), uint8_t(want), 255))
+        << "row " << y;
+  }
 }
 
 TEST_F(SplashTitleTest, TheLinksOpenTheGamesOwnPages) {

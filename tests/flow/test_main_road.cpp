@@ -18,8 +18,12 @@
 #include "core/data.h"
 #include "core/game_data.h"
 #include "core/game_manager.h"
+#include "core/game_state.h"
+#include "core/last_chance_claim.h"
+#include "core/pending_claim.h"
 #include "app/game_scenes.h"
 #include "core/play_manager.h"
+#include "core/pref_keys.h"
 #include "core/user_progress.h"
 #include "engine/audio.h"
 #include "engine/date_time.h"
@@ -544,6 +548,65 @@ TEST_F(MainRoad, ThePausePopupsLinksOpenInARunningGame) {
   EXPECT_EQ(opened, (std::vector<std::string>{Data::url_app, Data::url_terms_of_Service, Data::url_policy, Data::url_othergame,
                                               Data::url_facebook}));
   for (const auto& request : platform::LinkOpener::Requests()) EXPECT_TRUE(request.opened) << request.url;
+}
+
+// What the game stopped before settling (a level's claim on screen, a carousel last chance cut
+// short) is paid at the next start; the coin bar, which does not follow the record by itself,
+// shows the new balance as soon as the home is up.
+TEST_F(MainRoad, CoinsPaidAtStartForWhatTheGameLeftOpenShowOnTheCoinBar) {
+  struct Case {
+    const char* what;
+    std::function<void()> leave;
+    int paid;
+  };
+  const Case cases[] = {
+      {"a level's claim", [] { PendingClaim::Open({PendingClaim::kJourney, 50, 4}); }, 50},
+      {"a last chance cut short",
+       [] {
+         GameState lost;
+         lost.isGameOver = true;
+         eng::PlayerPrefs::SetString("Get11_Classic", eng::Json::ToString(lost));
+         LastChanceClaim::Open({"Get11_Classic", 30});
+       },
+       30},
+  };
+  eng::PlayerPrefs::SetInt("consentVerified", 1);
+  eng::PlayerPrefs::SetInt("complete_the_tutorial", 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UserProgress::Current().SetCoins(100);
+    c.leave();
+    UserProgress::ResetCurrent();
+    Launch();
+    ASSERT_TRUE(Until([&] { return Scene() == Data::scene_home && Shown("Btn_Play_Classic"); }, 20.f)) << Scene();
+    EXPECT_EQ(UserProgress::Current().Coins(), 100 + c.paid);
+    CoinGem* bar = PlayManager::Instance()->GetCommonUI()->_CoinGem.get();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->ShownCoin(), 100 + c.paid);
+    Quit();
+  }
+}
+
+// The tap-to-merge and rings boards show the head panel with the trophy in Classic; it holds
+// the best stage level reached, as the trophy does on the result screen, never a dead zero.
+TEST_F(MainRoad, TheTrophyPanelOfAClassicGameShowsTheBestStageLevel) {
+  eng::PlayerPrefs::SetInt("consentVerified", 1);
+  eng::PlayerPrefs::SetInt("complete_the_tutorial", 1);
+  GameData::SetBestStageLevel(7);
+  for (const char* board : {"Get11", "Rings"}) {
+    SCOPED_TRACE(board);
+    eng::PlayerPrefs::SetString(PrefKeys::kChosenBoard, board);
+    Launch();
+    ASSERT_TRUE(Until([&] { return Scene() == Data::scene_home && Shown("Btn_Play_Classic"); }, 20.f)) << Scene();
+    engine->StepSeconds(1.f, kDt);
+    Tap("Btn_Play_Classic");
+    const std::string id = std::string(board) + "_Classic";
+    ASSERT_TRUE(Until([&] { return eng::GameObject::Find(id) && Shown("Panel_Best"); }, 8.f)) << Scene();
+    eng::Transform* text = eng::GameObject::Find("Panel_Best")->transform()->Find("Face/Text");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetComponent<eng::Text>()->text, "Lv.7");
+    Quit();
+  }
 }
 
 }  // namespace

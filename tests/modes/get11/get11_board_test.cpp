@@ -247,6 +247,11 @@ TEST_F(Get11Test, TheDailyChallengeTakesItsStarNumberAndLatchGoalFromTheDay) {
     EXPECT_EQ(App()->goal_DailyChallenge, c.latches);
     ASSERT_NE(board->txtGoal_Latch_Title.get(), nullptr);
     EXPECT_EQ(board->txtGoal_Latch_Title->text, c.title);
+    // the day's kind shows beside its name: one star marked with the multiple it asks for
+    std::vector<std::string> shown;
+    for (const eng::Ref<eng::GameObject>& icon : board->Goal_Latch_Image)
+      if (icon && icon->activeSelf()) shown.push_back(icon->transform()->Find("Times")->GetComponent<eng::Text>()->text);
+    EXPECT_EQ(shown, std::vector<std::string>{"x" + std::to_string(c.multiple)});
     ASSERT_NE(board->textStarNumberBlock.get(), nullptr);
     EXPECT_EQ(board->textStarNumberBlock->text, std::to_string(c.stars - 1));
     EXPECT_TRUE(screens.panels[Panel::Panel_dayMMMMd]);
