@@ -4,7 +4,9 @@
 // which the board commits to the store, since that is where the landing, the merges, the stars
 // and the score are worked out and saved. Frames that only move pictures are left out, but they
 // are timed apart and reported (`anim_frame_us`, `anim_frame_max_us`): a frame that did rules
-// work without saving would show there as an outlier. `all_us` is the whole move, every frame
+// work without saving would show there as an outlier, and `spike_us` adds up, per move, the
+// frames without a commit that cost over four times the move's median frame (object spawns and
+// destroys, a save that found nothing new to write). `all_us` is the whole move, every frame
 // included. Benchmarks using it call UseManualTime().
 #include <benchmark/benchmark.h>
 
@@ -73,6 +75,7 @@ class MoveMeter {
       commits_ += c;
       ++workFrames_;
     } else {
+      idle_.push_back(spent);
       anim_ += spent;
       animMax_ = std::max(animMax_, spent);
       ++animFrames_;
@@ -93,6 +96,14 @@ class MoveMeter {
   void EndMove(benchmark::State& st) {
     st.SetIterationTime(move_);
     totalAll_ += all_;
+    if (!idle_.empty()) {
+      std::vector<double> sorted = idle_;
+      std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2), sorted.end());
+      const double median = sorted[sorted.size() / 2];
+      for (double f : idle_)
+        if (f > 4 * median) spikes_ += f;
+      idle_.clear();
+    }
     ++moves_;
     frameInMove_ = 0;
     if (trace_ && moves_ <= 3) std::fprintf(stderr, "move %lld: %.1f us counted, %.1f us in all\n", moves_, move_ * 1e6, all_ * 1e6);
@@ -115,6 +126,7 @@ class MoveMeter {
     st.counters["save_frames"] = static_cast<double>(workFrames_) / n;
     st.counters["frames"] = static_cast<double>(frames_) / n;
     st.counters["all_us"] = totalAll_ / n * 1e6;
+    st.counters["spike_us"] = spikes_ / n * 1e6;
     st.counters["anim_frame_us"] = animFrames_ ? anim_ / static_cast<double>(animFrames_) * 1e6 : 0.0;
     st.counters["anim_frame_max_us"] = animMax_ * 1e6;
   }
@@ -129,6 +141,7 @@ class MoveMeter {
   const bool collectFrames_ = !std::getenv("MB_MOVE_COLLECT");
   std::vector<bool> pattern_;  // which frames of the first move saved
   std::size_t frameInMove_ = 0;
-  double move_ = 0, all_ = 0, totalAll_ = 0, anim_ = 0, animMax_ = 0;
+  double move_ = 0, all_ = 0, totalAll_ = 0, anim_ = 0, animMax_ = 0, spikes_ = 0;
+  std::vector<double> idle_;  // this move's frames without a commit
   long long commits_ = 0, frames_ = 0, workFrames_ = 0, animFrames_ = 0, moves_ = 0;
 };

@@ -375,7 +375,7 @@ void GameController_CountDown::MoveDown(float time) {
   if (c.y > 0 && !field[{c.x, c.y - 1}]) {
     for (int i = 0; i < countCurrentBrick && i < 3; ++i) currentBrickCoords[static_cast<std::size_t>(i)].y -= 1;
     DrawPiece(time);
-    // A tapped drop passes a row every few frames and the tap has saved it; a resume puts the
+    // A tapped drop passes a row every few frames and lands a moment later; a resume puts the
     // piece back on top anyway, so only the slow fall's rows are worth a write each.
     if (!isFalling) SaveGame();
     return;
@@ -419,7 +419,7 @@ void GameController_CountDown::Move(int value) {
   }
   for (int i = 0; i < countCurrentBrick && i < 3; ++i) currentBrickCoords[static_cast<std::size_t>(i)].x = value;
   DrawPiece(isFalling ? 0.f : speed * timeSinceMoveDown);
-  SaveGame();
+  // no write: the tap drops the piece at once, and its landing is what the record needs
   if (!isLevelComplete) {
     Reset_LandingSpot();
     CheckLandingSpot(value);
