@@ -26,6 +26,7 @@ class Block1010Rig : public Block1010Test {
     };
     MakeBoard(start());
     Settle();
+    MoveMeter::SeenOnce();
     const std::string progress = eng::PlayerPrefs::GetString("UserProgress");
 
     MoveMeter meter;
@@ -50,6 +51,7 @@ class Block1010Rig : public Block1010Test {
       UserProgress::ResetCurrent();
       MakeBoard(start());
       Settle();
+      MoveMeter::SeenOnce();
     }
     if (stars == 0) st.SkipWithError("the move paid no star");
     meter.Report(st);

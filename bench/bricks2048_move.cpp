@@ -1,6 +1,7 @@
 // One step of the falling board: the brick one row down (the board saved to the preference
 // store), and the step that lands it (the undo snapshot, the save, the landing started). The
-// landing's merges run on animation time between steps and are not counted.
+// landing's merges run on animation time between steps and are not counted there;
+// BM_Bricks2048Landing times the whole landing through its frames, merges and saves included.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "engine/random.h"
 #include "engine/time.h"
 #include "engine/ui_builder.h"
+#include "board_move.h"
 #include "modes/bricks2048/bricks2048_prefabs.h"
 #include "modes/bricks2048/game_controller_2048_bricks.h"
 #include "support/temp_dir.h"
@@ -85,6 +87,54 @@ void BM_Bricks2048Step(benchmark::State& st) {
   eng::Clock::UseSystem();
 }
 BENCHMARK(BM_Bricks2048Step)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// An 8 landing on the 8 of the middle column as a whole move: the step that lands it, then the
+// frames of its merge, timed as the other boards' moves are (board_move.h).
+void BM_Bricks2048Landing(benchmark::State& st) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  TempDir dir("mb-bench-bricks-landing");
+  eng::Paths::SetDataDir(dir.Path());
+  eng::PlayerPrefs::Open((dir.Path() / "prefs.db").string());
+  eng::Clock::SetFake(eng::DateTime(2026, 3, 16, 10, 0, 0).Millis() - eng::DateTime(1970, 1, 1).Millis(), 0);
+  eng::Display::Init(true);
+  eng::Random::Seed(7);
+  auto engine = std::make_unique<eng::Engine>();
+  RegisterBricks2048Prefabs();
+  // an 8 falling onto the 8: the two merge
+  GameState2048Bricks start = StartState();
+  start.currentBrick = 8;
+  eng::PlayerPrefs::SetString("Bricks2048", eng::Json::ToString(start));
+
+  eng::GameObject* canvas = eng::UIBuilder::CreateCanvas("Canvas");
+  eng::GameObject* go = eng::PrefabRegistry::Instantiate(Bricks2048Prefabs::kPath, canvas->transform());
+  go->name = "Bricks2048";
+  auto* board = go->GetComponent<GameController_2048Bricks>();
+  board->bricksCount = {5, 7};
+  engine->StepFrames(2, 1 / 60.f);
+  board->speed = 0.f;
+  MoveMeter::SeenOnce();
+
+  MoveMeter meter;
+  for (auto _ : st) {
+    board->currentBrickCoords = {2, 2};
+    meter.Input([&] { board->MoveDown(); });
+    if (!meter.FramesUntil(*engine, [&] { return !board->IsAnimating(); })) {
+      st.SkipWithError("the landing never ended");
+      break;
+    }
+    meter.EndMove(st);
+    *board->gameState = start;
+    board->StartGame();
+    engine->StepFrames(1, 1 / 60.f);
+  }
+  meter.Report(st);
+  engine.reset();
+  UserProgress::ResetCurrent();
+  eng::PlayerPrefs::Close();
+  eng::Clock::UseSystem();
+}
+BENCHMARK(BM_Bricks2048Landing)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

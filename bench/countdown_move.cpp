@@ -28,6 +28,7 @@ class CountdownRig : public CountdownTest {
     };
     MakeBoard(0, start());
     Rest();
+    MoveMeter::SeenOnce();
     const std::string progress = eng::PlayerPrefs::GetString("UserProgress");
 
     MoveMeter meter;
@@ -49,6 +50,7 @@ class CountdownRig : public CountdownTest {
       UserProgress::ResetCurrent();
       MakeBoard(0, start());
       Rest();
+      MoveMeter::SeenOnce();
     }
     if (stars == 0) st.SkipWithError("the move paid no star");
     meter.Report(st);

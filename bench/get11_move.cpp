@@ -28,6 +28,7 @@ class Get11Rig : public Get11Test {
       }
       MakeBoard(0);
       Rest();
+      MoveMeter::SeenOnce();
     };
     make();
     const std::string progress = eng::PlayerPrefs::GetString("UserProgress");

@@ -28,6 +28,7 @@ class Make10Rig : public Make10Test {
     };
     GameController_Make10* board = MakeBoard(start());
     Settle(board);
+    MoveMeter::SeenOnce();
     const std::string progress = eng::PlayerPrefs::GetString("UserProgress");
 
     MoveMeter meter;
@@ -53,6 +54,7 @@ class Make10Rig : public Make10Test {
       UserProgress::ResetCurrent();
       board = MakeBoard(start());
       Settle(board);
+      MoveMeter::SeenOnce();
     }
     if (coins == 0) st.SkipWithError("the move made no merge");
     meter.Report(st);

@@ -25,6 +25,7 @@ class PathMergeRig : public PathMergeTest {
     };
     GameController* board = MakeBoard(false, start());
     Settle(board);
+    MoveMeter::SeenOnce();
     const std::string progress = eng::PlayerPrefs::GetString("UserProgress");
 
     MoveMeter meter;
@@ -45,6 +46,7 @@ class PathMergeRig : public PathMergeTest {
       UserProgress::ResetCurrent();
       board = MakeBoard(false, start());
       Settle(board);
+      MoveMeter::SeenOnce();
     }
     if (merged == 0) st.SkipWithError("the move scored nothing");
     meter.Report(st);

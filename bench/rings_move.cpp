@@ -29,6 +29,7 @@ class RingsRig : public RingsTest {
       }
       MakeBoard(0);
       Rest();
+      MoveMeter::SeenOnce();
     };
     make();
     const std::string progress = eng::PlayerPrefs::GetString("UserProgress");
@@ -50,6 +51,9 @@ class RingsRig : public RingsTest {
       meter.EndMove(st);
       stars += UserProgress::Current().Stars() - before;
 
+      // the whole play scene goes, popups included, or every round would leave one more behind
+      for (const char* root : {"PopupCanvas", "PopupManager"})
+        if (eng::GameObject* go = eng::GameObject::Find(root)) eng::Object::Destroy(go);
       Reload();
       eng::PlayerPrefs::SetString("UserProgress", progress);
       UserProgress::ResetCurrent();

@@ -2,6 +2,7 @@
 
 #include "board/set_camera_to_canvas.h"
 #include "core/last_chance_claim.h"
+#include "core/play_manager.h"
 #include "core/user_progress.h"
 #include "engine/log.h"
 #include "engine/prefab_registry.h"
@@ -10,7 +11,18 @@
 
 namespace {
 const std::string kBig = "Big", kMiddle = "Middle", kSmall = "Small";
+
+// The coin bar does not follow the record by itself: a price taken or given back redraws it.
+void RefreshCoinBar() {
+  if (PlayManager::IsShutDown()) return;
+  if (PlayManager* manager = PlayManager::Instance())
+    if (manager->commonUI) manager->commonUI->RefreshCoinText();
 }
+
+void SettleLeftOverLastChance() {
+  if (LastChanceClaim::SettleLeftOver() > 0) RefreshCoinBar();
+}
+}  // namespace
 
 const GamePreset* GameSelector::CurrentPreset() const {
   return gamePresetsList ? gamePresetsList->At(currentGameIndex) : nullptr;
@@ -28,7 +40,7 @@ void GameSelector::Start() {
   }
   const int count = gamePresetsList->Count();
   // a last chance paid for and cut short before its board was saved is given back
-  LastChanceClaim::SettleLeftOver();
+  SettleLeftOverLastChance();
   const int saved = gamePresetsList->IndexOf(UserProgress::Current().CurrentGameId());
   currentGameIndex = saved >= 0 ? saved : 0;
 
@@ -77,7 +89,7 @@ void GameSelector::Start() {
 }
 
 void GameSelector::OnDestroy() {
-  if (!lastChanceGame_.empty()) LastChanceClaim::SettleLeftOver();
+  if (!lastChanceGame_.empty()) SettleLeftOverLastChance();
   BoostersController& controller = BoostersController::Instance();
   controller.BoosterProceeded.Unsubscribe(proceededToken_);
   controller.BoosterPurchased.Unsubscribe(purchasedToken_);
@@ -116,7 +128,7 @@ void GameSelector::RestartCurrentGame() {
 void GameSelector::ShowCurrentGame() {
   // a board left in the middle of its last chance never plays it out
   if (!lastChanceGame_.empty()) {
-    LastChanceClaim::SettleLeftOver();
+    SettleLeftOverLastChance();
     lastChanceGame_.clear();
   }
   if (BaseGameController* old = currentGame.get()) eng::Object::DestroyImmediate(old->gameObject());
@@ -267,6 +279,7 @@ void GameSelector::OnLastChance() {
     progress.SetCoins(progress.Coins() - cost);
     LastChanceClaim::Open({game, cost});
   }
+  RefreshCoinBar();
   lastChanceGame_ = game;
   if (gameOver) gameOver->gameObject()->SetActive(false);
   if (fieldBlocker) fieldBlocker->SetActive(false);

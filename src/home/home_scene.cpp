@@ -366,6 +366,10 @@ void BuildLevelsPage(Scene& s, eng::Transform* page) {
   lists::BuildLevelMap(tabs->panels[0]->transform(), built);
   ctr->DrawerCommandPanel_LevelMap = built.levelMapDrawer;
   HomeLevelGrids::Build(ctr, frame, tabs->panels[1]->transform(), tabs->panels[2]->transform());
+  // The challenge panel's round button (added with the popups) has a strip of its own under the
+  // challenge list, so it never sits over a row's play button.
+  if (eng::Transform* list = tabs->panels[2]->transform()->Find("JourneyChallengeList"))
+    UB::Apply(list->GetComponent<eng::RectTransform>(), UB::Stretch(0, 0, 0, 150));
   tabs->grids = {{}, tabs->panels[1]->GetComponentInChildren<LoopGridView>(true),
                  tabs->panels[2]->GetComponentInChildren<LoopGridView>(true)};
   tabs->Select(0);

@@ -1,10 +1,12 @@
 #include "play/play_hud.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "board/set_theme_color.h"
 #include "core/game_data.h"
+#include "core/user_progress.h"
 #include "engine/button.h"
 #include "engine/camera.h"
 #include "engine/canvas.h"
@@ -119,6 +121,27 @@ class ShowWith : public eng::Component {
     if (companion) companion->SetActive(false);
   }
   bool WantsUpdate() const override { return false; }
+};
+
+// The best stage level reached, under the trophy as on the result screen: read each time its
+// panel shows, and again when a stage completes.
+class BestLevelText : public eng::Component {
+ public:
+  void OnEnable() override {
+    Refresh();
+    eng::Ref<BestLevelText> self(this);
+    token_ = UserProgress::Current().ProgressUpdate.Subscribe([self] {
+      if (self) self->Refresh();
+    });
+  }
+  void OnDisable() override { UserProgress::Current().ProgressUpdate.Unsubscribe(token_); }
+  bool WantsUpdate() const override { return false; }
+
+ private:
+  void Refresh() {
+    if (auto* text = GetComponent<eng::Text>()) text->text = "Lv." + std::to_string(std::max(GameData::BestStageLevel(), 1));
+  }
+  EventToken token_ = 0;
 };
 
 eng::Image* Icon(const std::string& name, eng::Transform* parent, const UB::Layout& at, const std::string& sprite,
@@ -272,8 +295,8 @@ void BuildHeader(CtrUI* ui, eng::Transform* root) {
     rankButton->targetGraphic = face;
     rankButton->onClick.AddListener(On(ui, &CtrUI::ShowLeaderBoard_High_Scores));
   }
-  eng::Text* bestScore = InfoPill("Panel_Best", h, UB::FromTopLeft(150, 282, 230, 74), "trophy_cup", ui->Panel_Best);
-  bestScore->text = "0";
+  eng::Text* bestLevel = InfoPill("Panel_Best", h, UB::FromTopLeft(150, 282, 230, 74), "trophy_cup", ui->Panel_Best);
+  bestLevel->gameObject()->AddComponent<BestLevelText>();
   ui->textDayMMMMd = InfoPill("Panel_dayMMMMd", h, UB::FromTopLeft(166, 364, 270, 66), "calendar", ui->Panel_dayMMMMd);
   ui->textDayMMMMd->fontSize = 32;
 

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "core/services_rewards.h"
 #include "core/user_progress.h"
 #include "core_fixture.h"
+#include "engine/json_record.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 
@@ -269,6 +271,43 @@ TEST_F(UserProgressTest, ADeferredSaveWithoutChangesWritesNothing) {
   UserProgress& p = UserProgress::Current();
   { UserProgress::DeferredSave once(p); }
   EXPECT_EQ(Stored(), "<none>");
+}
+
+TEST_F(UserProgressTest, ABoardSavedAgainUnchangedMakesNoWriteAndEveryChangeReachesTheStore) {
+  UserProgress& p = UserProgress::Current();
+  auto state = std::make_shared<GameState>();
+  state->field = {1, 2, 0, 4};
+  p.SetGameState<GameState>("Board", state);
+  p.SaveGameState("Board");
+  const std::string first = eng::PlayerPrefs::GetString("Board");
+
+  struct Case {
+    const char* what;
+    std::function<void()> between;  // what happens to the state and the store before the save
+    bool writes;
+  };
+  const Case cases[] = {
+      {"nothing changed", [] {}, false},
+      {"a cell changed", [&] { state->field[2] = 8; }, true},
+      {"changed back", [&] { state->field[2] = 0; }, true},
+      {"the store was written over from outside", [] { eng::PlayerPrefs::SetString("Board", "{}"); }, true},
+      {"a batch wrote it and rolled back",
+       [&] {
+         ASSERT_TRUE(eng::PlayerPrefs::BeginBatch());
+         state->field[0] = 5;
+         p.SaveGameState("Board");
+         eng::PlayerPrefs::RollbackBatch();
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    c.between();
+    const long long commits = eng::PlayerPrefs::CommitCount();
+    p.SaveGameState("Board");
+    EXPECT_EQ(eng::PlayerPrefs::CommitCount() - commits, c.writes ? 1 : 0) << c.what;
+    EXPECT_EQ(eng::PlayerPrefs::GetString("Board"), eng::Json::ToString(*state)) << c.what;
+  }
+  EXPECT_NE(eng::PlayerPrefs::GetString("Board"), first);
 }
 
 namespace {

@@ -23,6 +23,7 @@
 #include "core/pending_claim.h"
 #include "app/game_scenes.h"
 #include "core/play_manager.h"
+#include "core/pref_keys.h"
 #include "core/user_progress.h"
 #include "engine/audio.h"
 #include "engine/date_time.h"
@@ -582,6 +583,28 @@ TEST_F(MainRoad, CoinsPaidAtStartForWhatTheGameLeftOpenShowOnTheCoinBar) {
     CoinGem* bar = PlayManager::Instance()->GetCommonUI()->_CoinGem.get();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->ShownCoin(), 100 + c.paid);
+    Quit();
+  }
+}
+
+// The tap-to-merge and rings boards show the head panel with the trophy in Classic; it holds
+// the best stage level reached, as the trophy does on the result screen, never a dead zero.
+TEST_F(MainRoad, TheTrophyPanelOfAClassicGameShowsTheBestStageLevel) {
+  eng::PlayerPrefs::SetInt("consentVerified", 1);
+  eng::PlayerPrefs::SetInt("complete_the_tutorial", 1);
+  GameData::SetBestStageLevel(7);
+  for (const char* board : {"Get11", "Rings"}) {
+    SCOPED_TRACE(board);
+    eng::PlayerPrefs::SetString(PrefKeys::kChosenBoard, board);
+    Launch();
+    ASSERT_TRUE(Until([&] { return Scene() == Data::scene_home && Shown("Btn_Play_Classic"); }, 20.f)) << Scene();
+    engine->StepSeconds(1.f, kDt);
+    Tap("Btn_Play_Classic");
+    const std::string id = std::string(board) + "_Classic";
+    ASSERT_TRUE(Until([&] { return eng::GameObject::Find(id) && Shown("Panel_Best"); }, 8.f)) << Scene();
+    eng::Transform* text = eng::GameObject::Find("Panel_Best")->transform()->Find("Face/Text");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetComponent<eng::Text>()->text, "Lv.7");
     Quit();
   }
 }

@@ -12,6 +12,8 @@
 #include "modes/merge/merge_board_prefab.h"
 #include "modes/pathmerge/game_controller.h"
 #include "modes/pathmerge/path_merge_prefabs.h"
+#include "ui/coin_gem.h"
+#include "ui/common_ui.h"
 
 namespace {
 
@@ -47,6 +49,12 @@ class BoardsLastChance : public HomeTest {
     engine->StepFrames(1);
   }
 
+  // What the overlay's coin bar shows (it does not follow the record by itself).
+  static int BarCoins() {
+    CommonUI* ui = CtrHome::Overlay();
+    return ui && ui->_CoinGem ? ui->_CoinGem->ShownCoin() : -1;
+  }
+
   GameSelector* selector = nullptr;
 };
 
@@ -72,9 +80,11 @@ TEST_F(BoardsLastChance, TheExplosionsPriceIsHeldInANoteUntilTheBoardIsSavedClea
   ASSERT_TRUE(board->gameState->IsGameOver());
   ASSERT_TRUE(Shown("Btn_Boards_LastChance"));
 
+  ASSERT_EQ(BarCoins(), 500);
   Tap("Btn_Boards_LastChance");
-  // paid at once; the bricks still stand, so the note holds the price
+  // paid at once, and the coin bar says so; the bricks still stand, so the note holds the price
   EXPECT_EQ(UserProgress::Current().Coins(), 400);
+  EXPECT_EQ(BarCoins(), 400);
   ASSERT_TRUE(LastChanceClaim::Current());
   EXPECT_EQ(LastChanceClaim::Current()->game, "PathMerge_Square");
   EXPECT_EQ(LastChanceClaim::Current()->coins, 100);
@@ -114,6 +124,7 @@ TEST_F(BoardsLastChance, APageLeftBeforeTheExplosionEndsGivesThePriceBack) {
   Tap("Btn_Boards_Next");  // away before the bricks go
   engine->StepFrames(2);
   EXPECT_EQ(UserProgress::Current().Coins(), 500);
+  EXPECT_EQ(BarCoins(), 500);
   EXPECT_FALSE(LastChanceClaim::Current());
 }
 

@@ -222,3 +222,41 @@ TEST_F(HomeGridsTest, IndexesPastTheChallengesYieldNoItem) {
   EXPECT_EQ(grid->GetShownItemByItemIndex(count), nullptr);
   EXPECT_NE(grid->GetShownItemByItemIndex(count - 1), nullptr);
 }
+
+// The challenge panel's round button sits under the challenge list: no visible part of any
+// row's play button lies beneath it, however the list is scrolled.
+TEST_F(HomeGridsTest, TheChallengeInfoButtonCoversNoRowsPlayButton) {
+  GameData::SetBestStageLevel(60);
+  OpenTab("Btn_Levels_Challenges");
+  UntilHomeSettled();
+  struct Box {
+    float x0, y0, x1, y1;
+  };
+  auto box = [](eng::RectTransform* rt) {
+    eng::Vector2 c[4];
+    rt->GetWorldCorners(c);
+    return Box{std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x), std::max(c[0].y, c[2].y)};
+  };
+  auto overlap = [](Box a, Box b) { return std::min(a.x1, b.x1) > std::max(a.x0, b.x0) && std::min(a.y1, b.y1) > std::max(a.y0, b.y0); };
+  eng::GameObject* info = eng::GameObject::Find("Btn_Challenges_Info");
+  ASSERT_NE(info, nullptr);
+  ASSERT_TRUE(info->activeInHierarchy());
+  const Box button = box(info->rectTransform());
+  LoopGridView* grid = Challenges()->mLoopGridView.get();
+  const Box view = box(grid->GetComponent<eng::ScrollRect>()->viewport.get());
+  int rows = 0;
+  for (int top : {0, 3, 7}) {
+    grid->MovePanelToItemByIndex(top);
+    engine->StepFrames(2);
+    for (int i = top; i < top + 8; ++i) {
+      BaseHorizontalItem_Home* row = Challenge(i);
+      if (!row) continue;
+      Box play = box(row->mButtonPlayIcon->rectTransform());
+      if (!overlap(play, view)) continue;
+      ++rows;
+      play = {std::max(play.x0, view.x0), std::max(play.y0, view.y0), std::min(play.x1, view.x1), std::min(play.y1, view.y1)};
+      EXPECT_FALSE(overlap(play, button)) << "challenge " << i + 1 << " scrolled to " << top + 1;
+    }
+  }
+  EXPECT_GE(rows, 9);
+}

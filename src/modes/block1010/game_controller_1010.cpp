@@ -515,8 +515,11 @@ void GameController1010::FinishPlayback() {
 void GameController1010::EndOfMove() {
   isAnimating = false;
   leaving_.clear();
-  if (AllSlotsUsed()) SpawnNewFigures();
-  SaveGame();
+  // the drop stored the settled board already; only new figures are news to the record
+  if (AllSlotsUsed()) {
+    SpawnNewFigures();
+    SaveGame();
+  }
   if (IsPlayType(PlayType::Journey)) CheckWin_Journey_Win();
   CheckGameOver();
 }

@@ -226,11 +226,15 @@ void GameController_CountDown::OnLevelCompletePopupHidden() {
 
 // ---- the saved game -------------------------------------------------------------------------
 
-void GameController_CountDown::SaveGame() {
+void GameController_CountDown::SaveGame() { SaveGameWithout({}); }
+
+void GameController_CountDown::SaveGameWithout(const std::vector<Vector2Int>& leftOut) {
   if (!gameState) return;
   std::vector<int> faces(field.cells.size(), 0);
   for (std::size_t i = 0; i < field.cells.size(); ++i)
     if (const NumberedBrick* die = field.cells[i].get()) faces[i] = die->Number();
+  for (Vector2Int c : leftOut)
+    if (field.Contains(c)) faces[static_cast<std::size_t>(field.Index(c))] = 0;
   gameState->SetField(faces);
   GameManager* app = App();
   gameState->SetCountContinue(app ? app->continue_no : 0);
@@ -238,7 +242,13 @@ void GameController_CountDown::SaveGame() {
 
   gameState->SetNumberOfCurrentBricks(countCurrentBrick);
   gameState->SetCurrentBrickCoords(currentBrickCoords[0]);
-  if (const NumberedBrick* die = currentBrick[0].get()) gameState->SetCurrentBrick(die->Number());
+  if (const NumberedBrick* die = currentBrick[0].get()) {
+    // A landed piece that merged into a star die is paid with it, not a piece to come back on
+    // a resume; the preview's die is the one to fall then.
+    const NumberedBrick* next = nextBrick[0].get();
+    const bool paid = CountdownRules::IsStarFace(die->Number()) && next;
+    gameState->SetCurrentBrick(paid ? next->Number() : die->Number());
+  }
   if (countCurrentBrick > 1)
     if (const NumberedBrick* die = currentBrick[1].get()) {
       gameState->SetCurrentBrickCoords_1(currentBrickCoords[1]);
@@ -365,7 +375,9 @@ void GameController_CountDown::MoveDown(float time) {
   if (c.y > 0 && !field[{c.x, c.y - 1}]) {
     for (int i = 0; i < countCurrentBrick && i < 3; ++i) currentBrickCoords[static_cast<std::size_t>(i)].y -= 1;
     DrawPiece(time);
-    SaveGame();
+    // A tapped drop passes a row every few frames and lands a moment later; a resume puts the
+    // piece back on top anyway, so only the slow fall's rows are worth a write each.
+    if (!isFalling) SaveGame();
     return;
   }
   Land();
@@ -407,7 +419,7 @@ void GameController_CountDown::Move(int value) {
   }
   for (int i = 0; i < countCurrentBrick && i < 3; ++i) currentBrickCoords[static_cast<std::size_t>(i)].x = value;
   DrawPiece(isFalling ? 0.f : speed * timeSinceMoveDown);
-  SaveGame();
+  // no write: the tap drops the piece at once, and its landing is what the record needs
   if (!isLevelComplete) {
     Reset_LandingSpot();
     CheckLandingSpot(value);

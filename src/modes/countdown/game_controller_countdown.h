@@ -101,6 +101,8 @@ class GameController_CountDown : public BaseGameControllerT<GameState2048Bricks,
   // ---- the base's hooks ----
   void StartGame() override;
   void SaveGame() override;
+  // The record with these cells written empty: dice already paid for but still on screen.
+  void SaveGameWithout(const std::vector<Vector2Int>& leftOut);
   // The won day sweeps its lightning over the dice of faces 1 to 6 before the popup.
   bool DailyWinStrikesLightning() const override { return true; }
   void LastChance(const ::LastChance& lastChance) override;

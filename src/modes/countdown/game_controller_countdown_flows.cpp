@@ -16,6 +16,7 @@
 #include "core/sound_manager.h"
 #include "core/user_progress.h"
 #include "engine/log.h"
+#include "engine/prefs.h"
 #include "modes/countdown/game_controller_countdown.h"
 
 namespace {
@@ -110,26 +111,33 @@ eng::Task GameController_CountDown::_Defer_CheckStarBrickObjects() {
   }
   switchClearStarBricks = true;
 
-  // every star die pays, and all is booked now: the score, the stars, the records
+  // Every star die pays, and all is booked now in one commit: the score, the stars, the records
+  // and the board without the paid dice, so a quit before they are cleared never pays them twice.
   int total = 0;
   RewardsServices& rewards = RewardsServices::Current();
-  for (const StarDie& s : stars) {
-    const int paid = CountdownRules::StarsFor(s.face);
-    rewards.GetItemStars_Game(paid, s.at);
-    BoardScreens::Current().ShowScoreComment(paid);
-    RecordMultipleStars(paid);
-    total += paid;
-  }
   UserProgress& progress = UserProgress::Current();
-  if (IsClassic() && progress.Stage_Exp() + total >= max_Stage_Exp) {
-    isLevelComplete = true;
-    BoardScreens::Current().SetPanelActive(Panel::ScreenBlocker, true);
+  {
+    eng::PrefsBatch batch("the star payment");
+    UserProgress::DeferredSave once(progress);
+    std::vector<Vector2Int> paidCells;
+    for (const StarDie& s : stars) {
+      const int paid = CountdownRules::StarsFor(s.face);
+      rewards.GetItemStars_Game(paid, s.at);
+      BoardScreens::Current().ShowScoreComment(paid);
+      RecordMultipleStars(paid);
+      total += paid;
+      paidCells.push_back(s.cell);
+    }
+    if (IsClassic() && progress.Stage_Exp() + total >= max_Stage_Exp) {
+      isLevelComplete = true;
+      BoardScreens::Current().SetPanelActive(Panel::ScreenBlocker, true);
+    }
+    gameState->SetScore(gameState->score + total * CountdownRules::kStarPoints);
+    UpdateGetStars(total);
+    gameState->SetStars(progress.Stars());
+    RecomputeSpeed();
+    SaveGameWithout(paidCells);
   }
-  gameState->SetScore(gameState->score + total * CountdownRules::kStarPoints);
-  UpdateGetStars(total);
-  gameState->SetStars(progress.Stars());
-  RecomputeSpeed();
-  SaveGame();
   Reset_LandingSpot();
   co_await eng::Delay(0.25f);
 

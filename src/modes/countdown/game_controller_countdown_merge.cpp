@@ -50,8 +50,8 @@ void GameController_CountDown::UpdateCombo() {
   if (IsPlayType(PlayType::Journey)) {
     CheckWin_Journey_Win();
   } else if (IsClassic()) {
-    UserProgress& progress = UserProgress::Current();
-    progress.SetStage_Exp(progress.Stage_Exp());
+    // the stage gauge shows the experience again; nothing of the record changed, so nothing is written
+    UserProgress::Current().ProgressUpdate.Invoke();
   }
 }
 

@@ -575,8 +575,9 @@ eng::Task GameController_Get11::_Defer_OnStarBricksComplete(float delay) {
   Settle([self, epoch] {
     GameController_Get11* board = self.get();
     if (!board || board->chainEpoch_ != epoch) return;
-    // saves, and looks once more (it finds none: a refill draws no star brick)
-    board->ProgressionGameController::OnStarBricksComplete();
+    // the refill has just saved the board; look once more (it finds none: a refill draws no
+    // star brick)
+    board->CheckStarBrickObjects();
     --board->starClears_;
     board->CheckGameOver();
   });

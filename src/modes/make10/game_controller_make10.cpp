@@ -297,6 +297,7 @@ bool GameController_Make10::PlaceFigure(FigureController* slot, const std::vecto
   slot->bricks.clear();
   slot->ResetPosition();
   isAnimating = true;
+  savedSinceDrop_ = false;
   eng::Ref<GameController_Make10> self(this);
   CheckLines(std::move(placed), [self] {
     if (auto* board = self.get()) board->AfterDrop();
@@ -305,10 +306,12 @@ bool GameController_Make10::PlaceFigure(FigureController* slot, const std::vecto
 }
 
 void GameController_Make10::AfterDrop() {
-  if (AllSlotsUsed()) SpawnNewFigures();
+  const bool deal = AllSlotsUsed();
+  if (deal) SpawnNewFigures();
   UpdateCounters();
   isAnimating = false;
-  SaveGame();
+  // the last merge stored the board as it stands; new figures or a drop without merges are news
+  if (deal || !savedSinceDrop_) SaveGame();
   CheckGameOver();
 }
 
@@ -395,6 +398,7 @@ void GameController_Make10::Merge(const Make10Rules::MergeChoice& choice, Comple
         if (b->gameState) b->gameState->SetScore(b->gameState->Score() + 1);
         b->UpdateCounters();
         b->SaveGame();
+        b->savedSinceDrop_ = true;
       }
       b->CheckBoard(completion);
     });

@@ -80,4 +80,6 @@ class GameController_Make10 : public FigureSlotsBoardT<GameStateMake10> {
 
  private:
   bool started_ = false;
+  // a merge of this drop has stored the board (with the drop in it) since the drop
+  bool savedSinceDrop_ = false;
 };

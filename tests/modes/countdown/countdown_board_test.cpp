@@ -263,6 +263,31 @@ TEST_F(CountdownTest, AStarDieIsPaidThenClearedAndTheFallQuickens) {
   EXPECT_FLOAT_EQ(board->speed, 0.3f + 0.6f) << "half the stage's goal filled";
 }
 
+TEST_F(CountdownTest, AQuitWhileAPaidStarDieIsStillShownNeverPaysItAgain) {
+  MakeBoard(0, Saved({"2 . 3 4 5", "6 . 6 3 1"}, 6));
+  board->OnTapMove(1);
+  for (int i = 0; i < 600 && UserProgress::Current().Stars() == 0; ++i) Frame();
+  ASSERT_EQ(UserProgress::Current().Stars(), 2);
+  ASSERT_NE(FaceAt(1, 0), 0) << "the star die is still on screen";
+  // the stars and the board without their die are in the store together
+  const GameState2048Bricks stored = Stored();
+  EXPECT_EQ(stored.ownStars, 2);
+  EXPECT_EQ(stored.field[static_cast<std::size_t>(board->field.Index({1, 0}))], 0);
+  for (int face : stored.field) EXPECT_LE(face, CountdownRules::kHighestPlainFace);
+  EXPECT_LE(stored.currentBrick, CountdownRules::kHighestPlainFace) << "the landed die is not the piece to come back";
+
+  // the game is left at that moment and resumed
+  eng::Object::Destroy(board->gameObject());
+  Frame();
+  UserProgress::ResetCurrent();
+  MakeBoard(0);
+  Rest();
+  board->OnTapMove(0);
+  Rest();
+  EXPECT_EQ(UserProgress::Current().Stars(), 2);
+  EXPECT_EQ(eng::PlayerPrefs::GetInt(PrefKeys::GetStarsMultiple(2), 0), 1);
+}
+
 TEST_F(CountdownTest, AStarDieUnderTheFallingPieceWaitsAndAFixedOneIsNeverPaid) {
   MakeBoard(0, Saved({"1 . . . ."}, 2));
   board->field[Vector2Int{4, 0}] = board->SpawnBrick(Vector2Int{4, 0}, 9);
