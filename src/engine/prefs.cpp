@@ -164,9 +164,18 @@ void KillAtFromEnvironment() {}
 void AboutToCommit() {}
 #endif
 
+// Every use of the store's connection is under g_mu, so SQLite's own locks around each call (and
+// its allocation counters, one more lock per allocation) are the same work again.
+constexpr int kNoMutex = SQLITE_OPEN_NOMUTEX;
+void ConfigureSqlite() {
+  static std::once_flag once;
+  std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });  // refused once SQLite runs
+}
+
 void OpenMemory() {
+  ConfigureSqlite();
   g_store.Reset();
-  g_store.db = std::make_unique<SQLite::Database>(":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+  g_store.db = std::make_unique<SQLite::Database>(":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | kNoMutex);
   g_store.Prepare();
 }
 
@@ -182,7 +191,8 @@ OpenResult OpenFile(const std::string& path, std::string& why) {
   bool schemaPhase = false;  // past the integrity check: errors now mean "not our kind of store"
   try {
     g_store.Reset();
-    g_store.db = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, 2000,
+    ConfigureSqlite();
+    g_store.db = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | kNoMutex, 2000,
                                                     prefs_vfs::Name());
     if (sqlite3_db_readonly(g_store.db->getHandle(), "main") == 1) {
       why = "the file is read-only";
