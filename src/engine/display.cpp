@@ -578,7 +578,7 @@ void Display::OnRenderPhase() {
       s.shownHash = hash;
       s.shownValid = true;
       ++s.framesDrawn;
-      if (!s.mustRedraw) ShowSoft(part, false);
+      if (!s.mustRedraw && !part.Empty()) ShowSoft(part, false);
     } else {
       ++s.framesKept;
     }

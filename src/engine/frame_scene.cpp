@@ -42,28 +42,119 @@ struct VisitState {
   Rect parentRect;  // of a RectTransform parent, else empty (as RectTransform::ParentRect)
 };
 
-struct Builder {
-  FrameScene& fs;
-  bool hitTest;
+// The walk's shape: the active objects that hold what a frame needs (a canvas, group, mask,
+// graphic, sprite, world text or collider) and the objects that lead to them, in hierarchy order.
+// It changes only with what moves Engine::sceneEpoch (activation, enabling, components, parents,
+// sibling order, creation, destruction), so it is found again only then; what the components
+// hold (positions, sizes, alpha, sorting) is read every frame. A frame walks the objects that
+// matter, not the thousands that are switched off or draw nothing.
+struct WalkNode {
+  Transform* t = nullptr;
+  uint32_t end = 0;  // index after this node's subtree
+  uint32_t firstComp = 0, compCount = 0;
+  int order = 0;  // hierarchy order among all active objects
+};
+
+struct Walk {
+  const Engine* engine = nullptr;
+  uint64_t epoch = 0;
+  bool valid = false;
+  std::vector<WalkNode> nodes;
+  std::vector<Component*> comps;  // per node, in component order
+};
+
+Walk& TheWalk() {
+  static Walk w;
+  return w;
+}
+
+constexpr uint16_t kWalkRoles = Component::kCanvas | Component::kCanvasGroup | Component::kRectMask | Component::kGraphic |
+                                Component::kSpriteRenderer | Component::kWorldText | Component::kCollider;
+
+struct WalkFinder {
+  Walk& w;
   int order = 0;
 
-  void Visit(Transform* t, VisitState st) {
+  // Adds t's subtree; false (and nothing added) when nothing in it matters to a frame.
+  bool Add(Transform* t) {
     GameObject* go = t->gameObject();
-    if (!go->activeSelf() || go->IsDestroyRequested()) return;
+    if (!go->activeSelf() || go->IsDestroyRequested()) return false;
+    const size_t at = w.nodes.size();
+    WalkNode n;
+    n.t = t;
+    n.order = order++;
+    n.firstComp = uint32_t(w.comps.size());
+    for (auto& cptr : go->components()) {
+      Component* c = cptr.get();
+      if (c != t && c->enabled() && c->Is(Component::Role(kWalkRoles))) w.comps.push_back(c);
+    }
+    n.compCount = uint32_t(w.comps.size()) - n.firstComp;
+    w.nodes.push_back(n);
+    bool any = n.compCount > 0;
+    for (Transform* ch : t->children()) any = Add(ch) || any;
+    if (!any) {
+      w.nodes.resize(at);
+      w.comps.resize(n.firstComp);
+      return false;
+    }
+    w.nodes[at].end = uint32_t(w.nodes.size());
+    return true;
+  }
+};
+
+const Walk& CurrentWalk() {
+  Walk& w = TheWalk();
+  Engine* e = Engine::Instance();
+  if (w.valid && w.engine == e && w.epoch == Engine::sceneEpoch()) return w;
+  w.nodes.clear();
+  w.comps.clear();
+  w.engine = e;
+  w.epoch = Engine::sceneEpoch();
+  w.valid = true;
+  WalkFinder f{w};
+  // Finding the walk changes nothing in the scene, so the object list can be read as it is.
+  for (GameObject* g : e->objects())
+    if (!g->transform()->parent()) f.Add(g->transform());
+  return w;
+}
+
+constexpr size_t kAhead = 4;
+
+struct Builder {
+  FrameScene& fs;
+  std::vector<std::vector<CanvasItem>>& spare;
+  const Walk& w;
+  bool hitTest;
+
+  void Visit(uint32_t i, VisitState st) {
+    const WalkNode& n = w.nodes[i];
+    // The objects are spread over the heap and out of the cache by the next frame: ask for the
+    // ones a few steps on while this one is worked out.
+    if (i + kAhead < w.nodes.size()) {
+      const WalkNode& m = w.nodes[i + kAhead];
+      __builtin_prefetch(m.t);
+      __builtin_prefetch(reinterpret_cast<const char*>(m.t) + 64);
+      if (m.compCount) __builtin_prefetch(w.comps[m.firstComp]);
+    }
+    Transform* t = n.t;
     // The parent's rectangle is passed down, not found again up the tree for every object.
     RectTransform* rt = t->isRectTransform() ? static_cast<RectTransform*>(t) : nullptr;
     const Rect ownRect = rt ? rt->RectIn(st.parentRect) : Rect{0, 0, 0, 0};
     Transform::Affine world = st.parentWorld * (rt ? rt->LocalMatrixAt(rt->LocalPositionIn(st.parentRect)) : t->LocalMatrix());
-    int myOrder = order++;
+    const int myOrder = n.order;
+    Component* const* comps = w.comps.data() + n.firstComp;
     bool hasMask = false;
-    for (auto& cptr : go->components()) {
-      Component* c = cptr.get();
-      if (c == t || !c->enabled()) continue;
+    for (uint32_t k = 0; k < n.compCount; ++k) {
+      Component* c = comps[k];
       if (c->Is(Component::kCanvas)) {
         auto* cv = static_cast<Canvas*>(c);
         bool root = st.batch < 0;
         if (root || cv->overrideSorting) {
           CanvasBatch b;
+          if (!spare.empty()) {
+            b.items = std::move(spare.back());
+            spare.pop_back();
+          }
           b.canvas = cv;
           b.sortingOrder = cv->sortingOrder;
           b.order = myOrder;
@@ -94,19 +185,21 @@ struct Builder {
     }
     if (st.batch >= 0) {
       if (!hitTest || st.blocks) {
-        for (auto& cptr : go->components()) {
-          if (!cptr->Is(Component::kGraphic) || !cptr->enabled()) continue;
-          auto* g = static_cast<Graphic*>(cptr.get());
+        std::vector<CanvasItem>& items = fs.canvases[size_t(st.batch)].items;
+        for (uint32_t k = 0; k < n.compCount; ++k) {
+          if (!comps[k]->Is(Component::kGraphic)) continue;
+          auto* g = static_cast<Graphic*>(comps[k]);
           if (hitTest && !g->raycastTarget) continue;
           if (!hitTest && st.alpha <= 0.001f) continue;
-          CanvasItem it;
+          CanvasItem& it = items.emplace_back();
           it.graphic = g;
           it.toTarget = st.canvasToTarget * world;
           it.alpha = st.alpha;
           it.clipped = st.clipped;
           it.clip = st.clip;
           it.blocksRaycasts = st.blocks;
-          fs.canvases[size_t(st.batch)].items.push_back(it);
+          it.hasRect = rt != nullptr;
+          it.rect = ownRect;
         }
       }
       if (hasMask) {
@@ -126,9 +219,8 @@ struct Builder {
         }
       }
     } else {
-      for (auto& cptr : go->components()) {
-        Component* c = cptr.get();
-        if (!c->enabled()) continue;
+      for (uint32_t k = 0; k < n.compCount; ++k) {
+        Component* c = comps[k];
         if (c->Is(Component::kSpriteRenderer)) {
           auto* sr = static_cast<SpriteRenderer*>(c);
           if (!hitTest) fs.world.push_back({sr, nullptr, sr->sortingOrder, myOrder, world});
@@ -138,7 +230,7 @@ struct Builder {
         } else if (c->Is(Component::kCollider)) {
           auto* col = static_cast<Collider2D*>(c);
           if (hitTest) {
-            auto* srr = go->GetComponent<SpriteRenderer>();
+            auto* srr = t->gameObject()->GetComponent<SpriteRenderer>();
             fs.colliders.push_back({col, srr ? srr->sortingOrder : 0, myOrder});
           }
         }
@@ -146,22 +238,27 @@ struct Builder {
     }
     st.parentWorld = world;
     st.parentRect = ownRect;
-    for (Transform* ch : t->children()) Visit(ch, st);
+    for (uint32_t ch = i + 1; ch < n.end; ch = w.nodes[ch].end) Visit(ch, st);
   }
 };
 
 }  // namespace
 
+void FrameScene::ForgetWalk() { TheWalk().valid = false; }
+
 void FrameScene::Build(bool forHitTest) {
+  for (auto& b : canvases) {
+    b.items.clear();
+    spareItems_.push_back(std::move(b.items));
+  }
   canvases.clear();
   world.clear();
   colliders.clear();
   camera = Camera::main();
-  Builder b{*this, forHitTest};
   if (!Engine::Instance()) return;
-  // Visiting changes nothing in the scene, so the object list can be walked as it is.
-  for (GameObject* g : Engine::Instance()->objects())
-    if (!g->transform()->parent()) b.Visit(g->transform(), VisitState{});
+  const Walk& w = CurrentWalk();
+  Builder b{*this, spareItems_, w, forHitTest};
+  for (uint32_t i = 0; i < w.nodes.size(); i = w.nodes[i].end) b.Visit(i, VisitState{});
   // World-space canvases under overlays; each group by sorting order, then hierarchy.
   std::stable_sort(canvases.begin(), canvases.end(), [](const CanvasBatch& a, const CanvasBatch& c) {
     if (a.world != c.world) return a.world;
@@ -181,9 +278,8 @@ void FrameScene::Build(bool forHitTest) {
 
 namespace {
 bool OffTarget(const CanvasItem& it, const RenderContext& rc) {
-  auto* rt = it.graphic->rectTransform();
-  if (!rt || !it.graphic->Is(Component::kImage)) return false;
-  Rect r = rt->rect();
+  if (!it.hasRect || !it.graphic->Is(Component::kImage)) return false;
+  const Rect& r = it.rect;
   const auto& m = it.toTarget;
   Vector2 p[4] = {m.Apply({r.x, r.y}), m.Apply({r.x, r.yMax()}), m.Apply({r.xMax(), r.yMax()}), m.Apply({r.xMax(), r.y})};
   float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
@@ -198,7 +294,7 @@ bool OffTarget(const CanvasItem& it, const RenderContext& rc) {
 }  // namespace
 
 void DrawFrameScene(RenderContext& rc) {
-  FrameScene fs;
+  static FrameScene& fs = *new FrameScene;  // kept for its room; never destroyed at exit
   fs.Build(false);
   Camera* cam = fs.camera;
   rc.Clear(cam ? cam->backgroundColor : Color::black());
@@ -213,7 +309,9 @@ void DrawFrameScene(RenderContext& rc) {
   for (auto& b : fs.canvases) {
     bool clipped = false;
     PixelRect clip;
-    for (auto& it : b.items) {
+    for (size_t k = 0; k < b.items.size(); ++k) {
+      const CanvasItem& it = b.items[k];
+      if (k + 2 < b.items.size()) __builtin_prefetch(b.items[k + 2].graphic);
       if (it.clipped != clipped || (it.clipped && (it.clip.x != clip.x || it.clip.y != clip.y || it.clip.w != clip.w ||
                                                    it.clip.h != clip.h))) {
         if (clipped) rc.PopClip();
@@ -223,7 +321,7 @@ void DrawFrameScene(RenderContext& rc) {
       }
       if (clipped && clip.Empty()) continue;
       if (OffTarget(it, rc)) continue;
-      it.graphic->Draw(rc, DrawState{it.toTarget, it.alpha});
+      it.graphic->Draw(rc, DrawState{it.toTarget, it.alpha, it.hasRect ? &it.rect : nullptr});
     }
     if (clipped) rc.PopClip();
   }

@@ -21,10 +21,8 @@ struct CanvasItem {
   bool clipped = false;
   PixelRect clip;
   bool blocksRaycasts = true;
-  // Clip changes: number of masks entered before this item's draw / left after it.
-  int pushClips = 0;
-  int popClips = 0;
-  std::vector<PixelRect> pushes;
+  bool hasRect = false;  // on a RectTransform, whose rectangle the walk found: `rect`
+  Rect rect;
 };
 
 struct CanvasBatch {
@@ -59,6 +57,12 @@ struct FrameScene {
   static Transform::Affine ScreenToTarget();
   static Transform::Affine CanvasToScreen(const Canvas* c, Camera* cam);
   void Build(bool forHitTest);
+  // The objects walked are found again only after the scene's shape changed (Engine::sceneEpoch);
+  // this makes the next Build find them anew (tests compare the two).
+  static void ForgetWalk();
+
+ private:
+  std::vector<std::vector<CanvasItem>> spareItems_;  // emptied batches' lists, kept for their room
 };
 
 // Draws the whole scene into the current render context.

@@ -21,6 +21,12 @@ Color Graphic::FinalColor(const DrawState& st) const {
   return c;
 }
 
+Rect Graphic::DrawnRect(const DrawState& st) const {
+  if (st.rect) return *st.rect;
+  auto* rt = rectTransform();
+  return rt ? rt->rect() : Rect{};
+}
+
 std::vector<Graphic::Effect> Graphic::CollectEffects() const {
   std::vector<Effect> out;
   for (auto& c : gameObject()->components()) {

@@ -11,6 +11,7 @@ class Canvas;
 struct DrawState {
   Transform::Affine toTarget;  // graphic local space -> target pixels
   float alpha = 1;             // canvas groups
+  const Rect* rect = nullptr;  // the RectTransform's rectangle, when the walk found it already
 };
 
 class Graphic : public Component {
@@ -28,6 +29,8 @@ class Graphic : public Component {
   virtual void Draw(RenderContext& rc, const DrawState& st) { (void)rc; (void)st; }
   // Colour drawn this frame: colour x tint x group alpha.
   Color FinalColor(const DrawState& st) const;
+  // The rectangle drawn in: the walk's, else the RectTransform's own (none: empty).
+  Rect DrawnRect(const DrawState& st) const;
 
   // Effects drawn under the graphic: shadow and outline (copies in the effect colour).
   struct Effect { Color color; Vector2 distance; bool outline; };

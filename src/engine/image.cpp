@@ -20,10 +20,11 @@ void PixelSize(const Vector2 c[4], int& w, int& h) {
 
 }  // namespace
 
-Rect Image::DrawRect() const {
-  auto* rt = rectTransform();
-  Rect r = rt ? rt->rect() : Rect{};
+Rect Image::DrawRect(const DrawState& st) const {
+  Rect r = DrawnRect(st);
   if (!preserveAspect || !sprite || type == Type::Sliced) return r;
+  auto* rt = rectTransform();
+  if (!rt) return r;
   Vector2 s = sprite.size();
   if (s.x <= 0 || s.y <= 0 || r.width <= 0 || r.height <= 0) return r;
   float spriteRatio = s.x / s.y, rectRatio = r.width / r.height;
@@ -64,7 +65,7 @@ LayoutSizes Image::GetLayoutSizes(int axis) {
 void Image::Draw(RenderContext& rc, const DrawState& st) {
   Color c = FinalColor(st);
   if (c.a <= 0.002f) return;
-  Rect r = DrawRect();
+  Rect r = DrawRect(st);
   if (r.width <= 0 || r.height <= 0) return;
   // Shadow / outline copies first.
   auto effects = CollectEffects();

@@ -28,7 +28,7 @@ class Image : public Graphic, public ILayoutElement {
   void DrawSimple(RenderContext& rc, const DrawState& st, Rect r, Color c);
   void DrawSliced(RenderContext& rc, const DrawState& st, Rect r, Color c);
   void DrawFilled(RenderContext& rc, const DrawState& st, Rect r, Color c);
-  Rect DrawRect() const;
+  Rect DrawRect(const DrawState& st) const;
 };
 
 }  // namespace eng

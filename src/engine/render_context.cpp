@@ -323,11 +323,9 @@ PixelRect RenderContext::Damage() const {
   firstChange_ = 0;
   if (!shownValid_ || shown_.size() != commands_.size()) return all;
   firstChange_ = commands_.size();
-  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-  auto add = [&](const PixelRect& r) {
-    if (r.Empty()) return;
-    x0 = std::min(x0, r.x), y0 = std::min(y0, r.y), x1 = std::max(x1, r.x + r.w), y1 = std::max(y1, r.y + r.h);
-  };
+  // What changed: the command and both its old and new bounds.
+  std::vector<DamagePart>& changed = damageScratch_;
+  changed.clear();
   for (size_t i = 0; i < commands_.size(); ++i) {
     const Command& a = commands_[i];
     const Command& b = shown_[i];
@@ -344,16 +342,99 @@ PixelRect RenderContext::Damage() const {
     if (a.kind != b.kind || a.kind == Command::Kind::Clear || a.kind == Command::Kind::PushClip ||
         a.kind == Command::Kind::PopClip)
       return all;
-    add(Bounds(a, recordedVerts_));
-    add(Bounds(b, shownVerts_));
+    for (const PixelRect& r : {Bounds(a, recordedVerts_), Bounds(b, shownVerts_)})
+      if (!r.Empty()) changed.push_back({i, r});
+  }
+  if (surface_ && !changed.empty()) HideCovered(changed);
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (const DamagePart& c : changed) {
+    if (c.r.Empty()) continue;
+    x0 = std::min(x0, c.r.x), y0 = std::min(y0, c.r.y), x1 = std::max(x1, c.r.x + c.r.w), y1 = std::max(y1, c.r.y + c.r.h);
   }
   if (x1 <= x0 || y1 <= y0) return {};
   return PixelRect{x0, y0, x1 - x0, y1 - y0}.Intersect(all);
 }
 
+namespace {
+// Whether the box holds one of the first n changed parts that are still seen (a cheap test before
+// the draw is worked out exactly).
+template <class Parts>
+bool Around(const SDL_FRect& box, const Parts& changed, size_t n) {
+  for (size_t j = 0; j < n; ++j) {
+    const PixelRect& r = changed[j].r;
+    if (!r.Empty() && r.x >= box.x - 1 && r.y >= box.y - 1 && r.x + r.w <= box.x + box.w + 1 && r.y + r.h <= box.y + box.h + 1)
+      return true;
+  }
+  return false;
+}
+}  // namespace
+
+void RenderContext::HideCovered(std::vector<DamagePart>& changed) const {
+  // A later draw that is the same in both frames and leaves a part opaque hides whatever changed
+  // under it (a popup's panel over an animated icon): that part is not damage. The clips in
+  // force are the same in both frames (a changed clip damages the whole canvas).
+  const raster::Target target = TargetOf(surface_);
+  std::vector<PixelRect> clips;
+  size_t next = 0;  // changed commands are in order
+  for (size_t k = 0; k < commands_.size(); ++k) {
+    const Command& c = commands_[k];
+    while (next < changed.size() && changed[next].i < k) ++next;
+    const bool isChanged = next < changed.size() && changed[next].i == k;
+    SDL_FRect dst{};
+    int flip = 0;
+    raster::Op op;
+    if (next == 0 && c.kind != Command::Kind::Clear && c.kind != Command::Kind::PushClip && c.kind != Command::Kind::PopClip)
+      continue;  // nothing changed under it yet
+    switch (c.kind) {
+      case Command::Kind::Clear: clips.clear(); continue;
+      case Command::Kind::PushClip: clips.push_back(clips.empty() ? c.rect : clips.back().Intersect(c.rect)); continue;
+      case Command::Kind::PopClip:
+        if (!clips.empty()) clips.pop_back();
+        continue;
+      case Command::Kind::Geometry: continue;
+      case Command::Kind::Fill:
+      case Command::Kind::Quad: {
+        if (isChanged || c.c.a < 1.f) continue;
+        PixelRect r = c.rect;
+        if (c.kind == Command::Kind::Quad) {
+          if (!AxisAligned(c.q, dst, flip)) continue;
+          r = {dst.x, dst.y, dst.w, dst.h};
+        }
+        if (!Around({r.x, r.y, r.w, r.h}, changed, next)) continue;
+        op = raster::PrepareFill(target, ClipOf(clips, width_, height_), r.x, r.y, r.x + r.w, r.y + r.h, c.c);
+        break;
+      }
+      case Command::Kind::Texture:
+        if (isChanged || !c.tex || c.c.a < 1.f || !AxisAligned(c.q, dst, flip) || !Around(dst, changed, next)) continue;
+        if (c.tex->pm.empty()) continue;
+        op = raster::PrepareBlit(target, ClipOf(clips, width_, height_), c.tex->pm.data(), c.tex->width, c.tex->height, c.rect.x,
+                                 c.rect.y, c.rect.w, c.rect.h, dst.x, dst.y, dst.x + dst.w, dst.y + dst.h,
+                                 flip & SDL_FLIP_HORIZONTAL, flip & SDL_FLIP_VERTICAL, c.c, &c.tex->info);
+        break;
+    }
+    if (op.kind == raster::Op::Kind::None) continue;
+    for (size_t j = 0; j < next; ++j) {
+      PixelRect& r = changed[j].r;
+      if (r.Empty()) continue;
+      const int rx0 = int(std::floor(r.x)), ry0 = int(std::floor(r.y));
+      const int rx1 = int(std::ceil(r.x + r.w)), ry1 = int(std::ceil(r.y + r.h));
+      if (rx0 < op.x0 || rx1 > op.x1 || ry0 < op.y0 || ry1 > op.y1) continue;
+      int cx0, cx1;
+      if (raster::Covers(op, ry0, ry1, cx0, cx1) && cx0 <= rx0 && cx1 >= rx1) r = {};
+    }
+  }
+}
+
 void RenderContext::ReplayRange(size_t from, size_t to, const PixelRect* within) {
   for (size_t i = from; i < to; ++i) {
     const Command& c = commands_[i];
+    // Redrawing a part: a draw that cannot reach it is left out (most of the frame, for a small part).
+    if (within && (c.kind == Command::Kind::Fill || c.kind == Command::Kind::Quad || c.kind == Command::Kind::Texture ||
+                   c.kind == Command::Kind::Geometry)) {
+      const PixelRect b = Bounds(c, recordedVerts_);
+      if (b.x >= within->x + within->w || b.x + b.w <= within->x || b.y >= within->y + within->h || b.y + b.h <= within->y)
+        continue;
+    }
     switch (c.kind) {
       case Command::Kind::Clear:
         if (within) {
@@ -388,6 +469,17 @@ constexpr int kBackdropMaxPixels = 512 * 512;
 
 void RenderContext::Replay(const PixelRect* within) {
   Backdrop& bd = backdrop_;
+  if (within && within->Empty() && surface_ && damageOf_ == recordingSerial_ && shownValid_) {
+    // Nothing to see changed (what changed is hidden): the canvas already shows this frame. The
+    // backdrop holds pixels of commands from before the change only while none changed there.
+    if (firstChange_ < bd.upTo) bd.valid = false;
+    lastFirstChange_ = SIZE_MAX;
+    shown_ = commands_;
+    shownVerts_ = recordedVerts_;
+    shownIndices_ = recordedIndices_;
+    g_retired.clear();
+    return;
+  }
   const bool knowsChange = within && surface_ && damageOf_ == recordingSerial_ && shownValid_;
   const size_t k = knowsChange ? firstChange_ : 0;
   bool done = false;

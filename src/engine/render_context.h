@@ -118,6 +118,13 @@ class RenderContext {
   void DoPushClip(const PixelRect& r);
   void DoPopClip();
   PixelRect Bounds(const Command& c, const std::vector<DrawVertex>& verts) const;
+  // Damage: a changed command's old or new bounds; emptied when a later draw hides them.
+  struct DamagePart {
+    size_t i;
+    PixelRect r;
+  };
+  void HideCovered(std::vector<DamagePart>& changed) const;
+  mutable std::vector<DamagePart> damageScratch_;
   void ReplayRange(size_t from, size_t to, const PixelRect* within);
   // Rows [b0, b1) of a banded replay (ops_ and the cover worked out).
   void DrawBand(const raster::Target& target, int b0, int b1) const;

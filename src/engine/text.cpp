@@ -105,9 +105,8 @@ void Text::Draw(RenderContext& rc, const DrawState& st) {
   if (text.empty()) return;
   Color c = FinalColor(st);
   if (c.a <= 0.002f) return;
-  auto* rt = rectTransform();
-  if (!rt) return;
-  Rect r = rt->rect();
+  if (!st.rect && !rectTransform()) return;
+  Rect r = DrawnRect(st);
   bool wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
   TextSettings s = Settings(EffectiveFontSize(), wrap ? r.width : 0);
   const TextLayout* L = nullptr;

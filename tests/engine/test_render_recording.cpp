@@ -353,6 +353,75 @@ TEST(RenderRecording, DrawsCoveredByALaterOpaqueOneAreLeftOutUnseen) {
   }
 }
 
+// What changes under a later opaque draw that stays the same cannot be seen: it is no damage, and
+// the canvas left as it was still holds what drawing the new frame whole would; anything that
+// shows through (translucent, clipped away, partly outside) is redrawn.
+TEST(RenderRecording, AChangeHiddenUnderALaterOpaqueDrawIsNoDamage) {
+  std::unique_ptr<Texture> badge, tile;
+  {
+    Canvas maker;
+    badge = Badge();
+    tile = Tile(0xFF30A050u);
+  }
+  ASSERT_TRUE(badge && tile);
+  enum class Cover { Fill, ClippedFill, TranslucentFill, Tile };
+  struct Case {
+    const char* name;
+    Cover cover;
+    float fromX, fromY, toX, toY;
+    bool hidden;
+  };
+  const Case cases[] = {
+      {"under an opaque fill", Cover::Fill, 40, 30, 45.5f, 33, true},
+      {"moving out from under it", Cover::Fill, 40, 30, 80, 30, false},
+      {"under a fill clipped away there", Cover::ClippedFill, 40, 30, 45.5f, 33, false},
+      {"under a translucent fill", Cover::TranslucentFill, 40, 30, 45.5f, 33, false},
+      {"under a texture's opaque inside", Cover::Tile, 36, 26, 37.25f, 27, true},
+      {"reaching its translucent rim", Cover::Tile, 36, 26, 41, 27, false},
+  };
+  for (const Case& k : cases) {
+    auto scene = [&](RenderContext& rc, float x, float y) {
+      rc.Clear(Color(0.2f, 0.2f, 0.3f, 1));
+      rc.FillRect({0, 0, float(kW), float(kH)}, Color(0.9f, 0.85f, 0.8f, 1));
+      Vector2 q[4];
+      Quad(q, x, y, k.cover == Cover::Tile ? 8 : 16, k.cover == Cover::Tile ? 8 : 16);
+      rc.DrawTexture(badge.get(), {0, 0, 8, 8}, q, Color(1, 1, 1, 1));
+      switch (k.cover) {
+        case Cover::Fill: rc.FillRect({30, 20, 60, 50}, Color(0.1f, 0.4f, 0.8f, 1)); break;
+        case Cover::ClippedFill:
+          rc.PushClip({0, 0, 50, 90});
+          rc.FillRect({30, 20, 60, 50}, Color(0.1f, 0.4f, 0.8f, 1));
+          rc.PopClip();
+          break;
+        case Cover::TranslucentFill: rc.FillRect({30, 20, 60, 50}, Color(0.1f, 0.4f, 0.8f, 0.99f)); break;
+        case Cover::Tile:
+          Quad(q, 30, 20, 20, 20);
+          rc.DrawTexture(tile.get(), {0, 0, 20, 20}, q, Color(1, 1, 1, 1));
+          break;
+      }
+      Quad(q, 100, 70, 10, 10);
+      rc.FillQuad(q, Color(1, 0, 0, 0.5f));  // a draw after the cover that stays
+    };
+    Canvas c;
+    c.rc->BeginRecording();
+    scene(*c.rc, k.fromX, k.fromY);
+    c.rc->EndRecording();
+    c.rc->Replay();
+    c.rc->BeginRecording();
+    scene(*c.rc, k.toX, k.toY);
+    c.rc->EndRecording();
+    const PixelRect damage = c.rc->Damage();
+    EXPECT_EQ(damage.Empty(), k.hidden) << k.name;
+    c.rc->Replay(&damage);
+    EXPECT_EQ(c.Pixels(), DrawnWhole([&](RenderContext& rc) { scene(rc, k.toX, k.toY); })) << k.name;
+    // The next frame's damage is found against this one, as if it had been drawn.
+    c.rc->BeginRecording();
+    scene(*c.rc, k.toX, k.toY);
+    c.rc->EndRecording();
+    EXPECT_TRUE(c.rc->Damage().Empty()) << k.name;
+  }
+}
+
 // A big frame's bands are drawn on the raster threads and leave exactly what a whole replay leaves;
 // a small frame and a window's damaged redraw never wake a thread.
 TEST(RenderRecording, BigFramesAreDrawnOnTheRasterThreadsWithTheSamePixels) {
