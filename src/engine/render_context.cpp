@@ -546,6 +546,41 @@ void RenderContext::Replay(const PixelRect* within) {
   g_retired.clear();
 }
 
+namespace {
+
+// Tinted texels kept per texture: the tints a texture is drawn with change seldom (a board's
+// cells, a panel's buttons), and a big texture is not doubled for it.
+constexpr size_t kTintedMaxTexels = 256 * 256;
+constexpr size_t kTintsPerTexture = 4;
+// Banded replays so far, in every context (textures are shared between them).
+uint64_t g_bandedFrames = 0;
+
+void ReadTinted(Texture& tex, raster::Op& op, uint64_t frame) {
+  if (tex.pm.size() > kTintedMaxTexels) return;
+  const uint32_t key[4] = {op.tr, op.tg, op.tb, op.ta};
+  Texture::Tinted* hit = nullptr;
+  for (Texture::Tinted& t : tex.tinted)
+    if (std::equal(key, key + 4, t.tint)) hit = &t;
+  if (!hit) {
+    // Texels another draw of this frame reads stay as they are (and where they are).
+    if (tex.tinted.size() < kTintsPerTexture) {
+      tex.tinted.reserve(kTintsPerTexture);
+      hit = &tex.tinted.emplace_back();
+    } else {
+      hit = &*std::min_element(tex.tinted.begin(), tex.tinted.end(),
+                               [](const Texture::Tinted& a, const Texture::Tinted& b) { return a.used < b.used; });
+      if (hit->used == frame) return;
+    }
+    std::copy(key, key + 4, hit->tint);
+    raster::TintTexels(op, hit->px);
+    hit->info = raster::Describe(hit->px.data(), tex.width, tex.height);
+  }
+  hit->used = frame;
+  raster::ReadTinted(op, hit->px.data(), &hit->info);
+}
+
+}  // namespace
+
 void RenderContext::ReplayInBands(int rows) {
   bool bands = surface_ && rows > 0 && rows < height_;
   for (const Command& c : commands_) {
@@ -561,6 +596,7 @@ void RenderContext::ReplayInBands(int rows) {
     return;
   }
   const raster::Target target = TargetOf(surface_);
+  ++g_bandedFrames;
   // Each command's draw, worked out once under its clip; draw calls counted as a whole replay
   // counts them (those after the last clear).
   ops_.assign(commands_.size(), raster::Op{});
@@ -598,6 +634,7 @@ void RenderContext::ReplayInBands(int rows) {
         op = raster::PrepareBlit(target, ClipOf(clips_, width_, height_), c.tex->pm.data(), c.tex->width, c.tex->height, c.rect.x,
                                  c.rect.y, c.rect.w, c.rect.h, dst.x, dst.y, dst.x + dst.w, dst.y + dst.h,
                                  flip & SDL_FLIP_HORIZONTAL, flip & SDL_FLIP_VERTICAL, c.c, &c.tex->info);
+        if (raster::TintsPerTexel(op)) ReadTinted(*c.tex, op, g_bandedFrames);
         break;
       case Command::Kind::PushClip:
         clips_.push_back(clips_.empty() ? c.rect : clips_.back().Intersect(c.rect));

@@ -30,6 +30,14 @@ struct Texture {
   SDL_Texture* handle = nullptr;
   std::vector<uint32_t> pm;
   raster::SourceInfo info;  // of pm
+  // Headless frames: pm under the tints it was last copied 1:1 with (a few, small textures only).
+  struct Tinted {
+    uint32_t tint[4] = {};
+    std::vector<uint32_t> px;
+    raster::SourceInfo info;
+    uint64_t used = 0;
+  };
+  std::vector<Tinted> tinted;
   int width = 0, height = 0;
   size_t bytes = 0;
   ~Texture();

@@ -536,6 +536,25 @@ void Run(const Target& t, const Op& op, int y0, int y1, int x0, int x1) {
   }
 }
 
+bool TintsPerTexel(const Op& op) { return op.kind == Op::Kind::Copy && !op.identity && !(op.info && op.info->uniform); }
+
+void TintTexels(const Op& op, std::vector<uint32_t>& out) {
+  const size_t n = size_t(op.srcW) * op.srcH;
+  out.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t p = op.src[i];
+    out[i] = ((((p >> 24) * op.ta) >> 8) << 24) | (((((p >> 16) & 255) * op.tr) >> 8) << 16) |
+             (((((p >> 8) & 255) * op.tg) >> 8) << 8) | (((p & 255) * op.tb) >> 8);
+  }
+}
+
+void ReadTinted(Op& op, const uint32_t* px, const SourceInfo* info) {
+  op.src = px;
+  op.info = info && info->rows.size() == size_t(op.srcH) ? info : nullptr;
+  op.identity = true;
+  op.tr = op.tg = op.tb = op.ta = 256;
+}
+
 bool Covers(const Op& op, int y0, int y1, int& x0, int& x1) {
   if (op.kind == Op::Kind::None || y0 < op.y0 || y1 > op.y1 || y0 >= y1) return false;
   x0 = op.x0, x1 = op.x1;

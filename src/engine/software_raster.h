@@ -59,6 +59,13 @@ Op PrepareBlit(const Target& t, const ClipBox& clip, const uint32_t* src, int sr
                const SourceInfo* info = nullptr);
 // Rows [y0,y1), columns [x0,x1) of the op (clamped to its box).
 void Run(const Target& t, const Op& op, int y0, int y1, int x0, int x1);
+// A tinted 1:1 copy writes exactly what an untinted copy of its texels tinted beforehand writes
+// (the tint applies per texel, before the blend; filtering would round differently), and the
+// untinted rows cost half as much. TintsPerTexel: the op is such a copy. TintTexels: its whole
+// source tinted. ReadTinted: the op then reads those texels (`info` describes them), untinted.
+bool TintsPerTexel(const Op& op);
+void TintTexels(const Op& op, std::vector<uint32_t>& out);
+void ReadTinted(Op& op, const uint32_t* px, const SourceInfo* info);
 // The columns that the op leaves opaque, whatever lay under them, in every row of [y0,y1)
 // (false: none).
 bool Covers(const Op& op, int y0, int y1, int& x0, int& x1);

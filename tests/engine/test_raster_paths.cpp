@@ -303,3 +303,49 @@ TEST(RasterPaths, PartsRunOnceEachOnAnyNumberOfThreads) {
     }
   }
 }
+
+// A tinted 1:1 copy may read its texels tinted once instead: on every path it leaves exactly the
+// pixels of the tinted copy. Filtered, untinted and one-colour draws are not read that way.
+TEST(RasterPaths, ACopyOfTexelsTintedOnceLeavesWhatTheTintedCopyLeaves) {
+  SimdScope keep;
+  const int w = 37, h = 11;
+  const std::vector<uint32_t> sources[] = {Texels(w, h, 1, 3), Texels(w, h, 2, 4), Runs(w, h, 5), ClearRows(Runs(w, h, 6), w)};
+  const Color tints[] = {Color(0.9f, 0.5f, 0.2f, 1), Color(1, 1, 1, 0.5f), Color(0.3f, 0.8f, 1, 0.7f), Color(1, 1, 1, 0.01f),
+                         Color(1, 0.99f, 1, 1)};
+  const Target probe{nullptr, kW, kH, kStride};
+  std::vector<Simd> paths = Paths();
+  paths.insert(paths.begin(), Simd::None);
+  for (Simd s : paths) {
+    UseSimd(s);
+    for (size_t k = 0; k < std::size(sources); ++k) {
+      const SourceInfo info = Describe(sources[k].data(), w, h);
+      for (size_t t = 0; t < std::size(tints); ++t)
+        for (float x : {-4.f, 0.f, 5.3f, 30.f}) {
+          const Op op = PrepareBlit(probe, {2, 1, kW - 3, kH}, sources[k].data(), w, h, 0, 0, w, h, x, 3, x + w, 3.f + h, false,
+                                    false, tints[t], &info);
+          ASSERT_TRUE(TintsPerTexel(op)) << "source " << k << " tint " << t;
+          std::vector<uint32_t> tinted;
+          TintTexels(op, tinted);
+          const SourceInfo tintedInfo = Describe(tinted.data(), w, h);
+          Op once = op;
+          ReadTinted(once, tinted.data(), &tintedInfo);
+          std::vector<uint32_t> direct = Background(5), read = Background(5);
+          raster::Run({direct.data(), kW, kH, kStride}, op, 0, kH, 0, kW);
+          raster::Run({read.data(), kW, kH, kStride}, once, 0, kH, 0, kW);
+          EXPECT_EQ(read, direct) << "path " << int(s) << " source " << k << " tint " << t << " x " << x;
+          EXPECT_NE(direct, Background(5));
+        }
+    }
+  }
+  const std::vector<uint32_t>& src = sources[1];
+  const SourceInfo info = Describe(src.data(), w, h);
+  const std::vector<uint32_t> one(size_t(w) * h, 0xFF336699u);
+  const SourceInfo oneInfo = Describe(one.data(), w, h);
+  const Color tint(0.9f, 0.5f, 0.2f, 1);
+  EXPECT_FALSE(TintsPerTexel(PrepareBlit(probe, {0, 0, kW, kH}, src.data(), w, h, 0, 0, w, h, 1, 1, 1.f + w * 1.5f, 1.f + h,
+                                         false, false, tint, &info)));
+  EXPECT_FALSE(TintsPerTexel(PrepareBlit(probe, {0, 0, kW, kH}, src.data(), w, h, 0, 0, w, h, 1, 1, 1.f + w, 1.f + h, false,
+                                         false, Color::white(), &info)));
+  EXPECT_FALSE(TintsPerTexel(PrepareBlit(probe, {0, 0, kW, kH}, one.data(), w, h, 0, 0, w, h, 1, 1, 1.f + w, 1.f + h, false,
+                                         false, tint, &oneInfo)));
+}

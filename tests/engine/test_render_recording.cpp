@@ -331,6 +331,13 @@ TEST(RenderRecording, DrawsCoveredByALaterOpaqueOneAreLeftOutUnseen) {
          quad(rc, plain, 15.5f, 10.2f, 30.6f, 60, Color(0.3f, 1, 0.5f, 1));
          quad(rc, plain, 70, 10, 30, 30, Color(1, 1, 1, 0.4f));
        }},
+      {"one texture under more tints than are kept", [&](RenderContext& rc, Texture* tile, Texture* badge, Texture*) {
+         rc.Clear(Color(0.2f, 0.2f, 0.3f, 1));
+         for (int i = 0; i < 7; ++i) {
+           quad(rc, tile, 4.f + i * 15, 5.f + (i % 2) * 30, 20, 20, Color(0.3f + 0.1f * i, 1 - 0.1f * i, 0.5f, i == 3 ? 0.6f : 1));
+           quad(rc, badge, 6.f + i * 15, 60, 8, 8, Color(1, 0.2f * i, 0.9f, 1));
+         }
+       }},
   };
   for (const Case& c : cases) {
     Canvas whole;
