@@ -199,12 +199,7 @@ void UserProgress::SetCurrentThemeId(const std::string& themeId) {
 void UserProgress::SaveGameState(const std::string& id) {
   auto it = gameStates.find(id);
   if (it == gameStates.end() || !it->second.state) return;
-  std::string text = it->second.toJson();
-  // Boards save at every step of a move's follow-ups, often with nothing new. Text unlike the
-  // last one written here is new; text like it is checked against the store (someone else may
-  // have written, a batch may have rolled back), a read costing far less than a write.
-  std::string& last = it->second.lastText;
-  if (text == last && eng::PlayerPrefs::GetString(id, "") == text) return;
-  eng::PlayerPrefs::SetString(id, text);
-  last = std::move(text);
+  // Boards save at every step of a move's follow-ups, often with nothing new: the store makes no
+  // write for a text it already holds.
+  eng::PlayerPrefs::SetString(id, it->second.toJson());
 }

@@ -201,7 +201,6 @@ class UserProgress {
     std::shared_ptr<GameState> state;
     // Written with the class it was cached as, so a mode's own fields are stored too.
     std::function<std::string()> toJson;
-    std::string lastText;  // the text this record last wrote for the state
   };
 
   Record rec_;
@@ -252,5 +251,5 @@ void UserProgress::SetGameState(const std::string& id, std::shared_ptr<T> state)
   // The same object again (perhaps through its base class) keeps the writer of its own class.
   if (it != gameStates.end() && it->second.state == base) return;
   T* raw = state.get();
-  gameStates[id] = CachedState{std::move(base), [raw] { return eng::Json::ToString(*raw); }, {}};
+  gameStates[id] = CachedState{std::move(base), [raw] { return eng::Json::ToString(*raw); }};
 }

@@ -37,6 +37,33 @@ bool Document::Parse(std::string_view text, std::string& error) {
   }
 }
 
+namespace {
+struct SpareText {
+  std::unique_ptr<char[]> b;
+  size_t cap = 0;
+};
+thread_local SpareText t_spare;
+constexpr size_t kSpareAtMost = size_t(1) << 20;  // one huge text does not stay for the run
+}  // namespace
+
+TextBuffer::TextBuffer() {
+  if (t_spare.b) {
+    b_ = std::move(t_spare.b);
+    cap_ = t_spare.cap;
+    t_spare.cap = 0;
+  } else {
+    b_.reset(new char[512]);
+    cap_ = 512;
+  }
+}
+
+TextBuffer::~TextBuffer() {
+  if (b_ && cap_ <= kSpareAtMost && cap_ > t_spare.cap) {
+    t_spare.b = std::move(b_);
+    t_spare.cap = cap_;
+  }
+}
+
 void TextBuffer::Grow(size_t more) {
   const size_t cap = std::max(cap_ * 2, n_ + more);
   std::unique_ptr<char[]> b(new char[cap]);

@@ -55,7 +55,12 @@ class Document {
 // them), which costs more than the formatting for a board of small numbers.
 class TextBuffer {
  public:
-  TextBuffer() : b_(new char[512]), cap_(512) {}
+  // Starts in the room the last text written on this thread left (a board saved on every move
+  // would otherwise grow to its size again, copying itself each time), and leaves its own after.
+  TextBuffer();
+  ~TextBuffer();
+  TextBuffer(TextBuffer&&) noexcept = default;
+  TextBuffer& operator=(TextBuffer&&) noexcept = default;
   TextBuffer& operator+=(char c) {
     if (n_ == cap_) Grow(1);
     b_[n_++] = c;

@@ -102,6 +102,12 @@ struct Store {
     double f = 0;
   };
   std::unordered_map<std::string, Known> known;
+  // The texts written this run, kept the same way: a board saved again unchanged costs a compare.
+  std::unordered_map<std::string, std::string> knownText;
+  void Forget() {
+    known.clear();
+    knownText.clear();
+  }
 
   ~Store() { sqlite3_finalize(write); }  // before the connection closes at exit
 
@@ -134,7 +140,7 @@ struct Store {
     lockFd = -1;
     batchDepth = 0;
     batchFailed = false;
-    known.clear();
+    Forget();
   }
 };
 
@@ -164,9 +170,18 @@ void KillAtFromEnvironment() {}
 void AboutToCommit() {}
 #endif
 
+// Every use of the store's connection is under g_mu, so SQLite's own locks around each call (and
+// its allocation counters, one more lock per allocation) are the same work again.
+constexpr int kNoMutex = SQLITE_OPEN_NOMUTEX;
+void ConfigureSqlite() {
+  static std::once_flag once;
+  std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });  // refused once SQLite runs
+}
+
 void OpenMemory() {
+  ConfigureSqlite();
   g_store.Reset();
-  g_store.db = std::make_unique<SQLite::Database>(":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+  g_store.db = std::make_unique<SQLite::Database>(":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | kNoMutex);
   g_store.Prepare();
 }
 
@@ -182,7 +197,8 @@ OpenResult OpenFile(const std::string& path, std::string& why) {
   bool schemaPhase = false;  // past the integrity check: errors now mean "not our kind of store"
   try {
     g_store.Reset();
-    g_store.db = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, 2000,
+    ConfigureSqlite();
+    g_store.db = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | kNoMutex, 2000,
                                                     prefs_vfs::Name());
     if (sqlite3_db_readonly(g_store.db->getHandle(), "main") == 1) {
       why = "the file is read-only";
@@ -445,7 +461,7 @@ bool NotARegularFile(const std::string& path) {
 void NoteFailure() {
   if (g_store.batchDepth > 0 && g_store.db && sqlite3_get_autocommit(g_store.db->getHandle()))
     g_store.batchFailed = true;
-  g_store.known.clear();
+  g_store.Forget();
 }
 
 void Remember(Store& s, const std::string& key, int type, const auto& value) {
@@ -454,6 +470,8 @@ void Remember(Store& s, const std::string& key, int type, const auto& value) {
   k.type = type;
   if constexpr (std::is_same_v<std::decay_t<decltype(value)>, int64_t>) k.i = value;
   if constexpr (std::is_same_v<std::decay_t<decltype(value)>, double>) k.f = value;
+  if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) s.knownText[key] = value;
+  else s.knownText.erase(key);
 }
 
 bool Write(const std::string& key, int type, const auto& value, const char* what) {
@@ -472,6 +490,8 @@ bool Write(const std::string& key, int type, const auto& value, const char* what
         return true;
       }
     }
+  } else if (auto it = s.knownText.find(key); it != s.knownText.end() && it->second == value) {
+    return true;
   }
   sqlite3_stmt* st = s.write;
   sqlite3_reset(st);
@@ -499,6 +519,7 @@ bool Write(const std::string& key, int type, const auto& value, const char* what
   }
   Debug::LogError(std::string("[PlayerPrefs] Could not save ") + what + " '" + key + "': " + why);
   s.known.erase(key);
+  s.knownText.erase(key);
   NoteFailure();
   return false;
 }
@@ -824,6 +845,7 @@ bool PlayerPrefs::DeleteKey(const std::string& key) {
     s.del->exec();
     s.del->reset();
     s.known[key] = Store::Known{};
+    s.knownText.erase(key);
     return true;
   } catch (const std::exception& e) {
     Debug::LogError("[PlayerPrefs] Could not delete '" + key + "': " + e.what());
@@ -841,7 +863,7 @@ bool PlayerPrefs::DeleteAll() {
   std::lock_guard lock(g_mu);
   if (S().batchFailed) return false;
   if (S().batchDepth == 0) AboutToCommit();
-  S().known.clear();
+  S().Forget();
   return ExecSimple("DELETE FROM prefs", "DeleteAll");
 }
 
@@ -881,14 +903,14 @@ bool PlayerPrefs::CommitBatch() {
   if (--s.batchDepth > 0) return !s.batchFailed;
   if (s.batchFailed) {
     s.batchFailed = false;
-    s.known.clear();
+    s.Forget();
     if (!sqlite3_get_autocommit(s.db->getHandle())) ExecSimple("ROLLBACK", "Rolling back a failed batch");
     Debug::LogError("[PlayerPrefs] A batch failed; none of its writes were saved");
     return false;
   }
   AboutToCommit();
   if (ExecPrepared(s.commit.get(), "COMMIT", "Committing a batch")) return true;
-  s.known.clear();
+  s.Forget();
   if (!sqlite3_get_autocommit(s.db->getHandle())) ExecSimple("ROLLBACK", "Rolling back a failed batch");
   return false;
 }
@@ -902,7 +924,7 @@ void PlayerPrefs::RollbackBatch() {
   }
   s.batchDepth = 0;
   s.batchFailed = false;
-  s.known.clear();
+  s.Forget();
   if (!sqlite3_get_autocommit(s.db->getHandle())) ExecSimple("ROLLBACK", "Rolling back a batch");
 }
 

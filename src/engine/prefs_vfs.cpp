@@ -4,9 +4,9 @@
 
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <new>
-#include <vector>
 
 namespace eng::prefs_vfs {
 namespace {
@@ -26,7 +26,8 @@ struct File {
   bool journal;
   bool commitFrame;  // the header just written ends a commit: its page is the last write
   sqlite3_int64 start;
-  std::vector<char> pending;
+  size_t size;  // bytes held in pending
+  std::unique_ptr<char[]> pending;  // kMaxPending bytes, made at the first journal write
 };
 
 // The real file lives right behind ours, in the same allocation.
@@ -39,10 +40,10 @@ File* F(sqlite3_file* p) { return reinterpret_cast<File*>(p); }
 sqlite3_file* R(sqlite3_file* p) { return F(p)->real; }
 
 int Flush(File* f) {
-  if (f->pending.empty()) return SQLITE_OK;
+  if (f->size == 0) return SQLITE_OK;
   ++g_journalWrites;
-  const int rc = f->real->pMethods->xWrite(f->real, f->pending.data(), static_cast<int>(f->pending.size()), f->start);
-  f->pending.clear();
+  const int rc = f->real->pMethods->xWrite(f->real, f->pending.get(), static_cast<int>(f->size), f->start);
+  f->size = 0;
   return rc;
 }
 
@@ -62,14 +63,15 @@ int Read(sqlite3_file* p, void* buf, int amt, sqlite3_int64 off) {
 int Write(sqlite3_file* p, const void* buf, int amt, sqlite3_int64 off) {
   File* f = F(p);
   if (!f->journal) return f->real->pMethods->xWrite(f->real, buf, amt, off);
-  if (!f->pending.empty() &&
-      (off != f->start + static_cast<sqlite3_int64>(f->pending.size()) || f->pending.size() + amt > kMaxPending)) {
+  if (f->size > 0 && (off != f->start + static_cast<sqlite3_int64>(f->size) || f->size + amt > kMaxPending)) {
     if (const int rc = Flush(f); rc != SQLITE_OK) return rc;
   }
   if (static_cast<size_t>(amt) > kMaxPending) return f->real->pMethods->xWrite(f->real, buf, amt, off);
-  if (f->pending.empty()) f->start = off;
+  if (!f->pending) f->pending = std::make_unique<char[]>(kMaxPending);
+  if (f->size == 0) f->start = off;
   const char* bytes = static_cast<const char*>(buf);
-  f->pending.insert(f->pending.end(), bytes, bytes + amt);
+  std::memcpy(f->pending.get() + f->size, bytes, static_cast<size_t>(amt));
+  f->size += static_cast<size_t>(amt);
   const bool last = f->commitFrame;
   f->commitFrame = amt == kFrameHeader && std::memcmp(bytes + 4, "\0\0\0\0", 4) != 0;
   // the commit's last page: everything of the commit is written before SQLite goes on with it
