@@ -33,7 +33,13 @@ bool GameSelector::IsUnlocked() const {
   return preset && (preset->price.value <= 0 || UserProgress::Current().IsItemPurchased(preset->name));
 }
 
+void GameSelector::Screens::ShowPopup(const std::string& id) {
+  if (id == "game_continue") return;
+  BoardScreens::ShowPopup(id);
+}
+
 void GameSelector::Start() {
+  BoardScreens::Slot::Install(gameObject(), &screens_);
   if (!gamePresetsList) {
     eng::Debug::LogError("[GameSelector] No game presets");
     gamePresetsList = std::make_shared<GamePresetsList>();
@@ -89,6 +95,7 @@ void GameSelector::Start() {
 }
 
 void GameSelector::OnDestroy() {
+  BoardScreens::Slot::Uninstall(&screens_);
   if (!lastChanceGame_.empty()) SettleLeftOverLastChance();
   BoostersController& controller = BoostersController::Instance();
   controller.BoosterProceeded.Unsubscribe(proceededToken_);

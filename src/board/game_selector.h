@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "board/base_game_controller.h"
+#include "board/board_screens.h"
 #include "board/booster_button.h"
 #include "board/boosters_panel.h"
 #include "board/game_over_ads.h"
@@ -85,6 +86,13 @@ class GameSelector : public eng::Component {
   // The paid last chance was played out (the board plays on, or lost again).
   void FinishLastChance();
 
+  // The carousel's game-over panel answers a lost board; the continue popup the boards ask for
+  // in play is not hosted here.
+  class Screens : public BoardScreens {
+   public:
+    void ShowPopup(const std::string& id) override;
+  };
+  Screens screens_;
   EventToken proceededToken_ = 0, purchasedToken_ = 0;
   bool unlocked_ = false;
   std::string lastChanceGame_;  // the game whose paid last chance is being played

@@ -199,9 +199,7 @@ void UserProgress::SetCurrentThemeId(const std::string& themeId) {
 void UserProgress::SaveGameState(const std::string& id) {
   auto it = gameStates.find(id);
   if (it == gameStates.end() || !it->second.state) return;
-  const std::string text = it->second.toJson();
-  // Boards save at every step of a move's follow-ups, often with nothing new; a read costs far
-  // less than a write and its commit.
-  if (eng::PlayerPrefs::GetString(id, "") == text) return;
-  eng::PlayerPrefs::SetString(id, text);
+  // Boards save at every step of a move's follow-ups, often with nothing new: the store makes no
+  // write for a text it already holds.
+  eng::PlayerPrefs::SetString(id, it->second.toJson());
 }

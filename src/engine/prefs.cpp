@@ -102,6 +102,12 @@ struct Store {
     double f = 0;
   };
   std::unordered_map<std::string, Known> known;
+  // The texts written this run, kept the same way: a board saved again unchanged costs a compare.
+  std::unordered_map<std::string, std::string> knownText;
+  void Forget() {
+    known.clear();
+    knownText.clear();
+  }
 
   ~Store() { sqlite3_finalize(write); }  // before the connection closes at exit
 
@@ -134,7 +140,7 @@ struct Store {
     lockFd = -1;
     batchDepth = 0;
     batchFailed = false;
-    known.clear();
+    Forget();
   }
 };
 
@@ -455,7 +461,7 @@ bool NotARegularFile(const std::string& path) {
 void NoteFailure() {
   if (g_store.batchDepth > 0 && g_store.db && sqlite3_get_autocommit(g_store.db->getHandle()))
     g_store.batchFailed = true;
-  g_store.known.clear();
+  g_store.Forget();
 }
 
 void Remember(Store& s, const std::string& key, int type, const auto& value) {
@@ -464,6 +470,8 @@ void Remember(Store& s, const std::string& key, int type, const auto& value) {
   k.type = type;
   if constexpr (std::is_same_v<std::decay_t<decltype(value)>, int64_t>) k.i = value;
   if constexpr (std::is_same_v<std::decay_t<decltype(value)>, double>) k.f = value;
+  if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) s.knownText[key] = value;
+  else s.knownText.erase(key);
 }
 
 bool Write(const std::string& key, int type, const auto& value, const char* what) {
@@ -482,6 +490,8 @@ bool Write(const std::string& key, int type, const auto& value, const char* what
         return true;
       }
     }
+  } else if (auto it = s.knownText.find(key); it != s.knownText.end() && it->second == value) {
+    return true;
   }
   sqlite3_stmt* st = s.write;
   sqlite3_reset(st);
@@ -509,6 +519,7 @@ bool Write(const std::string& key, int type, const auto& value, const char* what
   }
   Debug::LogError(std::string("[PlayerPrefs] Could not save ") + what + " '" + key + "': " + why);
   s.known.erase(key);
+  s.knownText.erase(key);
   NoteFailure();
   return false;
 }
@@ -834,6 +845,7 @@ bool PlayerPrefs::DeleteKey(const std::string& key) {
     s.del->exec();
     s.del->reset();
     s.known[key] = Store::Known{};
+    s.knownText.erase(key);
     return true;
   } catch (const std::exception& e) {
     Debug::LogError("[PlayerPrefs] Could not delete '" + key + "': " + e.what());
@@ -851,7 +863,7 @@ bool PlayerPrefs::DeleteAll() {
   std::lock_guard lock(g_mu);
   if (S().batchFailed) return false;
   if (S().batchDepth == 0) AboutToCommit();
-  S().known.clear();
+  S().Forget();
   return ExecSimple("DELETE FROM prefs", "DeleteAll");
 }
 
@@ -891,14 +903,14 @@ bool PlayerPrefs::CommitBatch() {
   if (--s.batchDepth > 0) return !s.batchFailed;
   if (s.batchFailed) {
     s.batchFailed = false;
-    s.known.clear();
+    s.Forget();
     if (!sqlite3_get_autocommit(s.db->getHandle())) ExecSimple("ROLLBACK", "Rolling back a failed batch");
     Debug::LogError("[PlayerPrefs] A batch failed; none of its writes were saved");
     return false;
   }
   AboutToCommit();
   if (ExecPrepared(s.commit.get(), "COMMIT", "Committing a batch")) return true;
-  s.known.clear();
+  s.Forget();
   if (!sqlite3_get_autocommit(s.db->getHandle())) ExecSimple("ROLLBACK", "Rolling back a failed batch");
   return false;
 }
@@ -912,7 +924,7 @@ void PlayerPrefs::RollbackBatch() {
   }
   s.batchDepth = 0;
   s.batchFailed = false;
-  s.known.clear();
+  s.Forget();
   if (!sqlite3_get_autocommit(s.db->getHandle())) ExecSimple("ROLLBACK", "Rolling back a batch");
 }
 

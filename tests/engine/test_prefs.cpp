@@ -457,19 +457,29 @@ TEST_F(PrefsTest, AValueWrittenAgainAfterAnUndoneBatchReachesTheFile) {
     PlayerPrefs::DeleteAll();
     ASSERT_TRUE(PlayerPrefs::SetInt("Coin", 10));
     ASSERT_TRUE(PlayerPrefs::SetFloat("Volume", 0.25f));
+    ASSERT_TRUE(PlayerPrefs::SetString("Board", Pattern(1, 9700)));
     ASSERT_TRUE(PlayerPrefs::BeginBatch());
     PlayerPrefs::SetInt("Coin", 20);
     PlayerPrefs::SetFloat("Volume", 0.75f);
+    PlayerPrefs::SetString("Board", Pattern(2, 9700));
     c.undo();
     ASSERT_FALSE(PlayerPrefs::InBatch());
     EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 10);
     EXPECT_TRUE(PlayerPrefs::SetInt("Coin", 20));
     EXPECT_TRUE(PlayerPrefs::SetFloat("Volume", 0.75f));
+    EXPECT_EQ(PlayerPrefs::GetString("Board"), Pattern(1, 9700));
+    EXPECT_TRUE(PlayerPrefs::SetString("Board", Pattern(2, 9700)));
     EXPECT_TRUE(PlayerPrefs::SetInt("Coin", 20));  // unchanged now
+#if MERGEBOARD_DEVELOPER
+    const long long commits = PlayerPrefs::CommitCount();
+    EXPECT_TRUE(PlayerPrefs::SetString("Board", Pattern(2, 9700)));  // the same text again: no write
+    EXPECT_EQ(PlayerPrefs::CommitCount(), commits);
+#endif
     PlayerPrefs::Close();
     ASSERT_TRUE(PlayerPrefs::Open(file_));
     EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 20);
     EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("Volume"), 0.75f);
+    EXPECT_EQ(PlayerPrefs::GetString("Board"), Pattern(2, 9700));
     PlayerPrefs::Close();
   }
 }

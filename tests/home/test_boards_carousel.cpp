@@ -21,6 +21,7 @@
 #include "modes/block1010/block1010_prefabs.h"
 #include "modes/bricks2048/bricks2048_prefabs.h"
 #include "modes/countdown/countdown_prefabs.h"
+#include "modes/get11/game_controller_get11.h"
 #include "modes/get11/get11_prefabs.h"
 #include "modes/make10/make10_prefabs.h"
 #include "modes/merge/merge_board_prefab.h"
@@ -193,6 +194,34 @@ TEST_F(BoardsCarousel, ThePathMergeBoardPlaysToItsGameOverAndTheRestartStartsANe
   GameState stored;
   ASSERT_TRUE(eng::Json::FromString(eng::PlayerPrefs::GetString("PathMerge_Square"), stored));
   EXPECT_FALSE(stored.isGameOver);
+}
+
+// A board that offers a continue popup in play is answered on the carousel by the carousel's own
+// panel, with no error line for the popup the carousel does not host.
+TEST_F(BoardsCarousel, AGet11BoardLostOnItsPageShowsThePanelAndLogsNoError) {
+  GameState saved;
+  Grid<int> g(5, 5, 0);
+  for (int x = 0; x < 5; ++x)
+    for (int y = 0; y < 5; ++y) g[{x, y}] = 1 + (x + y) % 2;  // no two equal neighbours
+  saved.field = g.cells;
+  eng::PlayerPrefs::SetString("Get11_Classic", eng::Json::ToString(saved));
+
+  GameSelector* s = OpenCarousel();
+  ASSERT_NE(s, nullptr);
+  // the resumed board finds itself lost as its page is shown
+  eng::Debug::BeginCapture();
+  for (int i = 0; i < s->gamePresetsList->Count() && PageBoard(s) != "Get11_Classic"; ++i)
+    Tap("Btn_Boards_Next");
+  engine->StepSeconds(1.f);
+  const auto logged = eng::Debug::EndCapture();
+  auto* board = dynamic_cast<GameController_Get11*>(s->currentGame.get());
+  ASSERT_NE(board, nullptr);
+  ASSERT_EQ(board->Numbers().cells, saved.field);
+  ASSERT_TRUE(board->gameState->IsGameOver());
+  EXPECT_TRUE(Shown("GameOver"));
+  EXPECT_TRUE(Shown("FieldBlocker"));
+  EXPECT_TRUE(Shown("Btn_Boards_Restart"));
+  for (const auto& [level, line] : logged) EXPECT_NE(level, eng::LogLevel::Error) << line;
 }
 
 TEST_F(BoardsCarousel, ChoosingABoardWithPlayTypesIsSavedAndLeadsHome) {
