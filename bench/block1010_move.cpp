@@ -22,6 +22,9 @@ class Block1010Rig : public Block1010Test {
         s->fieldSaves.push_back({4000 + i, s->field, {}});
         s->saves.push_back({s->figures, s->figureRotations, s->figureIndexes});
       }
+      // the store holds the game as it was left, or a move ending as the last one did would
+      // find nothing new to write
+      eng::PlayerPrefs::SetString(kClassic, eng::Json::ToString(*s));
       return s;
     };
     MakeBoard(start());

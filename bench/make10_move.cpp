@@ -24,6 +24,9 @@ class Make10Rig : public Make10Test {
         s->fieldSaves.push_back({4000 + i, s->field, {}});
         s->saves.push_back({s->figureRotations, s->figures, s->figureStates});
       }
+      // the store holds the game as it was left, or a move ending as the last one did would
+      // find nothing new to write
+      eng::PlayerPrefs::SetString(kId, eng::Json::ToString(*s));
       return s;
     };
     GameController_Make10* board = MakeBoard(start());

@@ -21,6 +21,9 @@ class PathMergeRig : public PathMergeTest {
                       ". . . 32 32 32 .", "8 8 8 . . . ."},
                      {1, 2, 4}, 4200);
       for (int i = 0; i < depth; ++i) s->fieldSaves.push_back({4000 + i, s->field, s->nextBricks});
+      // the store holds the game as it was left, or a move ending as the last one did would
+      // find nothing new to write
+      eng::PlayerPrefs::SetString(kSquareId, eng::Json::ToString(*s));
       return s;
     };
     GameController* board = MakeBoard(false, start());

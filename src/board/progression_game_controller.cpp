@@ -92,7 +92,7 @@ void ProgressionGameController::SetStateGameMode() {
   switch (static_cast<PlayType>(gameMode)) {
     case PlayType::Classic: {
       if (ProgressBar* bar = Gauge_HorizontalBar.get()) bar->gameObject()->SetActive(true);
-      screens.SetCaptionActive(Caption::textCurrentLevel, true);
+      if (ShowsStageOnRibbon()) screens.SetCaptionActive(Caption::textCurrentLevel, true);
       UserProgress& progress = UserProgress::Current();
       GameManager* app = App();
       progress.SetStage_Level(ClassicStages::ClassicStageLevel(GameData::BestStageLevel(), app ? app->Stage_Level_Max : 0));
@@ -125,7 +125,7 @@ void ProgressionGameController::CheckExpMax() {
   numberForStars = rules.numberForStars;
   max_Stage_Exp = rules.max_Stage_Exp;
   ShowStarNumberBadge();
-  if (!isLevelComplete)
+  if (!isLevelComplete && ShowsStageOnRibbon())
     BoardScreens::Current().SetCaptionText(Caption::textCurrentLevel, "Lv." + std::to_string(rules.stageLevel));
 }
 

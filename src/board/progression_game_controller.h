@@ -187,6 +187,9 @@ class ProgressionGameController : public BaseGameController {
   }
   // The star number of the tutorial game.
   virtual int TutorialNumberForStars() const { return 5; }
+  // Whether Classic names its stage on the play screen's level ribbon too, beside the board's
+  // own caption.
+  virtual bool ShowsStageOnRibbon() const { return true; }
   // The board stops what it is showing and is at rest (a stage reset follows).
   virtual void SettleBoard() {}
   // A Classic stage was cleared and play goes on at the next: the board's own change.

@@ -28,8 +28,34 @@ Engine* Engine::Instance() { return g_engine; }
 void Engine::Register(GameObject* go) {
   NoteSceneChange();
   go->scene_ = activeSceneHandle;
+  go->engineSlot_ = order_.size();
   owned_.emplace_back(go);
   order_.push_back(go);
+}
+
+std::unique_ptr<GameObject> Engine::Unlist(GameObject* go) {
+  size_t i = go->engineSlot_;
+  if (i >= order_.size() || order_[i] != go) {
+    i = size_t(std::find(order_.begin(), order_.end(), go) - order_.begin());
+    if (i == order_.size()) return nullptr;
+  }
+  order_[i] = nullptr;
+  ++holes_;
+  return std::move(owned_[i]);
+}
+
+void Engine::CloseHoles() const {
+  size_t n = 0;
+  for (size_t i = 0; i < order_.size(); ++i) {
+    if (!order_[i]) continue;
+    order_[n] = order_[i];
+    owned_[n] = std::move(owned_[i]);
+    order_[n]->engineSlot_ = n;
+    ++n;
+  }
+  order_.resize(n);
+  owned_.resize(n);
+  holes_ = 0;
 }
 
 void Engine::MarkDontDestroyOnLoad(GameObject* go) {
@@ -98,13 +124,8 @@ void Engine::DestroyObjectTree(GameObject* go) {
     sib.erase(std::remove(sib.begin(), sib.end(), go->transform()), sib.end());
     go->transform()->parent_ = nullptr;
   }
-  order_.erase(std::remove(order_.begin(), order_.end(), go), order_.end());
-  auto it = std::find_if(owned_.begin(), owned_.end(), [go](auto& p) { return p.get() == go; });
-  if (it != owned_.end()) {
-    std::unique_ptr<GameObject> dying = std::move(*it);
-    owned_.erase(it);
-    dying.reset();  // expires every Ref to the object and its components
-  }
+  std::unique_ptr<GameObject> dying = Unlist(go);
+  dying.reset();  // expires every Ref to the object and its components
 }
 
 void Engine::DestroyNow(Object* obj) {
@@ -136,12 +157,8 @@ void Engine::ProcessDestroyQueue() {
 }
 
 std::unique_ptr<GameObject> Engine::TakeOwnership(GameObject* go) {
-  auto it = std::find_if(owned_.begin(), owned_.end(), [go](auto& p) { return p.get() == go; });
-  if (it == owned_.end()) return nullptr;
-  NoteSceneChange();
-  auto out = std::move(*it);
-  owned_.erase(it);
-  order_.erase(std::remove(order_.begin(), order_.end(), go), order_.end());
+  std::unique_ptr<GameObject> out = Unlist(go);
+  if (out) NoteSceneChange();
   return out;
 }
 
@@ -197,7 +214,7 @@ void Engine::RunStarts() {
 void Engine::RunUpdates(bool late) {
   auto collect = [this](std::vector<Ref<Component>>& list) {
     list.clear();
-    for (GameObject* g : order_) {
+    for (GameObject* g : objects()) {
       if (g->destroyRequested_ || !g->activeInHierarchy()) continue;
       for (auto& c : g->components_) {
         if (c.get() == g->transform_ || !c->enabled_ || c->destroyed_ || !c->started_) continue;
@@ -279,7 +296,7 @@ void Engine::StepSeconds(float seconds, float dt) {
 void Engine::SetApplicationPaused(bool paused) {
   applicationPaused_ = paused;
   std::vector<Ref<Component>> list;
-  for (GameObject* g : order_)
+  for (GameObject* g : objects())
     for (auto& c : g->components_)
       if (c.get() != g->transform_ && c->awoken_) list.emplace_back(c.get());
   for (auto& r : list)
@@ -289,7 +306,7 @@ void Engine::SetApplicationPaused(bool paused) {
 void Engine::RunApplicationQuit() {
   if (!applicationPaused_) SetApplicationPaused(true);
   std::vector<Ref<Component>> list;
-  for (GameObject* g : order_)
+  for (GameObject* g : objects())
     for (auto& c : g->components_)
       if (c.get() != g->transform_ && c->awoken_) list.emplace_back(c.get());
   for (auto& r : list)
@@ -298,7 +315,7 @@ void Engine::RunApplicationQuit() {
 
 void Engine::SetApplicationFocus(bool focused) {
   std::vector<Ref<Component>> list;
-  for (GameObject* g : order_)
+  for (GameObject* g : objects())
     for (auto& c : g->components_)
       if (c.get() != g->transform_ && c->awoken_) list.emplace_back(c.get());
   for (auto& r : list)
@@ -313,7 +330,7 @@ bool Engine::ActivateScene(const std::string& name) {
   }
   // Destroy every root that does not survive loads.
   std::vector<GameObject*> roots;
-  for (GameObject* g : order_)
+  for (GameObject* g : objects())
     if (!g->transform()->parent() && g->scene_ != kDontDestroyScene) roots.push_back(g);
   std::vector<Ref<GameObject>> refs(roots.begin(), roots.end());
   for (auto& r : refs)
@@ -329,7 +346,7 @@ void Engine::Shutdown() {
   if (shuttingDown_) return;
   shuttingDown_ = true;
   std::vector<Ref<GameObject>> roots;
-  for (GameObject* g : order_)
+  for (GameObject* g : objects())
     if (!g->transform()->parent()) roots.emplace_back(g);
   for (auto& r : roots)
     if (GameObject* g = r.get()) DestroyObjectTree(g);

@@ -54,7 +54,11 @@ class Engine {
   void RemoveHook(int id);
 
   Scheduler& scheduler() { return scheduler_; }
-  const std::vector<GameObject*>& objects() const { return order_; }
+  // Every live object in creation order.
+  const std::vector<GameObject*>& objects() const {
+    if (holes_) CloseHoles();
+    return order_;
+  }
 
   // --- time state (read through eng::Time) ---
   float deltaTime = 0, unscaledDeltaTime = 0;
@@ -93,8 +97,13 @@ class Engine {
   void DestroyObjectTree(GameObject* go);
   void DestroyComponent(Component* c);
 
-  std::vector<std::unique_ptr<GameObject>> owned_;
-  std::vector<GameObject*> order_;  // creation order, as found by FindObjectOfType
+  // A removed object leaves a hole, closed before the lists are next read, so that taking a
+  // whole scene down is not one shift of the rest per object.
+  std::unique_ptr<GameObject> Unlist(GameObject* go);
+  void CloseHoles() const;
+  mutable std::vector<std::unique_ptr<GameObject>> owned_;  // parallel to order_
+  mutable std::vector<GameObject*> order_;  // creation order, as found by FindObjectOfType
+  mutable size_t holes_ = 0;
   struct PendingStart { Ref<Component> c; uint64_t frame; bool inUpdate; };
   std::vector<PendingStart> pendingStart_;
   // The waiting entries of the last pass: while nothing changed and nothing new came, a frame

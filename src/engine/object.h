@@ -231,6 +231,7 @@ class GameObject : public Object {
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;
   int scene_ = 0;
+  size_t engineSlot_ = 0;  // its place in the engine's lists
 };
 
 // 2D transform: position, z rotation in degrees and scale, relative to the parent.

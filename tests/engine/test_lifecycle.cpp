@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -216,6 +217,68 @@ TEST_F(Lifecycle, DestroyIsDeferredToEndOfFrameAndRefsGoNull) {
   EXPECT_FALSE(ref);
   std::vector<std::string> tail(g_events.end() - 2, g_events.end());
   EXPECT_EQ(tail, (std::vector<std::string>{"c.OnDisable", "c.OnDestroy"}));
+}
+
+// Records, while it is destroyed, every object the engine still lists.
+struct Census : Component {
+  void OnDestroy() override {
+    std::string seen;
+    for (GameObject* g : Engine::Instance()->objects()) seen += (g ? g->name : std::string("<null>")) + " ";
+    g_events.push_back(gameObject()->name + " sees " + seen);
+  }
+};
+
+std::string Listed() {
+  std::string names;
+  for (GameObject* g : Engine::Instance()->objects()) names += (g ? g->name : std::string("<null>")) + " ";
+  return names;
+}
+
+TEST_F(Lifecycle, TheEngineListsWhatIsLeftInCreationOrderHoweverObjectsGo) {
+  const struct {
+    std::vector<std::string> kill;
+    bool immediate;
+    std::string left;
+  } cases[] = {
+      {{"b"}, false, "a a1 a2 c c1 late "},
+      {{"a1", "c", "b1"}, true, "a a2 b late "},
+      {{"c", "a"}, false, "b b1 late "},
+      {{"a2", "a1", "a", "b", "c1", "c"}, true, "late "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.left);
+    Engine e;
+    g_events.clear();
+    std::map<std::string, GameObject*> by;
+    for (const char* root : {"a", "b", "c"}) {
+      by[root] = GameObject::Create(root);
+      by[root]->AddComponent<Census>();
+      for (const char* n : {"1", "2"}) {
+        const std::string name = std::string(root) + n;
+        if (name == "b2" || name == "c2") continue;
+        by[name] = GameObject::Create(name, by[root]->transform());
+      }
+    }
+    for (const std::string& k : c.kill) {
+      if (!by.count(k)) continue;
+      Ref<GameObject> ref(by[k]);
+      if (!ref) continue;  // went with its parent
+      if (c.immediate)
+        Object::DestroyImmediate(by[k]);
+      else
+        Object::Destroy(by[k]);
+    }
+    e.Step(1 / 60.f);
+    GameObject::Create("late");
+    EXPECT_EQ(Listed(), c.left);
+    // A parent going sees its children gone already, and never a hole.
+    for (const std::string& ev : g_events) {
+      EXPECT_EQ(ev.find("<null>"), std::string::npos) << ev;
+      const std::string root = ev.substr(0, 1);
+      EXPECT_EQ(ev.find(" " + root + "1 "), std::string::npos) << ev;
+      EXPECT_NE(ev.find(" " + root + " "), std::string::npos) << ev;
+    }
+  }
 }
 
 TEST_F(Lifecycle, DelayedDestroyCountsScaledTime) {

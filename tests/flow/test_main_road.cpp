@@ -609,4 +609,26 @@ TEST_F(MainRoad, TheTrophyPanelOfAClassicGameShowsTheBestStageLevel) {
   }
 }
 
+// The 1010 board names its stage once, in its own goal panel beside the star number; the play
+// screen's level ribbon stays hidden.
+TEST_F(MainRoad, The1010ClassicBoardShowsItsStageOnlyInItsOwnPanel) {
+  eng::PlayerPrefs::SetInt("consentVerified", 1);
+  eng::PlayerPrefs::SetInt("complete_the_tutorial", 1);
+  GameData::SetBestStageLevel(7);
+  eng::PlayerPrefs::SetString(PrefKeys::kChosenBoard, "Block1010");
+  Launch();
+  ASSERT_TRUE(Until([&] { return Scene() == Data::scene_home && Shown("Btn_Play_Classic"); }, 20.f)) << Scene();
+  engine->StepSeconds(1.f, kDt);
+  Tap("Btn_Play_Classic");
+  ASSERT_TRUE(Until([&] { return eng::GameObject::Find("Block1010_Classic") != nullptr; }, 8.f)) << Scene();
+  engine->StepSeconds(1.f, kDt);
+  eng::Transform* own = eng::GameObject::Find("Block1010_Classic")->transform()->Find("GoalLeft/Level");
+  ASSERT_NE(own, nullptr);
+  EXPECT_TRUE(own->gameObject()->activeInHierarchy());
+  EXPECT_EQ(own->GetComponent<eng::Text>()->text, "Lv.7");
+  EXPECT_FALSE(Shown("textCurrentLevel"));
+  EXPECT_FALSE(Shown("Caption"));
+  Quit();
+}
+
 }  // namespace
