@@ -32,32 +32,17 @@ class Block1010Rig : public Block1010Test {
     MoveMeter::SeenOnce();
     const std::string progress = eng::PlayerPrefs::GetString("UserProgress");
 
-    MoveMeter meter;
-    int stars = 0;
-    for (auto _ : st) {
-      const int before = UserProgress::Current().Stars();
-      bool placed = false;
-      meter.Input([&] { placed = DropAt(0, {1, 0}); });
-      if (!placed) {
-        st.SkipWithError("the figure did not fit");
-        break;
-      }
-      if (!meter.FramesUntil(*engine, [&] { return !board->isAnimating; })) {
-        st.SkipWithError("the move never ended");
-        break;
-      }
-      meter.EndMove(st);
-      stars += UserProgress::Current().Stars() - before;
-
-      Reload();
-      eng::PlayerPrefs::SetString("UserProgress", progress);
-      UserProgress::ResetCurrent();
-      MakeBoard(start());
-      Settle();
-      MoveMeter::SeenOnce();
-    }
-    if (stars == 0) st.SkipWithError("the move paid no star");
-    meter.Report(st);
+    TimeMoves(
+        st, *engine, {"the figure did not fit", "the move never ended", "the move paid no star"},
+        [&] { return DropAt(0, {1, 0}); }, [&] { return !board->isAnimating; }, [] { return UserProgress::Current().Stars(); },
+        [&] {
+          Reload();
+          eng::PlayerPrefs::SetString("UserProgress", progress);
+          UserProgress::ResetCurrent();
+          MakeBoard(start());
+          Settle();
+          MoveMeter::SeenOnce();
+        });
     TearDown();
   }
 };

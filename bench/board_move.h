@@ -145,3 +145,37 @@ class MoveMeter {
   std::vector<double> idle_;  // this move's frames without a commit
   long long commits_ = 0, frames_ = 0, workFrames_ = 0, animFrames_ = 0, moves_ = 0;
 };
+
+// What a timed run reports when a move goes wrong.
+struct MoveErrors {
+  const char* refused;      // the board did not take the input
+  const char* unsettled;    // the frames ran out before the board settled
+  const char* paidNothing;  // no move changed what it should (stars, coins, score)
+};
+
+// One timed move per iteration: `move` makes the input (false when refused), frames run until
+// `settled`, `payout` reads what a move must change and `reset` puts the game back untimed.
+template <class Move, class Settled, class Payout, class Reset>
+void TimeMoves(benchmark::State& st, eng::Engine& engine, const MoveErrors& errors, Move&& move, Settled&& settled,
+               Payout&& payout, Reset&& reset) {
+  MoveMeter meter;
+  int paid = 0;
+  for (auto _ : st) {
+    const int before = payout();
+    bool accepted = false;
+    meter.Input([&] { accepted = move(); });
+    if (!accepted) {
+      st.SkipWithError(errors.refused);
+      break;
+    }
+    if (!meter.FramesUntil(engine, settled)) {
+      st.SkipWithError(errors.unsettled);
+      break;
+    }
+    meter.EndMove(st);
+    paid += payout() - before;
+    reset();
+  }
+  if (paid == 0) st.SkipWithError(errors.paidNothing);
+  meter.Report(st);
+}

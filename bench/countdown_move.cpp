@@ -31,29 +31,23 @@ class CountdownRig : public CountdownTest {
     MoveMeter::SeenOnce();
     const std::string progress = eng::PlayerPrefs::GetString("UserProgress");
 
-    MoveMeter meter;
-    int stars = 0;
-    for (auto _ : st) {
-      const int before = UserProgress::Current().Stars();
-      meter.Input([&] { board->OnTapMove(1); });
-      if (!meter.FramesUntil(*engine, [&] { return board->AtRest() || Over(); })) {
-        st.SkipWithError("the board never came to rest");
-        break;
-      }
-      meter.EndMove(st);
-      stars += UserProgress::Current().Stars() - before;
-
-      // the same board and progress again, untimed
-      eng::Object::Destroy(board->gameObject());
-      Frame();
-      eng::PlayerPrefs::SetString("UserProgress", progress);
-      UserProgress::ResetCurrent();
-      MakeBoard(0, start());
-      Rest();
-      MoveMeter::SeenOnce();
-    }
-    if (stars == 0) st.SkipWithError("the move paid no star");
-    meter.Report(st);
+    TimeMoves(
+        st, *engine, {"", "the board never came to rest", "the move paid no star"},
+        [&] {
+          board->OnTapMove(1);
+          return true;
+        },
+        [&] { return board->AtRest() || Over(); }, [] { return UserProgress::Current().Stars(); },
+        [&] {
+          // the same board and progress again, untimed
+          eng::Object::Destroy(board->gameObject());
+          Frame();
+          eng::PlayerPrefs::SetString("UserProgress", progress);
+          UserProgress::ResetCurrent();
+          MakeBoard(0, start());
+          Rest();
+          MoveMeter::SeenOnce();
+        });
     TearDown();
   }
 };

@@ -33,25 +33,19 @@ class Get11Rig : public Get11Test {
     make();
     const std::string progress = eng::PlayerPrefs::GetString("UserProgress");
 
-    MoveMeter meter;
-    int stars = 0;
-    for (auto _ : st) {
-      const int before = UserProgress::Current().Stars();
-      meter.Input([&] { TapCell({0, 0}); });
-      if (!meter.FramesUntil(*engine, [&] { return !board->IsChainRunning() && !board->isUsingBooster; })) {
-        st.SkipWithError("the chain never ended");
-        break;
-      }
-      meter.EndMove(st);
-      stars += UserProgress::Current().Stars() - before;
-
-      Reload();
-      eng::PlayerPrefs::SetString("UserProgress", progress);
-      UserProgress::ResetCurrent();
-      make();
-    }
-    if (stars == 0) st.SkipWithError("the move paid no star");
-    meter.Report(st);
+    TimeMoves(
+        st, *engine, {"", "the chain never ended", "the move paid no star"},
+        [&] {
+          TapCell({0, 0});
+          return true;
+        },
+        [&] { return !board->IsChainRunning() && !board->isUsingBooster; }, [] { return UserProgress::Current().Stars(); },
+        [&] {
+          Reload();
+          eng::PlayerPrefs::SetString("UserProgress", progress);
+          UserProgress::ResetCurrent();
+          make();
+        });
     TearDown();
   }
 };

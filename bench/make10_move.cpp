@@ -34,33 +34,19 @@ class Make10Rig : public Make10Test {
     MoveMeter::SeenOnce();
     const std::string progress = eng::PlayerPrefs::GetString("UserProgress");
 
-    MoveMeter meter;
-    int coins = 0;
-    for (auto _ : st) {
-      const int before = UserProgress::Current().Coins();
-      bool placed = false;
-      meter.Input([&] { placed = DropAt(board, 0, {4, 0}); });
-      if (!placed) {
-        st.SkipWithError("the figure did not fit");
-        break;
-      }
-      if (!meter.FramesUntil(*engine, [&] { return !board->isAnimating; })) {
-        st.SkipWithError("the move never ended");
-        break;
-      }
-      meter.EndMove(st);
-      coins += UserProgress::Current().Coins() - before;
-
-      eng::Object::Destroy(board->gameObject());
-      Frame();
-      eng::PlayerPrefs::SetString("UserProgress", progress);
-      UserProgress::ResetCurrent();
-      board = MakeBoard(start());
-      Settle(board);
-      MoveMeter::SeenOnce();
-    }
-    if (coins == 0) st.SkipWithError("the move made no merge");
-    meter.Report(st);
+    TimeMoves(
+        st, *engine, {"the figure did not fit", "the move never ended", "the move made no merge"},
+        [&] { return DropAt(board, 0, {4, 0}); }, [&] { return !board->isAnimating; },
+        [] { return UserProgress::Current().Coins(); },
+        [&] {
+          eng::Object::Destroy(board->gameObject());
+          Frame();
+          eng::PlayerPrefs::SetString("UserProgress", progress);
+          UserProgress::ResetCurrent();
+          board = MakeBoard(start());
+          Settle(board);
+          MoveMeter::SeenOnce();
+        });
     TearDown();
   }
 };

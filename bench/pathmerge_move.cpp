@@ -31,28 +31,22 @@ class PathMergeRig : public PathMergeTest {
     MoveMeter::SeenOnce();
     const std::string progress = eng::PlayerPrefs::GetString("UserProgress");
 
-    MoveMeter meter;
-    int merged = 0;
-    for (auto _ : st) {
-      const int before = board->gameState->score;
-      meter.Input([&] { Move(board, {0, 6}, {3, 0}); });
-      if (!meter.FramesUntil(*engine, [&] { return !board->isAnimating; })) {
-        st.SkipWithError("the move never ended");
-        break;
-      }
-      meter.EndMove(st);
-      merged += board->gameState->score - before;
-
-      eng::Object::Destroy(board->gameObject());
-      Frame();
-      eng::PlayerPrefs::SetString("UserProgress", progress);
-      UserProgress::ResetCurrent();
-      board = MakeBoard(false, start());
-      Settle(board);
-      MoveMeter::SeenOnce();
-    }
-    if (merged == 0) st.SkipWithError("the move scored nothing");
-    meter.Report(st);
+    TimeMoves(
+        st, *engine, {"", "the move never ended", "the move scored nothing"},
+        [&] {
+          Move(board, {0, 6}, {3, 0});
+          return true;
+        },
+        [&] { return !board->isAnimating; }, [&] { return board->gameState->score; },
+        [&] {
+          eng::Object::Destroy(board->gameObject());
+          Frame();
+          eng::PlayerPrefs::SetString("UserProgress", progress);
+          UserProgress::ResetCurrent();
+          board = MakeBoard(false, start());
+          Settle(board);
+          MoveMeter::SeenOnce();
+        });
     TearDown();
   }
 };

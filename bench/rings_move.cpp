@@ -34,33 +34,18 @@ class RingsRig : public RingsTest {
     make();
     const std::string progress = eng::PlayerPrefs::GetString("UserProgress");
 
-    MoveMeter meter;
-    int stars = 0;
-    for (auto _ : st) {
-      const int before = UserProgress::Current().Stars();
-      bool dropped = false;
-      meter.Input([&] { dropped = board->Drop({0, 0}); });
-      if (!dropped) {
-        st.SkipWithError("the piece did not drop");
-        break;
-      }
-      if (!meter.FramesUntil(*engine, [&] { return !board->isAnimating; })) {
-        st.SkipWithError("the move never ended");
-        break;
-      }
-      meter.EndMove(st);
-      stars += UserProgress::Current().Stars() - before;
-
-      // the whole play scene goes, popups included, or every round would leave one more behind
-      for (const char* root : {"PopupCanvas", "PopupManager"})
-        if (eng::GameObject* go = eng::GameObject::Find(root)) eng::Object::Destroy(go);
-      Reload();
-      eng::PlayerPrefs::SetString("UserProgress", progress);
-      UserProgress::ResetCurrent();
-      make();
-    }
-    if (stars == 0) st.SkipWithError("the move paid no star");
-    meter.Report(st);
+    TimeMoves(
+        st, *engine, {"the piece did not drop", "the move never ended", "the move paid no star"},
+        [&] { return board->Drop({0, 0}); }, [&] { return !board->isAnimating; }, [] { return UserProgress::Current().Stars(); },
+        [&] {
+          // the whole play scene goes, popups included, or every round would leave one more behind
+          for (const char* root : {"PopupCanvas", "PopupManager"})
+            if (eng::GameObject* go = eng::GameObject::Find(root)) eng::Object::Destroy(go);
+          Reload();
+          eng::PlayerPrefs::SetString("UserProgress", progress);
+          UserProgress::ResetCurrent();
+          make();
+        });
     TearDown();
   }
 };
