@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include "engine/late_libs.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -225,23 +226,40 @@ bool HasGpu() {
 void ShowSoft(const PixelRect& part, bool whole) {
   State& s = S();
   ForgetLaunchBackground();
-  SDL_Surface* win = SDL_GetWindowSurface(s.window);
-  if (!win || win->format->BytesPerPixel != 4) return;
-  SDL_Rect box = Letterbox(win->w, win->h);
+  // Pixels shared with the server where it allows, else the window surface SDL makes.
+  int ww = 0, wh = 0, pitch = 0;
+  bool fresh = false;
+  SDL_GetWindowSize(s.window, &ww, &wh);
+  uint32_t* own = s.upload.Pixels(ww, wh, pitch, fresh);
+  SDL_Surface* win = nullptr;
+  if (!own) {
+    win = SDL_GetWindowSurface(s.window);
+    if (!win || win->format->BytesPerPixel != 4) return;
+    ww = win->w, wh = win->h;
+    if (SDL_MUSTLOCK(win)) SDL_LockSurface(win);
+  }
+  whole = whole || fresh;
+  SDL_Rect box = Letterbox(ww, wh);
   const raster::Target src{static_cast<uint32_t*>(s.surface->pixels), kW, kH, s.surface->pitch / 4};
-  if (SDL_MUSTLOCK(win)) SDL_LockSurface(win);
-  const raster::Target dst{static_cast<uint32_t*>(win->pixels), win->w, win->h, win->pitch / 4};
+  const raster::Target dst = own ? raster::Target{own, ww, wh, pitch}
+                                 : raster::Target{static_cast<uint32_t*>(win->pixels), ww, wh, win->pitch / 4};
   SDL_Rect r;
   if (whole) {
-    SDL_FillRect(win, nullptr, SDL_MapRGB(win->format, 0, 0, 0));
-    r = {0, 0, win->w, win->h};
+    if (win) SDL_FillRect(win, nullptr, SDL_MapRGB(win->format, 0, 0, 0));
+    else
+      for (int y = 0; y < wh; ++y) std::fill_n(own + size_t(y) * size_t(pitch), ww, 0u);
+    r = {0, 0, ww, wh};
     raster::ScaleFrame(dst, box.x, box.y, box.w, box.h, src, box.x, box.y, box.x + box.w, box.y + box.h);
   } else {
     const float kx = float(box.w) / kW, ky = float(box.h) / kH;
     const int x0 = box.x + int(std::floor(part.x * kx)) - 1, y0 = box.y + int(std::floor(part.y * ky)) - 1;
     const int x1 = box.x + int(std::ceil((part.x + part.w) * kx)) + 1, y1 = box.y + int(std::ceil((part.y + part.h) * ky)) + 1;
     raster::ScaleFrame(dst, box.x, box.y, box.w, box.h, src, x0, y0, x1, y1);
-    r = {std::max(x0, 0), std::max(y0, 0), std::min(x1, win->w) - std::max(x0, 0), std::min(y1, win->h) - std::max(y0, 0)};
+    r = {std::max(x0, 0), std::max(y0, 0), std::min(x1, ww) - std::max(x0, 0), std::min(y1, wh) - std::max(y0, 0)};
+  }
+  if (own) {
+    s.upload.SendShared(r);
+    return;
   }
   if (SDL_MUSTLOCK(win)) SDL_UnlockSurface(win);
   if (r.w > 0 && r.h > 0 && !s.upload.Send(win, r)) SDL_UpdateWindowSurfaceRects(s.window, &r, 1);
@@ -499,7 +517,7 @@ Vector2 Display::WindowToCanvas(Vector2 w) {
   if (!s.window || (!s.target && !s.soft)) return w;  // logical size: SDL maps mouse events itself
   int ww = kW, wh = kH;
   SDL_GetWindowSize(s.window, &ww, &wh);
-  if (s.soft)
+  if (s.soft && !s.upload.open())
     if (SDL_Surface* win = SDL_GetWindowSurface(s.window)) ww = win->w, wh = win->h;
   SDL_Rect box = Letterbox(ww, wh);
   if (box.w <= 0 || box.h <= 0) return w;

@@ -3,10 +3,14 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <algorithm>
 #include <thread>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/extensions/XShm.h>
 #include <poll.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #include <time.h>
 #endif
 
@@ -26,6 +30,15 @@ struct Xlib {
   decltype(&XFlush) Flush = nullptr;
   decltype(&XEventsQueued) EventsQueued = nullptr;
   decltype(&XConnectionNumber) ConnectionNumberOf = nullptr;
+  decltype(&XSync) Sync = nullptr;
+  decltype(&XSetErrorHandler) SetErrorHandler = nullptr;
+  // MIT-SHM, from libXext (loaded by SDL's driver as well)
+  bool shm = false;
+  decltype(&XShmQueryExtension) ShmQueryExtension = nullptr;
+  decltype(&XShmAttach) ShmAttach = nullptr;
+  decltype(&XShmDetach) ShmDetach = nullptr;
+  decltype(&XShmCreateImage) ShmCreateImage = nullptr;
+  decltype(&XShmPutImage) ShmPutImage = nullptr;
 };
 
 const Xlib& X() {
@@ -42,8 +55,20 @@ const Xlib& X() {
     get(l.Flush, "XFlush");
     get(l.EventsQueued, "XEventsQueued");
     get(l.ConnectionNumberOf, "XConnectionNumber");
+    get(l.Sync, "XSync");
+    get(l.SetErrorHandler, "XSetErrorHandler");
+    if (void* ext = SDL_LoadObject("libXext.so.6")) {
+      auto getx = [ext](auto& fn, const char* name) { fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_LoadFunction(ext, name)); };
+      getx(l.ShmQueryExtension, "XShmQueryExtension");
+      getx(l.ShmAttach, "XShmAttach");
+      getx(l.ShmDetach, "XShmDetach");
+      getx(l.ShmCreateImage, "XShmCreateImage");
+      getx(l.ShmPutImage, "XShmPutImage");
+      l.shm = l.ShmQueryExtension && l.ShmAttach && l.ShmDetach && l.ShmCreateImage && l.ShmPutImage;
+    }
     l.ok = l.GetWindowAttributes && l.CreateGC && l.FreeGC && l.CreateImage && l.PutImage && l.Flush && l.EventsQueued &&
-           l.ConnectionNumberOf;
+           l.ConnectionNumberOf && l.Sync && l.SetErrorHandler;
+    l.shm = l.shm && l.ok;
     return l;
   }();
   return x;
@@ -51,7 +76,98 @@ const Xlib& X() {
 
 ::Display* D(void* p) { return static_cast<::Display*>(p); }
 
+bool g_attachFailed = false;
+int OnAttachError(::Display*, XErrorEvent*) {
+  g_attachFailed = true;
+  return 0;
+}
+
 }  // namespace
+
+struct WindowUpload::Shared {
+  XShmSegmentInfo info{};
+  XImage* image = nullptr;
+  int w = 0, h = 0;
+};
+
+void WindowUpload::DropShared() {
+  if (!shared_) return;
+  if (dpy_) {
+    X().ShmDetach(D(dpy_), &shared_->info);
+    X().Sync(D(dpy_), False);  // the server lets go of the memory before it is unmapped
+  }
+  if (shared_->image) {
+    shared_->image->data = nullptr;
+    shared_->image->f.destroy_image(shared_->image);
+  }
+  if (shared_->info.shmaddr) shmdt(shared_->info.shmaddr);
+  delete shared_;
+  shared_ = nullptr;
+}
+
+uint32_t* WindowUpload::Pixels(int w, int h, int& pitch, bool& fresh) {
+  fresh = false;
+  if (!gc_ || sharedRefused_ || !X().shm || w <= 0 || h <= 0) return nullptr;
+  if (shared_ && shared_->w == w && shared_->h == h) {
+    pitch = shared_->image->bytes_per_line / 4;
+    return reinterpret_cast<uint32_t*>(shared_->info.shmaddr);
+  }
+  DropShared();
+  ::Display* dpy = D(dpy_);
+  if (!X().ShmQueryExtension(dpy)) {
+    sharedRefused_ = true;
+    return nullptr;
+  }
+  auto* sh = new Shared;
+  sh->w = w;
+  sh->h = h;
+  sh->image = X().ShmCreateImage(dpy, static_cast<Visual*>(visual_), 24, ZPixmap, nullptr, &sh->info, unsigned(w), unsigned(h));
+  bool ok = sh->image && sh->image->bits_per_pixel == 32;
+  if (ok) {
+    sh->image->byte_order = SDL_BYTEORDER == SDL_LIL_ENDIAN ? LSBFirst : MSBFirst;
+    sh->info.shmid = shmget(IPC_PRIVATE, size_t(sh->image->bytes_per_line) * size_t(h), IPC_CREAT | 0600);
+    ok = sh->info.shmid >= 0;
+  }
+  if (ok) {
+    void* at = shmat(sh->info.shmid, nullptr, 0);
+    ok = at != reinterpret_cast<void*>(-1);
+    if (ok) sh->info.shmaddr = sh->image->data = static_cast<char*>(at);
+    sh->info.readOnly = False;
+    if (ok) {
+      // A remote server refuses the segment; that is only known from an error after a round trip.
+      g_attachFailed = false;
+      auto old = X().SetErrorHandler(OnAttachError);
+      ok = X().ShmAttach(dpy, &sh->info);
+      X().Sync(dpy, False);
+      X().SetErrorHandler(old);
+      ok = ok && !g_attachFailed;
+    }
+    shmctl(sh->info.shmid, IPC_RMID, nullptr);  // freed once both sides let go
+  }
+  if (!ok) {
+    if (sh->image) {
+      sh->image->data = nullptr;
+      sh->image->f.destroy_image(sh->image);
+    }
+    if (sh->info.shmaddr) shmdt(sh->info.shmaddr);
+    delete sh;
+    sharedRefused_ = true;
+    return nullptr;
+  }
+  shared_ = sh;
+  fresh = true;
+  pitch = sh->image->bytes_per_line / 4;
+  return reinterpret_cast<uint32_t*>(sh->info.shmaddr);
+}
+
+bool WindowUpload::SendShared(const SDL_Rect& r) {
+  if (!gc_ || !shared_) return false;
+  const int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+  const int x1 = std::min(r.x + r.w, shared_->w), y1 = std::min(r.y + r.h, shared_->h);
+  if (x1 <= x0 || y1 <= y0) return true;
+  X().ShmPutImage(D(dpy_), win_, static_cast<GC>(gc_), shared_->image, x0, y0, x0, y0, unsigned(x1 - x0), unsigned(y1 - y0), False);
+  return true;  // flushed by the frame's wait
+}
 
 WindowUpload::~WindowUpload() { Close(); }
 
@@ -80,6 +196,8 @@ bool WindowUpload::Open(SDL_Window* window) {
 }
 
 void WindowUpload::Close() {
+  DropShared();
+  sharedRefused_ = false;
   if (gc_) X().FreeGC(D(dpy_), static_cast<GC>(gc_));
   gc_ = nullptr;
   dpy_ = nullptr;
@@ -102,8 +220,7 @@ bool WindowUpload::Send(SDL_Surface* surface, const SDL_Rect& r) {
   if (fits) X().PutImage(D(dpy_), win_, static_cast<GC>(gc_), img, r.x, r.y, r.x, r.y, unsigned(r.w), unsigned(r.h));
   img->data = nullptr;  // not ours to free
   img->f.destroy_image(img);
-  X().Flush(D(dpy_));
-  return fits;
+  return fits;  // flushed by the frame's wait
 }
 
 bool WindowUpload::EventsWaiting() {
@@ -141,6 +258,12 @@ WindowUpload::~WindowUpload() = default;
 bool WindowUpload::Open(SDL_Window*) { return false; }
 void WindowUpload::Close() {}
 bool WindowUpload::Send(SDL_Surface*, const SDL_Rect&) { return false; }
+uint32_t* WindowUpload::Pixels(int, int, int&, bool& fresh) {
+  fresh = false;
+  return nullptr;
+}
+bool WindowUpload::SendShared(const SDL_Rect&) { return false; }
+void WindowUpload::DropShared() {}
 bool WindowUpload::EventsWaiting() { return true; }
 bool WindowUpload::WaitUntil(std::chrono::steady_clock::time_point due) {
   std::this_thread::sleep_until(due);

@@ -3,6 +3,7 @@
 // update waits for the server after every present (XSync), which costs more than the upload of a
 // small animated part itself.
 #include <chrono>
+#include <cstdint>
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -23,9 +24,19 @@ class WindowUpload {
   void Close();
   bool open() const { return gc_ != nullptr; }
 
-  // Copies `r` of `surface` (the window's surface) into the request stream and flushes it; the
-  // pixels may be written again as soon as this returns. False when the surface does not fit.
+  // Copies `r` of `surface` (the window's surface) into the request stream; the pixels may be
+  // written again as soon as this returns. False when the surface does not fit. Requests go out
+  // at the next WaitUntil or EventsWaiting, which every frame makes.
   bool Send(SDL_Surface* surface, const SDL_Rect& r);
+
+  // Window pixels of our own, shared with a local server (0xRRGGBB words, `pitch` words a row),
+  // made anew when the size changes (`fresh`: nothing of the window is in them yet). Null where
+  // the server shares no memory: the window's surface and Send are used then.
+  uint32_t* Pixels(int w, int h, int& pitch, bool& fresh);
+  // Has the server copy `r` of those pixels to the window. It is not waited for: a part written
+  // again before the server read it shows the newer pixels, and the newer part is sent after them.
+  bool SendShared(const SDL_Rect& r);
+  bool sharing() const { return shared_ != nullptr; }
 
   // Sleeps until `due` unless the connection has something to read first: then returns true at
   // once. Events already read into the client's queue count as well.
@@ -39,6 +50,10 @@ class WindowUpload {
   void* gc_ = nullptr;
   void* visual_ = nullptr;
   int fd_ = -1;
+  struct Shared;
+  Shared* shared_ = nullptr;
+  bool sharedRefused_ = false;
+  void DropShared();
 };
 
 }  // namespace eng
