@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/engine.h"
+
 namespace eng {
 namespace {
 
@@ -62,11 +64,26 @@ LayoutSizes Image::GetLayoutSizes(int axis) {
   return {0, pref, -1};
 }
 
+bool Image::SameAsDrawn(const DrawState& st, Color c, const Rect& r) const {
+  const Drawn& d = drawn_;
+  const auto& m = st.toTarget;
+  return d.epoch == Engine::sceneEpoch() && d.sprite == sprite && d.type == type && d.fillCenter == fillCenter &&
+         d.preserveAspect == preserveAspect && d.ppu == pixelsPerUnitMultiplier && d.color == c && d.rect.x == r.x &&
+         d.rect.y == r.y && d.rect.width == r.width && d.rect.height == r.height && d.m[0] == m.a && d.m[1] == m.b &&
+         d.m[2] == m.c && d.m[3] == m.d && d.m[4] == m.tx && d.m[5] == m.ty;
+}
+
 void Image::Draw(RenderContext& rc, const DrawState& st) {
   Color c = FinalColor(st);
   if (c.a <= 0.002f) return;
   Rect r = DrawRect(st);
   if (r.width <= 0 || r.height <= 0) return;
+  if (drawn_.valid && st.rect && SameAsDrawn(st, c, r) && Sprite::Touch(drawn_.memo)) {
+    SizeSettled(drawn_.w, drawn_.h);  // still settled at that size
+    rc.DrawTexture(drawn_.tex, drawn_.src, drawn_.q, c);
+    return;
+  }
+  drawn_.valid = false;
   // Shadow / outline copies first.
   auto effects = CollectEffects();
   for (auto& e : effects) {
@@ -84,12 +101,39 @@ void Image::Draw(RenderContext& rc, const DrawState& st) {
       else DrawSimple(rc, st, rr, ec);
     }
   }
-  if (type == Type::Sliced) DrawSliced(rc, st, r, c);
+  Drawn* keep = effects.empty() && st.rect && type != Type::Filled ? &drawn_ : nullptr;
+  if (type == Type::Sliced) DrawSliced(rc, st, r, c, keep);
   else if (type == Type::Filled) DrawFilled(rc, st, r, c);
-  else DrawSimple(rc, st, r, c);
+  else DrawSimple(rc, st, r, c, keep);
+  if (drawn_.valid) {
+    Drawn& d = drawn_;
+    const auto& m = st.toTarget;
+    d.epoch = Engine::sceneEpoch();
+    d.sprite = sprite;
+    d.type = type;
+    d.fillCenter = fillCenter;
+    d.preserveAspect = preserveAspect;
+    d.ppu = pixelsPerUnitMultiplier;
+    d.color = c;
+    d.rect = r;
+    const float v[6] = {m.a, m.b, m.c, m.d, m.tx, m.ty};
+    std::copy(v, v + 6, d.m);
+  }
 }
 
-void Image::DrawSimple(RenderContext& rc, const DrawState& st, Rect r, Color c) {
+namespace {
+void Keep(Texture* tex, const PixelRect& src, const Vector2 q[4], int w, int h, bool settled, auto* keep) {
+  if (!keep || !tex || !settled) return;
+  keep->valid = true;
+  keep->tex = tex;
+  keep->src = src;
+  std::copy(q, q + 4, keep->q);
+  keep->w = w;
+  keep->h = h;
+}
+}  // namespace
+
+void Image::DrawSimple(RenderContext& rc, const DrawState& st, Rect r, Color c, Drawn* keep) {
   Vector2 q[4];
   Corners(st.toTarget, r, q);
   if (!sprite) {
@@ -98,18 +142,22 @@ void Image::DrawSimple(RenderContext& rc, const DrawState& st, Rect r, Color c) 
   }
   int w, h;
   PixelSize(q, w, h);
-  Texture* tex = sprite.TextureFor(w, h, SizeSettled(w, h));
+  const bool settled = SizeSettled(w, h);
+  if (keep) keep->memo = {};
+  Texture* tex = sprite.TextureFor(w, h, settled, keep ? &keep->memo : nullptr);
   if (!tex) {
     rc.FillQuad(q, c);
     return;
   }
-  rc.DrawTexture(tex, {0, 0, float(tex->width), float(tex->height)}, q, c);
+  const PixelRect src{0, 0, float(tex->width), float(tex->height)};
+  rc.DrawTexture(tex, src, q, c);
+  Keep(tex, src, q, w, h, settled, keep);
 }
 
-void Image::DrawSliced(RenderContext& rc, const DrawState& st, Rect r, Color c) {
+void Image::DrawSliced(RenderContext& rc, const DrawState& st, Rect r, Color c, Drawn* keep) {
   SpriteBorder b = sprite ? sprite.border() : SpriteBorder{};
   if (!sprite || b.IsZero()) {
-    DrawSimple(rc, st, r, c);
+    DrawSimple(rc, st, r, c, keep);
     return;
   }
   float m = std::max(0.01f, pixelsPerUnitMultiplier);
@@ -124,9 +172,12 @@ void Image::DrawSliced(RenderContext& rc, const DrawState& st, Rect r, Color c) 
     int w, h;
     PixelSize(q, w, h);
     float sx = w / r.width, sy = h / r.height;
+    if (keep) keep->memo = {};
     if (SizeSettled(w, h))
-      if (Texture* whole = sprite.SlicedTextureFor(w, h, {L * sx, B * sy, R * sx, T * sy}, fillCenter)) {
-        rc.DrawTexture(whole, {0, 0, float(whole->width), float(whole->height)}, q, c);
+      if (Texture* whole = sprite.SlicedTextureFor(w, h, {L * sx, B * sy, R * sx, T * sy}, fillCenter, keep ? &keep->memo : nullptr)) {
+        const PixelRect src{0, 0, float(whole->width), float(whole->height)};
+        rc.DrawTexture(whole, src, q, c);
+        Keep(whole, src, q, w, h, true, keep);
         return;
       }
   }

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/graphic.h"
 #include "engine/layout_element.h"
 #include "engine/sprite.h"
@@ -25,10 +27,32 @@ class Image : public Graphic, public ILayoutElement {
   LayoutSizes GetLayoutSizes(int axis) override;
 
  private:
-  void DrawSimple(RenderContext& rc, const DrawState& st, Rect r, Color c);
-  void DrawSliced(RenderContext& rc, const DrawState& st, Rect r, Color c);
+  // The one textured quad a plain or sliced image drew at a settled size, and what it was made
+  // from: while all of it is the same and the sprite cache still holds the texture, the quad is
+  // drawn again as it was (no texture lookup, no effects search). Images with a shadow or outline
+  // are always worked out.
+  struct Drawn {
+    bool valid = false;
+    uint64_t epoch = 0;  // of the scene: no shadow or outline was added or switched on since
+    Sprite sprite;
+    Type type{};
+    bool fillCenter = false, preserveAspect = false;
+    float ppu = 0;
+    Color color;
+    Rect rect;
+    float m[6] = {};
+    int w = 0, h = 0;  // the pixel size it was settled at
+    Sprite::CacheMemo memo;
+    Texture* tex = nullptr;
+    PixelRect src;
+    Vector2 q[4];
+  };
+  bool SameAsDrawn(const DrawState& st, Color c, const Rect& r) const;
+  void DrawSimple(RenderContext& rc, const DrawState& st, Rect r, Color c, Drawn* keep = nullptr);
+  void DrawSliced(RenderContext& rc, const DrawState& st, Rect r, Color c, Drawn* keep = nullptr);
   void DrawFilled(RenderContext& rc, const DrawState& st, Rect r, Color c);
   Rect DrawRect(const DrawState& st) const;
+  Drawn drawn_;
 };
 
 }  // namespace eng

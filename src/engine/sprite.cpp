@@ -24,12 +24,14 @@ uint64_t g_nextSpriteId = 1;
 struct Key {
   uint64_t id;
   int w, h;
-  uint64_t variant = 0;  // nine-slice borders and centre
-  bool operator==(const Key& o) const { return id == o.id && w == o.w && h == o.h && variant == o.variant; }
+  uint64_t variant = 0;  // 1: a bitmap resampled; 2/3: nine-slice without/with its centre
+  uint64_t borders = 0;  // nine-slice borders, a quarter pixel each in 16 bits
+  bool operator==(const Key& o) const { return id == o.id && w == o.w && h == o.h && variant == o.variant && borders == o.borders; }
 };
 struct KeyHash {
   size_t operator()(const Key& k) const {
-    return std::hash<uint64_t>()(k.id * 1000003u ^ (uint64_t(k.w) << 20) ^ uint64_t(k.h) ^ (k.variant * 0x9e3779b97f4a7c15ull));
+    return std::hash<uint64_t>()(k.id * 1000003u ^ (uint64_t(k.w) << 20) ^ uint64_t(k.h) ^ (k.variant * 0x9e3779b97f4a7c15ull) ^
+                                 (k.borders * 0xc2b2ae3d27d4eb4full));
   }
 };
 
@@ -50,40 +52,53 @@ struct Cache {
   std::set<uint64_t> failed;  // art that could not be drawn: not retried every frame
   std::map<std::string, std::shared_ptr<const SpriteData>> artByName;
   std::unordered_map<uint64_t, std::shared_ptr<Bitmap>> nativeArt;  // CPU copies for composing
+  uint64_t generation = 1;  // moves whenever an entry goes: memos are then stale
 
   void DropAllIfContextChanged() {
     if (context == RenderContext::Current()) return;
     map.clear();
     lru.clear();
     bytes = 0;
+    ++generation;
     context = RenderContext::Current();
   }
-  Texture* Find(const Key& k) {
+  static void Remember(Sprite::CacheMemo* memo, const Entry& e, uint64_t generation) {
+    if (memo) *memo = {&e, generation};
+  }
+  Texture* Find(const Key& k, Sprite::CacheMemo* memo) {
     auto it = map.find(k);
     if (it == map.end()) return nullptr;
     lru.splice(lru.begin(), lru, it->second.lru);
     it->second.lastFrame = Time::frameCount();
+    Remember(memo, it->second, generation);
     return it->second.tex.get();
   }
-  Texture* Insert(const Key& k, Texture* t) {
+  Texture* Insert(const Key& k, Texture* t, Sprite::CacheMemo* memo) {
     if (!t) return nullptr;
     lru.push_front(k);
     const uint64_t frame = Time::frameCount();
-    map[k] = Entry{std::unique_ptr<Texture>(t), lru.begin(), frame};
+    Entry& e = map[k] = Entry{std::unique_ptr<Texture>(t), lru.begin(), frame};
     bytes += t->bytes;
     // Evict least recently used, never what this frame or the last one drew: a screen that
     // needs more than the capacity keeps it rather than making its art again every frame.
-    while (bytes > capacity && lru.size() > 1) {
-      Key old = lru.back();
-      auto it = map.find(old);
-      if (it != map.end() && it->second.lastFrame + 1 >= frame) break;
+    // Entries touched through a memo were not moved to the front: they go there now.
+    size_t spared = 0;
+    while (bytes > capacity && lru.size() > 1 && spared < lru.size()) {
+      auto it = map.find(lru.back());
+      if (it != map.end() && it->second.lastFrame + 1 >= frame) {
+        lru.splice(lru.begin(), lru, it->second.lru);
+        ++spared;
+        continue;
+      }
       lru.pop_back();
       if (it != map.end()) {
         bytes -= it->second.tex->bytes;
         RenderContext::Retire(std::move(it->second.tex));  // a recorded frame may still draw it
         map.erase(it);
+        ++generation;
       }
     }
+    Remember(memo, e, generation);  // drawn this frame: never the one evicted
     return t;
   }
 };
@@ -234,7 +249,14 @@ SpriteBorder Sprite::border() const { return d_ ? d_->border : SpriteBorder{}; }
 float Sprite::pixelsPerUnit() const { return d_ ? d_->pixelsPerUnit : 100.f; }
 bool Sprite::isArt() const { return d_ && d_->art; }
 
-Texture* Sprite::TextureFor(int w, int h, bool settled) const {
+bool Sprite::Touch(const CacheMemo& memo) {
+  Cache& c = C();
+  if (!memo.entry || memo.generation != c.generation || c.context != RenderContext::Current() || !c.context) return false;
+  const_cast<Entry*>(static_cast<const Entry*>(memo.entry))->lastFrame = Time::frameCount();
+  return true;
+}
+
+Texture* Sprite::TextureFor(int w, int h, bool settled, CacheMemo* memo) const {
   if (!d_ || !RenderContext::Current()) return nullptr;
   Cache& c = C();
   c.DropAllIfContextChanged();
@@ -243,9 +265,9 @@ Texture* Sprite::TextureFor(int w, int h, bool settled) const {
   if (!d_->art) {
     // A bitmap shown at another size is resampled once, when the size has settled.
     const Bitmap* b = NativePixels(*d_);
-    if (!b || !settled || (w == b->width && h == b->height) || size_t(w) * h > (4u << 20)) return NativeTexture();
+    if (!b || !settled || (w == b->width && h == b->height) || size_t(w) * h > (4u << 20)) return NativeTexture(memo);
     Key k{d_->id, w, h, 1};
-    if (Texture* t = c.Find(k)) return t;
+    if (Texture* t = c.Find(k, memo)) return t;
     std::vector<uint32_t> out(size_t(w) * h, 0);
     if (RowsAreUniform(*b)) {
       // A strip of one colour per row (a gradient stretched over the screen) resamples to one
@@ -257,7 +279,7 @@ Texture* Sprite::TextureFor(int w, int h, bool settled) const {
       raster::Resample(out.data(), w, h, b->pixels.data(), b->width, b->height, 0, 0, float(b->width), float(b->height), 0, 0,
                        float(w), float(h));
     }
-    return c.Insert(k, CreateTextureFromPremultiplied(out.data(), w, h));
+    return c.Insert(k, CreateTextureFromPremultiplied(out.data(), w, h), memo);
   }
   h = std::clamp(h, 1, 4096);
   if (!settled) {
@@ -266,25 +288,25 @@ Texture* Sprite::TextureFor(int w, int h, bool settled) const {
   }
   if (c.failed.count(d_->id)) return nullptr;
   Key k{d_->id, w, h};
-  if (Texture* t = c.Find(k)) return t;
-  Texture* t = c.Insert(k, Rasterize(*d_, w, h));
+  if (Texture* t = c.Find(k, memo)) return t;
+  Texture* t = c.Insert(k, Rasterize(*d_, w, h), memo);
   if (!t) c.failed.insert(d_->id);
   return t;
 }
 
-Texture* Sprite::NativeTexture() const {
+Texture* Sprite::NativeTexture(CacheMemo* memo) const {
   if (!d_ || !RenderContext::Current()) return nullptr;
   Cache& c = C();
   c.DropAllIfContextChanged();
   if (c.failed.count(d_->id)) return nullptr;
   Key k{d_->id, -1, -1};
-  if (Texture* t = c.Find(k)) return t;
-  Texture* t = c.Insert(k, Rasterize(*d_, int(d_->size.x), int(d_->size.y)));
+  if (Texture* t = c.Find(k, memo)) return t;
+  Texture* t = c.Insert(k, Rasterize(*d_, int(d_->size.x), int(d_->size.y)), memo);
   if (!t) c.failed.insert(d_->id);
   return t;
 }
 
-Texture* Sprite::SlicedTextureFor(int w, int h, SpriteBorder tb, bool fillCenter) const {
+Texture* Sprite::SlicedTextureFor(int w, int h, SpriteBorder tb, bool fillCenter, CacheMemo* memo) const {
   if (!d_ || !RenderContext::Current()) return nullptr;
   Cache& c = C();
   c.DropAllIfContextChanged();
@@ -292,9 +314,8 @@ Texture* Sprite::SlicedTextureFor(int w, int h, SpriteBorder tb, bool fillCenter
   h = std::clamp(h, 1, 4096);
   if (size_t(w) * h > (4u << 20)) return nullptr;
   auto q = [](float v) { return uint64_t(std::clamp(std::lround(v * 4), 0L, 65535L)); };
-  uint64_t variant = 2 | (uint64_t(fillCenter) << 1) | (q(tb.left) << 2) | (q(tb.bottom) << 18) | (q(tb.right) << 34) | (q(tb.top) << 50);
-  Key k{d_->id, w, h, variant};
-  if (Texture* t = c.Find(k)) return t;
+  Key k{d_->id, w, h, 2u + uint64_t(fillCenter), q(tb.left) | (q(tb.bottom) << 16) | (q(tb.right) << 32) | (q(tb.top) << 48)};
+  if (Texture* t = c.Find(k, memo)) return t;
   const Bitmap* b = NativePixels(*d_);
   if (!b) return nullptr;
   SpriteBorder sb = d_->border;
@@ -312,7 +333,7 @@ Texture* Sprite::SlicedTextureFor(int w, int h, SpriteBorder tb, bool fillCenter
       raster::Resample(out.data(), w, h, b->pixels.data(), b->width, b->height, us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j],
                        xs[i], ys[j], xs[i + 1], ys[j + 1]);
     }
-  return c.Insert(k, CreateTextureFromPremultiplied(out.data(), w, h));
+  return c.Insert(k, CreateTextureFromPremultiplied(out.data(), w, h), memo);
 }
 
 Sprite::CacheStats Sprite::Stats() {
@@ -326,6 +347,7 @@ void Sprite::ClearCache() {
   c.map.clear();
   c.lru.clear();
   c.bytes = 0;
+  ++c.generation;
 }
 
 void Sprite::SetCacheCapacity(size_t bytes) { C().capacity = bytes; }

@@ -53,14 +53,22 @@ class Sprite {
   float pixelsPerUnit() const;    // world sprites: 100 pixels per unit
   bool isArt() const;
 
+  // Which cache entry a caller drew: while nothing left the cache, Touch keeps that texture as a
+  // lookup would (drawn this frame, not evicted) without the lookup.
+  struct CacheMemo {
+    const void* entry = nullptr;
+    uint64_t generation = 0;
+  };
+  static bool Touch(const CacheMemo& memo);
+
   // Texture to draw at about w x h target pixels; `settled` false while the size is animating,
   // which uses a nearby cached size instead of drawing new art every frame. Null without a display.
-  Texture* TextureFor(int w, int h, bool settled) const;
+  Texture* TextureFor(int w, int h, bool settled, CacheMemo* memo = nullptr) const;
   // The texture of the native-size image (nine-slice source).
-  Texture* NativeTexture() const;
+  Texture* NativeTexture(CacheMemo* memo = nullptr) const;
   // The nine-slice image composed once at w x h target pixels, borders in target pixels
   // (left, bottom, right, top). Null without a display or native pixels.
-  Texture* SlicedTextureFor(int w, int h, SpriteBorder targetBorder, bool fillCenter) const;
+  Texture* SlicedTextureFor(int w, int h, SpriteBorder targetBorder, bool fillCenter, CacheMemo* memo = nullptr) const;
 
   // Cache statistics and control.
   struct CacheStats { size_t entries = 0, bytes = 0, draws = 0; };

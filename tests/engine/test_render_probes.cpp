@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "engine/camera.h"
 #include "engine/image.h"
@@ -171,4 +172,69 @@ TEST_F(RenderProbe, TextDrawsGlyphsInItsColourInsideItsRect) {
   auto path = std::filesystem::temp_directory_path() / "mb_probe_text.png";
   EXPECT_TRUE(Display::SavePng(path.string()));
   EXPECT_FALSE(Display::SavePng("/nonexistent-dir/x.png"));
+}
+
+// An image drawn again as before (no lookup of its texture) leaves what one worked out afresh
+// leaves, after any change to what it is drawn from.
+TEST_F(RenderProbe, AnImageDrawnAgainAsBeforeLeavesWhatAFreshImageWould) {
+  Bitmap b;
+  b.width = b.height = 16;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) b.pixels.push_back((x < 4 || y < 4 || x >= 12 || y >= 12) ? 0xFFFF0000u : 0xFF00FF00u);
+  const Sprite frame = Sprite::FromBitmap("frame", std::move(b), {4, 4, 4, 4});
+  const Sprite quads = Sprite::FromBitmap("quads", Quadrants(0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF));
+  const Sprite other = Sprite::FromBitmap("other", Quadrants(0xFFFFFF00, 0xFF00FFFF, 0xFFFF00FF, 0xFF000000));
+  struct Change {
+    const char* what;
+    bool sliced;
+    std::function<void(Image&)> apply;
+  };
+  const Change changes[] = {
+      {"the sprite", false, [&](Image& i) { i.sprite = other; }},
+      {"the colour", false, [](Image& i) { i.color = Color(0.5f, 1, 1, 1); }},
+      {"the tint", false, [](Image& i) { i.tintColor = Color(1, 0.5f, 0.5f, 1); }},
+      {"the group alpha", false, [](Image& i) { i.gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f; }},
+      {"the position", false, [](Image& i) { i.rectTransform()->anchoredPosition.x += 13.5f; }},
+      {"the scale", false, [](Image& i) { i.transform()->SetLocalScale({1.2f, 0.8f, 1}); }},
+      {"the turn", false, [](Image& i) { i.transform()->SetLocalRotation(90); }},
+      {"the aspect kept", false, [](Image& i) { i.preserveAspect = true; }},
+      {"the type, sliced", false, [&](Image& i) {
+         i.sprite = frame;
+         i.type = Image::Type::Sliced;
+       }},
+      {"the type, filled", false, [](Image& i) {
+         i.type = Image::Type::Filled;
+         i.fillMethod = Image::FillMethod::Horizontal;
+         i.fillAmount = 0.5f;
+       }},
+      {"a shadow", false, [](Image& i) {
+         auto* s = i.gameObject()->AddComponent<Shadow>();
+         s->effectDistance = {12, -12};
+         s->effectColor = Color(1, 1, 0, 1);
+       }},
+      {"the size, sliced", true, [](Image& i) { i.rectTransform()->sizeDelta = {300, 250}; }},
+      {"the centre left out", true, [](Image& i) { i.fillCenter = false; }},
+      {"the border scale", true, [](Image& i) { i.pixelsPerUnitMultiplier = 0.25f; }},
+      {"the colour, sliced", true, [](Image& i) { i.color = Color(0.5f, 0.5f, 1, 1); }},
+  };
+  // Drawn a few times: a change of pixel size settles a frame later.
+  auto pixels = [this] {
+    for (int i = 0; i < 3; ++i) Draw();
+    std::vector<Color> px;
+    for (int y = 820; y < 1100; y += 3)
+      for (int x = 300; x < 800; x += 3) px.push_back(At(x, y));
+    return px;
+  };
+  for (const Change& ch : changes) {
+    SCOPED_TRACE(ch.what);
+    Image* img = UIBuilder::AddImage("img", canvas->transform(), UIBuilder::FromTopLeft(540, 960, 400, 200), ch.sliced ? frame : quads);
+    if (ch.sliced) img->type = Image::Type::Sliced;
+    const auto was = pixels();  // drawn again as before
+    ch.apply(*img);
+    const auto changed = pixels();
+    Sprite::ClearCache();  // nothing can be drawn again: worked out afresh
+    EXPECT_TRUE(changed == pixels());
+    EXPECT_TRUE(changed != was) << "the change shows";
+    Object::DestroyImmediate(img->gameObject());
+  }
 }
