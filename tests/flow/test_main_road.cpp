@@ -587,13 +587,13 @@ TEST_F(MainRoad, CoinsPaidAtStartForWhatTheGameLeftOpenShowOnTheCoinBar) {
   }
 }
 
-// The tap-to-merge and rings boards show the head panel with the trophy in Classic; it holds
-// the best stage level reached, as the trophy does on the result screen, never a dead zero.
+// The tap-to-merge, rings and 1010 boards show the head panel with the trophy in Classic; it
+// holds the best stage level reached, as the trophy does on the result screen, never a dead zero.
 TEST_F(MainRoad, TheTrophyPanelOfAClassicGameShowsTheBestStageLevel) {
   eng::PlayerPrefs::SetInt("consentVerified", 1);
   eng::PlayerPrefs::SetInt("complete_the_tutorial", 1);
   GameData::SetBestStageLevel(7);
-  for (const char* board : {"Get11", "Rings"}) {
+  for (const char* board : {"Get11", "Rings", "Block1010"}) {
     SCOPED_TRACE(board);
     eng::PlayerPrefs::SetString(PrefKeys::kChosenBoard, board);
     Launch();
