@@ -403,6 +403,7 @@ bool GameController_Rings::Drop(Vector2Int coords) {
   {
     // the board, the points, the stars and their records, the next piece: one commit
     eng::PrefsBatch batch("the drop");
+    UserProgress::DeferredSave once(UserProgress::Current());
     SaveGameState();
     result = RingsRules::Drop(board_, coords, next_, currentColorsCount, currentColor);
     currentColor = result.currentColor;
@@ -792,7 +793,6 @@ void GameController_Rings::SetStateGameMode() {
       break;
     case PlayType::Classic: {
       screens.SetPanelActive(Panel::Panel_Best, true);
-      screens.SetCaptionActive(Caption::textCurrentLevel, true);
       if (ProgressBar* bar = Gauge_HorizontalBar.get()) bar->gameObject()->SetActive(true);
       UserProgress& progress = UserProgress::Current();
       CheckExpMax();
