@@ -336,9 +336,12 @@ bool Display::Init(bool headless) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
   }
   if (!s.videoInit) {
-    if (!headless) PointComposeCache(Paths::DataDir() / "compose-cache");
+    if (!headless) {
+      PointComposeCache(Paths::DataDir() / "compose-cache");
+      SkipSessionBusLaunch();
+    }
     const int videoErr = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    ForgetComposeCache();
+    RestoreStartEnvironment();
     if (videoErr != 0) {
       if (!headless) {
         Debug::LogError(std::string("[Display] No window can be opened (video: ") + SDL_GetError() +
