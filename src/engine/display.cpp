@@ -337,8 +337,9 @@ bool Display::Init(bool headless) {
   }
   if (!s.videoInit) {
     if (!headless) PointComposeCache(Paths::DataDir() / "compose-cache");
+    SkipSessionBusLaunch(headless);
     const int videoErr = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    ForgetComposeCache();
+    RestoreStartEnvironment();
     if (videoErr != 0) {
       if (!headless) {
         Debug::LogError(std::string("[Display] No window can be opened (video: ") + SDL_GetError() +
