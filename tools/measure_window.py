@@ -20,12 +20,20 @@ Figures, each as a ratio to the floor where one applies:
 Run it from the repository with a built tree:  tools/measure_window.py [--build build-test]
 It starts its own Xvfb (Debian's xvfb package) unless --display is given. Nothing here is a
 test: CI does not run it (CI has no display).
+
+Players do not run as root, and libX11 treats root differently (it keeps no compiled compose
+table for it, so every program that opens an input method parses the locale's table again): run
+as root, the tool starts every program (floor, game, peer) as an ordinary user, `nobody` unless
+--user says otherwise (--user root keeps root), with a home folder of its own as on a fresh
+account. Each program is started once, untimed, before the timed rounds, so that what a program
+keeps between its starts (the game's store, caches) is there as on a returning player's start.
 """
 import argparse
 import ctypes
 import ctypes.util
 import json
 import os
+import pwd
 import select
 import shutil
 import statistics
@@ -39,6 +47,26 @@ MAP_NOTIFY = 19
 SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
 DAMAGE_REPORT_RAW_RECTANGLES = 0
 IN_MOVED_TO = 0x80
+
+# The measured programs run as this user: a command prefix, and the ids their folders belong to.
+RUN_AS = []
+OWNER = None
+
+
+def run_as(argv):
+    return RUN_AS + list(argv)
+
+
+class TempDir(tempfile.TemporaryDirectory):
+    """A temporary folder the measured programs can write to."""
+
+    def __init__(self, prefix):
+        super().__init__(prefix=prefix)
+        if OWNER:
+            os.chown(self.name, *OWNER)
+
+    def __enter__(self):
+        return self.name
 
 
 class MapWatcher:
@@ -145,7 +173,7 @@ class Program:
         watcher.drain()
         e = dict(env, **self.env_extra)
         t0 = time.monotonic()
-        p = subprocess.Popen(self.argv_fn(run_dir), env=e, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+        p = subprocess.Popen(run_as(self.argv_fn(run_dir)), env=e, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                              cwd=run_dir)
         mapped = watcher.wait_mapped(20)
         return p, t0, (mapped - t0) if mapped else None
@@ -155,13 +183,13 @@ def measure(prog, env, watcher, starts, idle_from, idle_for, rss_at):
     """Median start time; CPU over [idle_from, idle_from + idle_for]; RSS at rss_at (s after exec)."""
     times = []
     for _ in range(starts):
-        with tempfile.TemporaryDirectory(prefix="mb-measure-") as d:
+        with TempDir(prefix="mb-measure-") as d:
             p, _, t = prog.start(env, watcher, d)
             stop(p)
             if t is not None:
                 times.append(t)
     out = {"start_s": statistics.median(times) if times else None}
-    with tempfile.TemporaryDirectory(prefix="mb-measure-") as d:
+    with TempDir(prefix="mb-measure-") as d:
         p, t0, _ = prog.start(env, watcher, d)
         try:
             time.sleep(max(0.0, t0 + idle_from - time.monotonic()))
@@ -196,7 +224,7 @@ def game_argv(exe, data_dir, script, extra):
 
 def wall_clock_check(exe, env, watcher, seconds):
     """Game time at exit against the wall time of a windowed run of `seconds` of game time."""
-    with tempfile.TemporaryDirectory(prefix="mb-measure-") as d:
+    with TempDir(prefix="mb-measure-") as d:
         report = os.path.join(d, "report.json")
         prog = Program("game", game_argv(exe, None, "", ["--run-for", str(seconds), "--report", report]))
         p, t0, _ = prog.start(env, watcher, d)
@@ -223,11 +251,11 @@ def fmt_spread(d, unit="", scale=1.0, digits=3):
 
 def prepare_store(exe, data_dir):
     """One headless run with the measuring prefs, so that timed starts open an existing store."""
-    with tempfile.TemporaryDirectory(prefix="mb-measure-") as d:
+    with TempDir(prefix="mb-measure-") as d:
         imp = os.path.join(d, "import.json")
         with open(imp, "w") as f:
             json.dump({"prefs": {"complete_the_tutorial": 1, "consentVerified": 1, "consentAllowed": 1}}, f)
-        subprocess.run([exe, "--headless", "--data-dir", data_dir, "--prefs-import", imp, "--run-for", "0.1"],
+        subprocess.run(run_as([exe, "--headless", "--data-dir", data_dir, "--prefs-import", imp, "--run-for", "0.1"]),
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
 
 
@@ -241,13 +269,21 @@ def start_rounds(bare_exe, games, data_dir, env, watcher, rounds):
         for k in ("map", "frame", "map_ratio", "frame_ratio"):
             rows[f"{label}_{k}"] = []
     names = list(programs)
+    for name in names:
+        # untimed: what each program keeps between starts is made here
+        time.sleep(0.1)
+        watcher.drain()
+        p = subprocess.Popen(run_as(programs[name]), env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        watcher.wait_mapped_and_drawn(20)
+        time.sleep(0.3)
+        stop(p)
     for r in range(rounds):
         got = {}
         for name in names[r % len(names):] + names[:r % len(names)]:
             time.sleep(0.1)  # the last window's teardown is drawn and drained first
             watcher.drain()
             t0 = time.monotonic()
-            p = subprocess.Popen(programs[name], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            p = subprocess.Popen(run_as(programs[name]), env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             mapped, drawn = watcher.wait_mapped_and_drawn(20)
             stop(p)
             got[name] = (mapped - t0 if mapped else None, drawn - t0 if drawn else None)
@@ -292,9 +328,9 @@ class ReportWatch:
 def headless_home(exe, data_dir, runs):
     """Headless exec to the first interactive frame of the home screen, wall time."""
     def scene_at(seconds):
-        with tempfile.TemporaryDirectory(prefix="mb-measure-") as d:
+        with TempDir(prefix="mb-measure-") as d:
             report = os.path.join(d, "report.json")
-            subprocess.run([exe, "--headless", "--data-dir", data_dir, "--run-for", f"{seconds:.4f}", "--report", report],
+            subprocess.run(run_as([exe, "--headless", "--data-dir", data_dir, "--run-for", f"{seconds:.4f}", "--report", report]),
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             with open(report) as f:
                 return json.load(f)["scene"]
@@ -313,15 +349,15 @@ def headless_home(exe, data_dir, runs):
             lo = mid
     interactive = hi + 0.2 + 0.1 + 3 * step
     times = []
-    with tempfile.TemporaryDirectory(prefix="mb-measure-") as d:
+    with TempDir(prefix="mb-measure-") as d:
         watch = ReportWatch(d)
         report = os.path.join(d, "report.json")
         for _ in range(runs):
             if os.path.exists(report):
                 os.remove(report)
             t0 = time.monotonic()
-            p = subprocess.Popen([exe, "--headless", "--data-dir", data_dir, "--run-for", f"{interactive:.4f}", "--report",
-                                  report], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            p = subprocess.Popen(run_as([exe, "--headless", "--data-dir", data_dir, "--run-for", f"{interactive:.4f}",
+                                         "--report", report]), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             t = watch.wait(20)
             p.wait()
             if t is not None:
@@ -341,12 +377,23 @@ def main():
     ap.add_argument("--start-only", action="store_true", help="only the start figures (windowed and headless)")
     ap.add_argument("--compare", default=None, metavar="EXE",
                     help="another build of the game, started in the same rounds (before/after)")
+    ap.add_argument("--user", default=None,
+                    help="run the measured programs as this user (default when run as root: nobody)")
     args = ap.parse_args()
+    global RUN_AS, OWNER
+    user = args.user or ("nobody" if os.geteuid() == 0 else None)
+    home = None
+    if user and user != pwd.getpwuid(os.geteuid()).pw_name:
+        pw = pwd.getpwnam(user)
+        OWNER = (pw.pw_uid, pw.pw_gid)
+        RUN_AS = ["setpriv", f"--reuid={pw.pw_uid}", f"--regid={pw.pw_gid}", "--clear-groups", "--"]
+        home = TempDir(prefix="mb-measure-home-")
+        print(f"measured programs run as {user} (home {home.name})", file=sys.stderr)
     exe = os.path.abspath(args.game or os.path.join(args.build, "mergeboard"))
     games = {"game": exe}
     if args.compare:
         games["other"] = os.path.abspath(args.compare)
-    store = tempfile.TemporaryDirectory(prefix="mb-measure-store-")
+    store = TempDir(prefix="mb-measure-store-")
     prepare_store(exe, store.name)
     home_start = {label: headless_home(path, store.name, max(5, args.rounds)) for label, path in games.items()}
 
@@ -363,6 +410,10 @@ def main():
         if display == ":":
             raise SystemExit("Xvfb did not start")
     env = dict(os.environ, DISPLAY=display)
+    if home:
+        env["HOME"] = home.name
+        for k in ("XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XCOMPOSECACHE"):
+            env.pop(k, None)
     env.pop("SDL_VIDEODRIVER", None)
     env.setdefault("SDL_AUDIODRIVER", "dummy")
     try:

@@ -93,6 +93,7 @@ void ProgressionGameController::SetStateGameMode() {
     case PlayType::Classic: {
       if (ProgressBar* bar = Gauge_HorizontalBar.get()) bar->gameObject()->SetActive(true);
       if (ShowsStageOnRibbon()) screens.SetCaptionActive(Caption::textCurrentLevel, true);
+      if (ShowsBestInClassic()) screens.SetPanelActive(Panel::Panel_Best, true);
       UserProgress& progress = UserProgress::Current();
       GameManager* app = App();
       progress.SetStage_Level(ClassicStages::ClassicStageLevel(GameData::BestStageLevel(), app ? app->Stage_Level_Max : 0));

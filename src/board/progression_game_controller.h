@@ -190,6 +190,8 @@ class ProgressionGameController : public BaseGameController {
   // Whether Classic names its stage on the play screen's level ribbon too, beside the board's
   // own caption.
   virtual bool ShowsStageOnRibbon() const { return true; }
+  // Whether Classic shows the head panel with the best stage level reached.
+  virtual bool ShowsBestInClassic() const { return false; }
   // The board stops what it is showing and is at rest (a stage reset follows).
   virtual void SettleBoard() {}
   // A Classic stage was cleared and play goes on at the next: the board's own change.

@@ -20,6 +20,7 @@
 #include "engine/launch_window.h"
 #include "engine/layout_group.h"
 #include "engine/log.h"
+#include "engine/paths.h"
 #include "engine/render_context.h"
 #include "engine/software_raster.h"
 #include "engine/sprite.h"
@@ -308,7 +309,10 @@ bool Display::Init(bool headless) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
   }
   if (!s.videoInit) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (!headless) PointComposeCache(Paths::DataDir() / "compose-cache");
+    const int videoErr = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    ForgetComposeCache();
+    if (videoErr != 0) {
       if (!headless) {
         Debug::LogError(std::string("[Display] No window can be opened (video: ") + SDL_GetError() +
                         "); run with --headless where there is no display");

@@ -4,6 +4,11 @@
 #include <SDL_syswm.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <system_error>
+#if defined(__unix__)
+#include <unistd.h>
+#endif
 
 namespace eng {
 
@@ -118,5 +123,38 @@ bool SetLaunchBackground(SDL_Window*, const std::vector<uint32_t>&, int, int) { 
 void ClearLaunchBackground(SDL_Window*) {}
 
 #endif
+
+namespace {
+bool composeCacheSet = false;
+}
+
+bool detail::PointComposeCacheFor(const std::filesystem::path& dir, bool cacheable) {
+  const char* own = std::getenv("XCOMPOSECACHE");
+  if (!cacheable || (own && *own) || dir.empty()) return false;
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec || !std::filesystem::is_directory(dir, ec)) return false;
+  // libX11 writes the compiled table there on the first start and reads it on later ones.
+  std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
+  if (setenv("XCOMPOSECACHE", dir.string().c_str(), 1) != 0) return false;
+  composeCacheSet = true;
+  return true;
+}
+
+bool PointComposeCache(const std::filesystem::path& dir) {
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(__unix__)
+  const bool cacheable = getuid() == geteuid() && getgid() == getegid() && geteuid() != 0;
+  return detail::PointComposeCacheFor(dir, cacheable);
+#else
+  (void)dir;
+  return false;
+#endif
+}
+
+void ForgetComposeCache() {
+  if (!composeCacheSet) return;
+  unsetenv("XCOMPOSECACHE");
+  composeCacheSet = false;
+}
 
 }  // namespace eng

@@ -2,6 +2,8 @@
 // The launch image as the window's own background on X11: the server paints it the moment it
 // maps the window, before the program has drawn anything.
 #include <cstdint>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 struct SDL_Window;
@@ -16,5 +18,20 @@ bool SetLaunchBackground(SDL_Window* window, const std::vector<uint32_t>& column
 // Back to no background once the program draws the window itself (exposures then keep what is
 // drawn instead of repainting the launch image).
 void ClearLaunchBackground(SDL_Window* window);
+
+// When SDL's X11 driver opens the input method, libX11 reads the locale's whole compose table
+// (half a megabyte of text, about 13 ms, more than a third of a bare window's start) unless it
+// finds a compiled copy, which it keeps only where XCOMPOSECACHE points (or in a
+// ~/.compose-cache that already exists), and never for root. Before the video driver starts:
+// point it at `dir` (created) unless the player set it or libX11 would not use it. True when set.
+bool PointComposeCache(const std::filesystem::path& dir);
+// After the driver started, so that programs the game opens (the URL opener) do not inherit it;
+// a value the player set stays.
+void ForgetComposeCache();
+
+namespace detail {
+// PointComposeCache with libX11's own condition (real and effective ids equal, not root) given.
+bool PointComposeCacheFor(const std::filesystem::path& dir, bool cacheable);
+}  // namespace detail
 
 }  // namespace eng

@@ -587,13 +587,13 @@ TEST_F(MainRoad, CoinsPaidAtStartForWhatTheGameLeftOpenShowOnTheCoinBar) {
   }
 }
 
-// The tap-to-merge and rings boards show the head panel with the trophy in Classic; it holds
-// the best stage level reached, as the trophy does on the result screen, never a dead zero.
+// The tap-to-merge, rings and 1010 boards show the head panel with the trophy in Classic; it
+// holds the best stage level reached, as the trophy does on the result screen, never a dead zero.
 TEST_F(MainRoad, TheTrophyPanelOfAClassicGameShowsTheBestStageLevel) {
   eng::PlayerPrefs::SetInt("consentVerified", 1);
   eng::PlayerPrefs::SetInt("complete_the_tutorial", 1);
   GameData::SetBestStageLevel(7);
-  for (const char* board : {"Get11", "Rings"}) {
+  for (const char* board : {"Get11", "Rings", "Block1010"}) {
     SCOPED_TRACE(board);
     eng::PlayerPrefs::SetString(PrefKeys::kChosenBoard, board);
     Launch();
@@ -629,6 +629,35 @@ TEST_F(MainRoad, The1010ClassicBoardShowsItsStageOnlyInItsOwnPanel) {
   EXPECT_FALSE(Shown("textCurrentLevel"));
   EXPECT_FALSE(Shown("Caption"));
   Quit();
+}
+
+// The tap-to-merge and rings boards never put their Classic stage on the play screen's level
+// ribbon: it stays hidden and unwritten, in a new game and in one resumed after a quit.
+TEST_F(MainRoad, TheGet11AndRingsClassicBoardsLeaveTheLevelRibbonAlone) {
+  eng::PlayerPrefs::SetInt("consentVerified", 1);
+  eng::PlayerPrefs::SetInt("complete_the_tutorial", 1);
+  GameData::SetBestStageLevel(7);
+  for (const char* board : {"Get11", "Rings"}) {
+    eng::PlayerPrefs::SetString(PrefKeys::kChosenBoard, board);
+    for (const char* start : {"new", "resumed"}) {
+      SCOPED_TRACE(std::string(board) + ", " + start);
+      Launch();
+      ASSERT_TRUE(Until([&] { return Scene() == Data::scene_home && Shown("Btn_Play_Classic"); }, 20.f)) << Scene();
+      engine->StepSeconds(1.f, kDt);
+      Tap("Btn_Play_Classic");
+      const std::string id = std::string(board) + "_Classic";
+      ASSERT_TRUE(Until([&] { return eng::GameObject::Find(id) && Shown("Gauge_HorizontalBar"); }, 8.f)) << Scene();
+      engine->StepSeconds(1.f, kDt);
+      EXPECT_TRUE(Shown("Panel_Best"));
+      EXPECT_FALSE(Shown("textCurrentLevel"));
+      EXPECT_FALSE(Shown("Caption"));
+      ASSERT_NE(CtrUI::instance(), nullptr);
+      eng::Text* ribbon = CtrUI::instance()->textCurrentLevel.get();
+      ASSERT_NE(ribbon, nullptr);
+      EXPECT_EQ(ribbon->text, "");
+      Quit();
+    }
+  }
 }
 
 }  // namespace

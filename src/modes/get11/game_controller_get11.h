@@ -112,6 +112,8 @@ class GameController_Get11 : public BaseGameControllerT<GameState, ProgressionGa
   StageRules StageRulesFor(int stageLevel, int stageExp) const override { return Get11Rules::Stage(stageLevel, stageExp); }
   // The tutorial keeps the star number it has.
   int TutorialNumberForStars() const override { return numberForStars; }
+  // the stage is named in the board's own goal panel only
+  bool ShowsStageOnRibbon() const override { return false; }
   // The bricks that were one and two below the old star number rise with it.
   void RaiseBricksAfterStageLevelUp() override;
 

@@ -792,7 +792,6 @@ void GameController_Rings::SetStateGameMode() {
       break;
     case PlayType::Classic: {
       screens.SetPanelActive(Panel::Panel_Best, true);
-      screens.SetCaptionActive(Caption::textCurrentLevel, true);
       if (ProgressBar* bar = Gauge_HorizontalBar.get()) bar->gameObject()->SetActive(true);
       UserProgress& progress = UserProgress::Current();
       CheckExpMax();

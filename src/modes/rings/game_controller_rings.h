@@ -115,6 +115,8 @@ class GameController_Rings : public BaseGameControllerT<GameStateRings, Progress
 
  protected:
   StageRules StageRulesFor(int stageLevel, int stageExp) const override;
+  // the stage bar stands for the stage; the play screen's ribbon stays hidden
+  bool ShowsStageOnRibbon() const override { return false; }
   std::vector<BrickAt> NumberedBricks() const override { return {}; }
 
  private:
