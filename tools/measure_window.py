@@ -299,6 +299,9 @@ def start_rounds(bare_exe, games, data_dir, env, watcher, rounds):
             if game_frame is not None:
                 rows[f"{label}_frame"].append(game_frame)
                 rows[f"{label}_frame_ratio"].append(game_frame / bare_map)
+        if "other" in games and got["game"][1] and got["other"][1]:
+            # before/after in the same round, free of the floor's own spread
+            rows.setdefault("game_frame_vs_other", []).append(got["game"][1] / got["other"][1])
     return {k: spread(v) for k, v in rows.items() if v}
 
 
@@ -466,6 +469,8 @@ def print_start(starts, homes):
         if f"{label}_frame" in starts:
             print(f"{label}: exec to its first frame {fmt_spread(starts[label + '_frame'], ' ms', 1e3, 1)}")
             print(f"{label}:   ratio to the bare map  {fmt_spread(starts[label + '_frame_ratio'], digits=2)} (budget 1.1)")
+        if label == "other" and "game_frame_vs_other" in starts:
+            print(f"game against other, first frame, same round: {fmt_spread(starts['game_frame_vs_other'], digits=3)}")
         print(f"{label}: headless exec to the interactive home screen (game time {home['interactive_s']:.2f} s): "
               f"{fmt_spread(home['wall'], ' ms', 1e3, 1)} (budget 100 ms)")
 

@@ -347,6 +347,7 @@ bool Display::Init(bool headless) {
       return false;
     }
     s.launchBackground = launch && SetLaunchBackdrop();
+    if (s.launchBackground) MapLaunchWindow(s.window);
     if (launch) SDL_ShowWindow(s.window);
     s.soft = !HasGpu();
     if (s.soft) {

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xutil.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -23,7 +26,11 @@ struct Xlib {
   decltype(&XCreateGC) CreateGC = nullptr;
   decltype(&XSetForeground) SetForeground = nullptr;
   decltype(&XFillRectangle) FillRectangle = nullptr;
+  decltype(&XCreateImage) CreateImage = nullptr;
+  decltype(&XPutImage) PutImage = nullptr;
+  decltype(&XCopyArea) CopyArea = nullptr;
   decltype(&XSetWindowBackgroundPixmap) SetWindowBackgroundPixmap = nullptr;
+  decltype(&XMapRaised) MapRaised = nullptr;
   decltype(&XFreeGC) FreeGC = nullptr;
   decltype(&XFreePixmap) FreePixmap = nullptr;
 };
@@ -39,15 +46,23 @@ const Xlib& X() {
     get(l.CreateGC, "XCreateGC");
     get(l.SetForeground, "XSetForeground");
     get(l.FillRectangle, "XFillRectangle");
+    get(l.CreateImage, "XCreateImage");
+    get(l.PutImage, "XPutImage");
+    get(l.CopyArea, "XCopyArea");
     get(l.SetWindowBackgroundPixmap, "XSetWindowBackgroundPixmap");
+    get(l.MapRaised, "XMapRaised");
     get(l.FreeGC, "XFreeGC");
     get(l.FreePixmap, "XFreePixmap");
-    l.ok = l.GetWindowAttributes && l.CreatePixmap && l.CreateGC && l.SetForeground && l.FillRectangle &&
-           l.SetWindowBackgroundPixmap && l.FreeGC && l.FreePixmap;
+    l.ok = l.GetWindowAttributes && l.CreatePixmap && l.CreateGC && l.SetForeground && l.FillRectangle && l.CreateImage &&
+           l.PutImage && l.CopyArea && l.SetWindowBackgroundPixmap && l.MapRaised && l.FreeGC && l.FreePixmap;
     return l;
   }();
   return x;
 }
+
+// The visual CanSetLaunchBackground found for a window, for the image SetLaunchBackground sends.
+::Window checkedWindow = 0;
+Visual* checkedVisual = nullptr;
 
 bool X11Of(SDL_Window* window, ::Display*& dpy, ::Window& win) {
   SDL_SysWMinfo info;
@@ -63,51 +78,73 @@ bool X11Of(SDL_Window* window, ::Display*& dpy, ::Window& win) {
 bool CanSetLaunchBackground(SDL_Window* window) {
   ::Display* dpy = nullptr;
   ::Window win = 0;
+  checkedWindow = 0;
+  checkedVisual = nullptr;
   if (!X11Of(window, dpy, win)) return false;
   XWindowAttributes a;
   if (!X().GetWindowAttributes(dpy, win, &a) || !a.visual) return false;
   // Pixel values are written as 0xRRGGBB, as the window surface's are (the same colour map
   // turns both into colours, so a direct-colour visual shows them alike).
-  return a.depth == 24 && (a.visual->c_class == TrueColor || a.visual->c_class == DirectColor) && a.visual->red_mask == 0xFF0000 &&
-         a.visual->green_mask == 0xFF00 && a.visual->blue_mask == 0xFF;
+  if (a.depth != 24 || (a.visual->c_class != TrueColor && a.visual->c_class != DirectColor) || a.visual->red_mask != 0xFF0000 ||
+      a.visual->green_mask != 0xFF00 || a.visual->blue_mask != 0xFF)
+    return false;
+  checkedWindow = win;
+  checkedVisual = a.visual;
+  return true;
 }
 
 bool SetLaunchBackground(SDL_Window* window, const std::vector<uint32_t>& column, int bx, int bw) {
   ::Display* dpy = nullptr;
   ::Window win = 0;
-  if (column.empty() || !X11Of(window, dpy, win)) return false;
+  if (column.empty() || !X11Of(window, dpy, win) || win != checkedWindow || !checkedVisual) return false;
   int ww = 0, wh = 0;
   SDL_GetWindowSize(window, &ww, &wh);
   if (ww <= 0 || wh <= 0 || size_t(wh) != column.size()) return false;
   const Xlib& x = X();
+  // The column goes as one image, widened by copies inside the server: one request per colour
+  // was a thousand requests for a gradient. The image says the host's own byte order; Xlib
+  // swaps it for a server that differs.
+  std::vector<uint32_t> pixels(column.size());
+  for (size_t i = 0; i < column.size(); ++i) pixels[i] = column[i] & 0xFFFFFFu;
+  XImage* image = x.CreateImage(dpy, checkedVisual, 24, ZPixmap, 0, reinterpret_cast<char*>(pixels.data()), 1, unsigned(wh), 32, 4);
+  if (!image) return false;
+  const uint32_t probe = 1;
+  image->byte_order = *reinterpret_cast<const unsigned char*>(&probe) ? LSBFirst : MSBFirst;
+  const bool packed = image->bits_per_pixel == 32;
   // Without bars beside the box a narrow tile repeats across the window; not one pixel wide,
   // which the server paints a pixel at a time.
   const bool barsX = bx > 0 || bx + bw < ww;
   const int tw = barsX ? ww : std::min(ww, 64);
-  const Pixmap tile = x.CreatePixmap(dpy, win, unsigned(tw), unsigned(wh), 24);
-  if (!tile) return false;
-  GC gc = x.CreateGC(dpy, tile, 0, nullptr);
-  if (!gc) {
-    x.FreePixmap(dpy, tile);
-    return false;
+  const int x0 = barsX ? bx : 0, span = barsX ? bw : tw;
+  const Pixmap tile = packed && span > 0 ? x.CreatePixmap(dpy, win, unsigned(tw), unsigned(wh), 24) : 0;
+  XGCValues values{};
+  values.graphics_exposures = False;  // no NoExpose event per copy
+  GC gc = tile ? x.CreateGC(dpy, tile, GCGraphicsExposures, &values) : nullptr;
+  if (gc) {
+    if (barsX) {
+      x.SetForeground(dpy, gc, 0);
+      x.FillRectangle(dpy, tile, gc, 0, 0, unsigned(tw), unsigned(wh));
+    }
+    x.PutImage(dpy, tile, gc, image, 0, 0, x0, 0, 1, unsigned(wh));
+    for (int done = 1; done < span;) {
+      const int n = std::min(done, span - done);
+      x.CopyArea(dpy, tile, tile, gc, x0, 0, unsigned(n), unsigned(wh), x0 + done, 0);
+      done += n;
+    }
+    x.SetWindowBackgroundPixmap(dpy, win, tile);
+    // The window keeps its own reference.
+    x.FreeGC(dpy, gc);
   }
-  if (barsX) {
-    x.SetForeground(dpy, gc, 0);
-    x.FillRectangle(dpy, tile, gc, 0, 0, unsigned(tw), unsigned(wh));
-  }
-  for (int y = 0; y < wh;) {
-    // Rows of one colour go as one rectangle.
-    int y1 = y + 1;
-    while (y1 < wh && column[size_t(y1)] == column[size_t(y)]) ++y1;
-    x.SetForeground(dpy, gc, column[size_t(y)] & 0xFFFFFFu);
-    x.FillRectangle(dpy, tile, gc, barsX ? bx : 0, y, unsigned(barsX ? bw : tw), unsigned(y1 - y));
-    y = y1;
-  }
-  x.SetWindowBackgroundPixmap(dpy, win, tile);
-  // The window keeps its own reference.
-  x.FreeGC(dpy, gc);
-  x.FreePixmap(dpy, tile);
-  return true;
+  if (tile) x.FreePixmap(dpy, tile);
+  image->data = nullptr;  // the vector's
+  XDestroyImage(image);
+  return gc != nullptr;
+}
+
+void MapLaunchWindow(SDL_Window* window) {
+  ::Display* dpy = nullptr;
+  ::Window win = 0;
+  if (X11Of(window, dpy, win)) X().MapRaised(dpy, win);
 }
 
 void ClearLaunchBackground(SDL_Window* window) {
@@ -120,6 +157,7 @@ void ClearLaunchBackground(SDL_Window* window) {
 
 bool CanSetLaunchBackground(SDL_Window*) { return false; }
 bool SetLaunchBackground(SDL_Window*, const std::vector<uint32_t>&, int, int) { return false; }
+void MapLaunchWindow(SDL_Window*) {}
 void ClearLaunchBackground(SDL_Window*) {}
 
 #endif

@@ -14,7 +14,11 @@ namespace eng {
 bool CanSetLaunchBackground(SDL_Window* window);
 // Sets the background of the hidden window to rows of one colour each: `column` (one 0xRRGGBB
 // value per window row) across [bx, bx + bw), black beside it. False when the server refused.
+// Needs CanSetLaunchBackground's answer for this window first.
 bool SetLaunchBackground(SDL_Window* window, const std::vector<uint32_t>& column, int bx, int bw);
+// Asks the server to map the window with that background, queued before the round trip with
+// which SDL_ShowWindow (called next) checks whether it is mapped: the map does not wait for it.
+void MapLaunchWindow(SDL_Window* window);
 // Back to no background once the program draws the window itself (exposures then keep what is
 // drawn instead of repainting the launch image).
 void ClearLaunchBackground(SDL_Window* window);
