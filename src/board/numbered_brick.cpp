@@ -101,13 +101,31 @@ void NumberedBrick::DoBlinkingAnimation() { Trigger("Blink"); }
 
 void NumberedBrick::DoStopBlinking() { Trigger("Default"); }
 
-void NumberedBrick::DoDestroyAnimation(Completion completion) {
+void NumberedBrick::DoDestroyAnimation(Completion completion, Completion dispose) {
   Trigger("Destroy");
   eng::GameObject* go = gameObject();
-  MoveHelper::DelayedCall(this, kAnimationDelay, [completion = std::move(completion), go] {
+  MoveHelper::DelayedCall(this, kAnimationDelay, [completion = std::move(completion), dispose = std::move(dispose), go] {
     if (completion) completion();
-    eng::Object::Destroy(go);
+    if (dispose)
+      dispose();
+    else
+      eng::Object::Destroy(go);
   });
+}
+
+void NumberedBrick::Renew() {
+  ++uses_;
+  eng::Transform* t = transform();
+  t->SetLocalScale(eng::Vector3::one());
+  t->SetLocalRotation(0.f);
+  SetIsItemCoin(false);
+  SetIsItemStar(false);
+  SetIsFixed(false);
+  delayTime = kMinDelayTime;
+  SetObjectActive(starEmblem.get(), false);
+  SetObjectActive(label.get(), true);
+  SetObjectActive(labelImage.get(), false);
+  if (TriggerAnimator* a = animator.get()) a->Rewind();
 }
 
 void NumberedBrick::DisableNumber() { SetObjectActive(label.get(), false); }

@@ -60,13 +60,19 @@ class NumberedBrick : public Brick {
   void DoMergingAnimation(Completion completion = {});
   void DoBlinkingAnimation();
   void DoStopBlinking();
-  // The completion 0.25 s later, then the brick's object is destroyed.
-  void DoDestroyAnimation(Completion completion = {});
+  // The completion 0.25 s later, then the brick's object is destroyed (or, given `dispose`,
+  // handed to it instead: a board's pool keeps it).
+  void DoDestroyAnimation(Completion completion = {}, Completion dispose = {});
   void DisableNumber();
   // The board of the scene pays stars for this brick's number.
   bool IsStarBrick() const;
 
   virtual void UpdateColors(const ThemePreset& theme);
+
+  // Back to the template's look before a pooled brick is shown again (number and colour are the
+  // spawn's to set). Each renewal starts a new use, so a routine of an earlier use can tell.
+  void Renew();
+  int Uses() const { return uses_; }
 
   void Start() override;
   void OnDisable() override;
@@ -79,5 +85,6 @@ class NumberedBrick : public Brick {
  private:
   void ApplyThemeColors(const ThemePreset& theme);
   EventToken themeToken_ = 0;
+  int uses_ = 0;
   bool subscribed_ = false;
 };

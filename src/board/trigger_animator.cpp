@@ -25,3 +25,9 @@ void TriggerAnimator::OnDisable() {
   playing_.Kill();
   pending_.clear();
 }
+
+void TriggerAnimator::Rewind() {
+  playing_.Kill();
+  pending_.clear();
+  current_.clear();
+}

@@ -20,6 +20,8 @@ class TriggerAnimator : public eng::Component {
   void ResetTrigger(const std::string& name);
   // The clip that was started last, empty before any.
   const std::string& CurrentClip() const { return current_; }
+  // As before the first trigger: nothing pending, playing or played.
+  void Rewind();
   void Update() override;
   void OnDisable() override;
 

@@ -67,7 +67,10 @@ void CtrHome::Awake() {
   if (GameManager* gm = GameManager::Instance()) lastPlayedDaily_ = gm->date_DailyChallenge;
   eng::Ref<CtrHome> home(this);
   languageHandler_ = platform::Localization::OnLanguageChanged().Add([home] {
-    if (home) home->Show_Button_Localization();
+    if (!home) return;
+    home->Show_Button_Localization();
+    // the journey card's button says "PLAY" in the language too
+    home->RefreshJourneyButton();
   });
   // Off and on once, so each page runs its enable steps with the scene complete.
   for (auto& page : Canvas_ScrollPanel) {

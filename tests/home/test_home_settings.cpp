@@ -158,3 +158,32 @@ TEST_F(HomeSettingsTest, TheLanguagePopupStepsShowsAndStoresOnlyOnSave) {
   RestartHome();
   EXPECT_EQ(Localization::CurrentLanguage(), Language::French);
 }
+
+// Saving another language in the popup renames every play button of the home at once, the
+// journey card's too, not only at the next visit.
+TEST_F(HomeSettingsTest, ASavedLanguageRenamesThePlayButtonsOfEveryCard) {
+  GameData::SetBestStageLevel(5);
+  StartHome();
+  UntilHomeSettled();
+  CtrHome* ctr = eng::Object::FindObjectOfType<CtrHome>();
+  ASSERT_NE(ctr, nullptr);
+  ASSERT_NE(OpenSettings(), nullptr);
+  Tap("Button_Language");
+  engine->StepSeconds(0.5f);
+  Tap("Button_Next");
+  Tap("Button_Save");
+  engine->StepFrames(2);
+  const std::string play = Localization::GetText(Language::Spanish, "Button_PLAY_ID");
+  ASSERT_NE(play, "PLAY");
+  const struct {
+    const char* what;
+    eng::Text* text;
+  } buttons[] = {{"classic", ctr->textPlayClassic_Home.get()},
+                 {"daily", ctr->textPlayDailyChallenge_Home.get()},
+                 {"journey", ctr->textPlayJourney_Home.get()}};
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.what);
+    ASSERT_NE(b.text, nullptr);
+    EXPECT_EQ(b.text->text.rfind(play, 0), 0u) << b.text->text;
+  }
+}

@@ -359,6 +359,7 @@ bool GameController1010::PlaceFigure(FigureController* slot, const std::vector<V
   {
     // the settled board, the points, the stars and their records are stored together
     eng::PrefsBatch batch("the drop");
+    UserProgress::DeferredSave once(UserProgress::Current());
     gameState->SetScore(gameState->Score() + result.points);
     if (PlayManager* play = PlayManager::Instance()) play->score = gameState->score;
     count_Stone += result.stonesBroken;
@@ -590,6 +591,7 @@ void GameController1010::CheckStarBrickObjects() {
     return;
   }
   eng::PrefsBatch batch("the star check");
+  UserProgress::DeferredSave once(UserProgress::Current());
   int total = 0;
   for (const StarPay& p : paid) {
     NumberedBrick* brick = field[p.cell].get();

@@ -566,9 +566,14 @@ void GameController_CountDown::ShowNextBricks() {
 
 NumberedBrick* GameController_CountDown::SpawnBrick(Vector2Int coords, int number) {
   eng::RectTransform* parent = fieldTransform.get();
-  eng::GameObject* go = parent ? eng::GameObject::Instantiate(brickPrefab, parent) : nullptr;
-  auto* die = go ? go->GetComponent<NumberedBrick>() : nullptr;
-  if (!die) return nullptr;
+  if (!parent) return nullptr;
+  NumberedBrick* die = spare_.Take(parent);
+  const bool made = !die;
+  if (made) {
+    eng::GameObject* go = eng::GameObject::Instantiate(brickPrefab, parent);
+    die = go ? go->GetComponent<NumberedBrick>() : nullptr;
+    if (!die) return nullptr;
+  }
   if (eng::RectTransform* rt = die->Rect()) {
     rt->anchorMin = rt->anchorMax = {0.f, 0.f};
     rt->anchoredPosition = CellPosition(coords);
@@ -579,12 +584,21 @@ NumberedBrick* GameController_CountDown::SpawnBrick(Vector2Int coords, int numbe
   die->SetColorIndex(GetColorIndex(number));
   // a die takes taps only while a booster waits for its target
   if (eng::Image* tile = die->sprite.get()) tile->raycastTarget = isBoosterSelected;
-  eng::Ref<GameController_CountDown> self(this);
-  die->PointerClick.Subscribe([self](Brick* b) {
-    if (GameController_CountDown* board = self.get()) board->OnHighlightedTargetClick(b);
-  });
+  // a pooled die still reports to this board
+  if (made) {
+    eng::Ref<GameController_CountDown> self(this);
+    die->PointerClick.Subscribe([self](Brick* b) {
+      if (GameController_CountDown* board = self.get()) board->OnHighlightedTargetClick(b);
+    });
+  }
   RunTask(_Defer_UpdateBrickScaleUP(die));
   return die;
+}
+
+void GameController_CountDown::Recycle(NumberedBrick* die) {
+  for (eng::Ref<NumberedBrick>& piece : currentBrick)
+    if (piece.get() == die) piece.reset();
+  spare_.Put(die, transform());
 }
 
 NumberedBrick* GameController_CountDown::SpawnBrick_Item_Fixed(Vector2Int coords, int number, bool isItemCoin,
@@ -598,16 +612,22 @@ NumberedBrick* GameController_CountDown::SpawnBrick_Item_Fixed(Vector2Int coords
 }
 
 eng::Task GameController_CountDown::_Defer_UpdateBrickScaleUP(eng::Ref<NumberedBrick> brick) {
-  if (NumberedBrick* b = brick.get()) {
+  // a die pooled and shown again meanwhile is another die's now
+  const int use = brick ? brick->Uses() : 0;
+  auto die = [&brick, use]() -> NumberedBrick* {
+    NumberedBrick* b = brick.get();
+    return b && b->Uses() == use ? b : nullptr;
+  };
+  if (NumberedBrick* b = die()) {
     eng::Tweens::Kill(b->transform());
     b->transform()->SetLocalScale({0.f, 0.f, 0.f});
   }
   co_await eng::Delay(0.01f);
-  if (NumberedBrick* b = brick.get()) eng::DOScale(b->transform(), 1.05f, 0.15f);
+  if (NumberedBrick* b = die()) eng::DOScale(b->transform(), 1.05f, 0.15f);
   co_await eng::Delay(0.15f);
-  if (NumberedBrick* b = brick.get()) eng::DOScale(b->transform(), 1.f, 0.05f);
+  if (NumberedBrick* b = die()) eng::DOScale(b->transform(), 1.f, 0.05f);
   co_await eng::Delay(0.05f);
-  if (NumberedBrick* b = brick.get()) {
+  if (NumberedBrick* b = die()) {
     eng::Tweens::Kill(b->transform());
     b->transform()->SetLocalScale({1.f, 1.f, 1.f});
   }

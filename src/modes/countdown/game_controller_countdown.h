@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "board/base_game_controller.h"
+#include "board/brick_pool.h"
 #include "board/game_state_2048_bricks.h"
 #include "board/level.h"
 #include "board/progression_game_controller.h"
@@ -220,6 +221,8 @@ class GameController_CountDown : public BaseGameControllerT<GameState2048Bricks,
   bool SpawnPieceFromPreview();
   void DrawNewPreview();
   eng::Task _Defer_UpdateBrickScaleUP(eng::Ref<NumberedBrick> brick);
+  // A die that merged into another waits in the pool for the next piece.
+  void Recycle(NumberedBrick* die);
 
   // One pass of a merge operation over `toMerge`; false when it found no group.
   bool RunPass(const CellList& toMerge, Arrival arrival, std::function<void(CellList)> next);
@@ -251,4 +254,5 @@ class GameController_CountDown : public BaseGameControllerT<GameState2048Bricks,
   int followUps_ = 0;
   int comboCount_ = 0;
   bool continueFollowUpDone_ = true;
+  BrickPool spare_;
 };

@@ -179,7 +179,7 @@ void GameController_CountDown::AnimateMerge(std::vector<BrickPath> paths, Settle
   const std::size_t longest = paths.empty() ? 0 : paths.front().path.size();
   if (longest == 0) {
     for (const BrickPath& p : paths)
-      if (NumberedBrick* die = p.brick.get()) eng::Object::Destroy(die->gameObject());
+      if (NumberedBrick* die = p.brick.get()) Recycle(die);
     if (onComplete) onComplete();
     return;
   }

@@ -160,12 +160,16 @@ void GameController_Get11::Place(NumberedBrick* brick, eng::Vector2 cell) const 
 
 void GameController_Get11::SpawnBrick(Vector2Int coords, int number) {
   if (!field.Contains(coords) || !brickTemplate || !fieldTransform) return;
-  eng::GameObject* go = eng::GameObject::Instantiate(brickTemplate, fieldTransform.get());
-  auto* brick = go ? go->GetComponent<NumberedBrick>() : nullptr;
-  if (!brick) {
-    eng::Debug::LogError("[GameController_Get11] The brick template holds no numbered brick");
-    if (go) eng::Object::Destroy(go);
-    return;
+  NumberedBrick* brick = spare_.Take(fieldTransform.get());
+  const bool made = !brick;
+  if (made) {
+    eng::GameObject* go = eng::GameObject::Instantiate(brickTemplate, fieldTransform.get());
+    brick = go ? go->GetComponent<NumberedBrick>() : nullptr;
+    if (!brick) {
+      eng::Debug::LogError("[GameController_Get11] The brick template holds no numbered brick");
+      if (go) eng::Object::Destroy(go);
+      return;
+    }
   }
   Place(brick, CellF(coords));
   brick->moveDuration = moveDuration;
@@ -174,11 +178,15 @@ void GameController_Get11::SpawnBrick(Vector2Int coords, int number) {
   // the brick takes its own taps
   if (eng::Image* image = brick->sprite.get()) image->raycastTarget = true;
   field[coords] = brick;
+  // a pooled brick still reports to this board
+  if (!made) return;
   eng::Ref<GameController_Get11> self(this);
   brick->PointerClick.Subscribe([self](Brick* b) {
     if (GameController_Get11* board = self.get()) board->OnClick(b);
   });
 }
+
+void GameController_Get11::Recycle(NumberedBrick* brick) { spare_.Put(brick, transform()); }
 
 void GameController_Get11::SpawnStartingBricks() {
   for (int x = 0; x < field.width; ++x)
@@ -262,7 +270,7 @@ void GameController_Get11::AnimateMerge(std::vector<BrickPath> paths, Completion
                    [](const BrickPath& a, const BrickPath& b) { return a.path.size() > b.path.size(); });
   if (paths.empty() || paths.front().path.empty()) {
     for (const BrickPath& p : paths)
-      if (NumberedBrick* brick = p.brick.get()) eng::Object::Destroy(brick->gameObject());
+      if (NumberedBrick* brick = p.brick.get()) Recycle(brick);
     if (onComplete) onComplete();
     return;
   }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "board/base_game_controller.h"
+#include "board/brick_pool.h"
 #include "board/progression_game_controller.h"
 #include "board/random_source.h"
 #include "core/game_state.h"
@@ -121,6 +122,8 @@ class GameController_Get11 : public BaseGameControllerT<GameState, ProgressionGa
   RandomSource& Rng();
   std::string GameId() const;
   void ClearBoard();
+  // A brick whose move has ended waits in the pool for the next refill.
+  void Recycle(NumberedBrick* brick);
   void Place(NumberedBrick* brick, eng::Vector2 cell) const;
   void Merge(Vector2Int tapped, Completion onComplete);
   void AnimateMerge(std::vector<BrickPath> paths, Completion onComplete);
@@ -139,4 +142,5 @@ class GameController_Get11 : public BaseGameControllerT<GameState, ProgressionGa
   int starClears_ = 0;      // paid star bricks whose clear chain has not ended
   int lastChances_ = 0;     // continues and last chances whose clears have not ended
   int chainEpoch_ = 0;      // a new game or a continue drops the completions of older chains
+  BrickPool spare_;
 };

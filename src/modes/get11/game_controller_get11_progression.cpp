@@ -179,9 +179,17 @@ eng::Task GameController_Get11::_Defer_CheckStarBrickObjects() {
     NumberedBrick* brick = p.brick.get();
     if (!brick) continue;
     eng::Debug::Log(" ClearNumber.Execute() ");
-    brick->DoDestroyAnimation([self, left] {
-      if (--*left > 0) return;
-      if (GameController_Get11* board = self.get()) board->OnStarBricksComplete();
-    });
+    eng::Ref<NumberedBrick> ref(brick);
+    brick->DoDestroyAnimation(
+        [self, left] {
+          if (--*left > 0) return;
+          if (GameController_Get11* board = self.get()) board->OnStarBricksComplete();
+        },
+        [self, ref] {
+          GameController_Get11* board = self.get();
+          NumberedBrick* b = ref.get();
+          if (board && b) board->Recycle(b);
+          else if (b) eng::Object::Destroy(b->gameObject());
+        });
   }
 }

@@ -403,6 +403,7 @@ bool GameController_Rings::Drop(Vector2Int coords) {
   {
     // the board, the points, the stars and their records, the next piece: one commit
     eng::PrefsBatch batch("the drop");
+    UserProgress::DeferredSave once(UserProgress::Current());
     SaveGameState();
     result = RingsRules::Drop(board_, coords, next_, currentColorsCount, currentColor);
     currentColor = result.currentColor;
