@@ -26,11 +26,20 @@
 #include "engine/sprite.h"
 #include "engine/time.h"
 #include "engine/ui_system.h"
+#include "engine/window_upload.h"
 
 namespace eng {
 namespace {
 
 constexpr int kW = 1080, kH = 1920;
+
+// Whether a frame lets SDL read the window system: the connection had something to read, text
+// entry is on, something arrived lately (SDL finishes focus changes a while after they come), or
+// the last full read is too long ago (quit requests by signal and whatever else SDL checks then).
+constexpr double kPumpAfterActivity = 0.5, kPumpAtLeastEvery = 0.1;  // s
+bool PumpDue(bool waiting, bool textInput, double sinceActivity, double sincePump) {
+  return waiting || textInput || sinceActivity < kPumpAfterActivity || sincePump >= kPumpAtLeastEvery;
+}
 
 struct State {
   bool open = false;
@@ -62,6 +71,11 @@ struct State {
   bool textInput = false;
   Bitmap launch;
   bool launchBackground = false;  // the X11 window paints the launch image as its background
+  // Software window on X11: parts sent without a round trip, and SDL asked to read the window
+  // system only when the connection had something (or now and then, see PumpDue).
+  WindowUpload upload;
+  bool eventsWaiting = true;
+  std::chrono::steady_clock::time_point lastPump{}, lastActivity{};
 };
 
 State& S() {
@@ -76,6 +90,7 @@ void DestroyAll() {
   TextCache::Clear();
   RenderContext::SetCurrent(nullptr);
   s.rc.reset();
+  s.upload.Close();
   if (s.target) SDL_DestroyTexture(s.target);
   if (s.renderer) SDL_DestroyRenderer(s.renderer);
   if (s.window) SDL_DestroyWindow(s.window);
@@ -125,6 +140,7 @@ bool Draw(bool relayout) {
 
 void ShowSoft(const PixelRect& part, bool whole);
 void ForgetLaunchBackground();
+void HandleEvent(const SDL_Event& e);
 
 void Present() {
   State& s = S();
@@ -174,9 +190,20 @@ void Pace(bool presented) {
     const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
     const Clock::time_point due = s.lastFrameEnd + period;
     if (due > now) {
-      std::this_thread::sleep_until(due);
+      if (s.upload.open()) {
+        if (s.upload.WaitUntil(due)) {
+          s.eventsWaiting = true;
+          std::this_thread::sleep_until(due);
+        }
+      } else {
+        std::this_thread::sleep_until(due);
+      }
       now = due;
+    } else if (s.upload.open()) {
+      s.eventsWaiting = s.upload.EventsWaiting();
     }
+  } else if (s.upload.open()) {
+    s.eventsWaiting = s.upload.EventsWaiting();
   }
   s.lastFrameEnd = now;
 }
@@ -217,7 +244,7 @@ void ShowSoft(const PixelRect& part, bool whole) {
     r = {std::max(x0, 0), std::max(y0, 0), std::min(x1, win->w) - std::max(x0, 0), std::min(y1, win->h) - std::max(y0, 0)};
   }
   if (SDL_MUSTLOCK(win)) SDL_UnlockSurface(win);
-  if (r.w > 0 && r.h > 0) SDL_UpdateWindowSurfaceRects(s.window, &r, 1);
+  if (r.w > 0 && r.h > 0 && !s.upload.Send(win, r)) SDL_UpdateWindowSurfaceRects(s.window, &r, 1);
 }
 
 // Where the window cannot paint it itself: the launch image straight into the window's own
@@ -309,9 +336,12 @@ bool Display::Init(bool headless) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
   }
   if (!s.videoInit) {
-    if (!headless) PointComposeCache(Paths::DataDir() / "compose-cache");
+    if (!headless) {
+      PointComposeCache(Paths::DataDir() / "compose-cache");
+      SkipSessionBusLaunch();
+    }
     const int videoErr = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    ForgetComposeCache();
+    RestoreStartEnvironment();
     if (videoErr != 0) {
       if (!headless) {
         Debug::LogError(std::string("[Display] No window can be opened (video: ") + SDL_GetError() +
@@ -357,6 +387,7 @@ bool Display::Init(bool headless) {
       s.renderer = s.surface ? SDL_CreateSoftwareRenderer(s.surface) : nullptr;
       if (s.renderer) {
         Debug::Log("[Display] No GPU: the window is drawn in software, where it changed");
+        s.upload.Open(s.window);
       } else {
         if (s.surface) SDL_FreeSurface(s.surface);
         s.surface = nullptr;
@@ -487,80 +518,106 @@ void Display::PumpEvents() {
   }
   if (!s.open || s.headless || !s.videoInit) return;
   SDL_Event e;
-  Engine* eng = Engine::Instance();
-  while (SDL_PollEvent(&e)) {
-    switch (e.type) {
-      case SDL_QUIT:
-        if (eng) eng->Quit();
-        break;
-      case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-            e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
-          s.mustRedraw = true;
-        if (!eng) break;
-        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) eng->SetApplicationPaused(true);
-        else if (e.window.event == SDL_WINDOWEVENT_RESTORED) eng->SetApplicationPaused(false);
-        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) eng->SetApplicationFocus(true);
-        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) eng->SetApplicationFocus(false);
-        break;
-      case SDL_APP_WILLENTERBACKGROUND:
-        if (eng) eng->SetApplicationPaused(true);
-        break;
-      case SDL_APP_DIDENTERFOREGROUND:
-        s.mustRedraw = true;
-        if (eng) eng->SetApplicationPaused(false);
-        break;
-      case SDL_RENDER_TARGETS_RESET:
-      case SDL_RENDER_DEVICE_RESET:
-        s.mustRedraw = true;
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-        if (e.button.which == SDL_TOUCH_MOUSEID) break;
-        Input::InjectPointerDown(WindowToCanvas({float(e.button.x), float(e.button.y)}),
-                                 e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2);
-        break;
-      case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID) break;
-        Input::InjectPointerUp(WindowToCanvas({float(e.button.x), float(e.button.y)}),
-                               e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2);
-        break;
-      case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        Input::InjectPointerMove(WindowToCanvas({float(e.motion.x), float(e.motion.y)}));
-        break;
-      case SDL_MOUSEWHEEL: {
-        int mx = 0, my = 0;
-        SDL_GetMouseState(&mx, &my);
-        Input::InjectScroll(WindowToCanvas({float(mx), float(my)}), {float(e.wheel.x), float(e.wheel.y)});
-        break;
-      }
-      case SDL_FINGERDOWN:
-      case SDL_FINGERUP:
-      case SDL_FINGERMOTION: {
-        // Touch screens: normalised window coordinates through the letterbox.
-        int ww = kW, wh = kH;
-        if (s.window) SDL_GetWindowSize(s.window, &ww, &wh);
-        Vector2 p = WindowToCanvas({e.tfinger.x * ww, e.tfinger.y * wh});
-        if (!s.target && !s.soft) p = {e.tfinger.x * kW, e.tfinger.y * kH};
-        if (e.type == SDL_FINGERDOWN) Input::InjectPointerDown(p);
-        else if (e.type == SDL_FINGERUP) Input::InjectPointerUp(p);
-        else Input::InjectPointerMove(p);
-        break;
-      }
-      case SDL_KEYDOWN:
-        if (!e.key.repeat) Input::InjectKeyDown(MapKey(e.key.keysym.sym, e.key.keysym.scancode));
-        break;
-      case SDL_KEYUP:
-        Input::InjectKeyUp(MapKey(e.key.keysym.sym, e.key.keysym.scancode));
-        break;
-      case SDL_TEXTINPUT:
-        Input::InjectText(e.text.text);
-        break;
-      default:
-        break;
+  if (s.upload.open()) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point now = Clock::now();
+    const auto since = [now](Clock::time_point t) { return std::chrono::duration<double>(now - t).count(); };
+    if (!PumpDue(s.eventsWaiting, s.textInput, since(s.lastActivity), since(s.lastPump))) {
+      // Events pushed by SDL itself or other threads are in its queue already.
+      while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) HandleEvent(e);
+      return;
     }
+    s.eventsWaiting = false;
+    s.lastPump = now;
+    bool any = false;
+    while (SDL_PollEvent(&e)) {
+      any = true;
+      HandleEvent(e);
+    }
+    if (any) s.lastActivity = now;
+    return;
+  }
+  while (SDL_PollEvent(&e)) HandleEvent(e);
+}
+
+namespace {
+
+void HandleEvent(const SDL_Event& e) {
+  State& s = S();
+  Engine* eng = Engine::Instance();
+  switch (e.type) {
+    case SDL_QUIT:
+      if (eng) eng->Quit();
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
+        s.mustRedraw = true;
+      if (!eng) break;
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) eng->SetApplicationPaused(true);
+      else if (e.window.event == SDL_WINDOWEVENT_RESTORED) eng->SetApplicationPaused(false);
+      else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) eng->SetApplicationFocus(true);
+      else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) eng->SetApplicationFocus(false);
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      if (eng) eng->SetApplicationPaused(true);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      s.mustRedraw = true;
+      if (eng) eng->SetApplicationPaused(false);
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      s.mustRedraw = true;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;
+      Input::InjectPointerDown(Display::WindowToCanvas({float(e.button.x), float(e.button.y)}),
+                               e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;
+      Input::InjectPointerUp(Display::WindowToCanvas({float(e.button.x), float(e.button.y)}),
+                             e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2);
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      Input::InjectPointerMove(Display::WindowToCanvas({float(e.motion.x), float(e.motion.y)}));
+      break;
+    case SDL_MOUSEWHEEL: {
+      int mx = 0, my = 0;
+      SDL_GetMouseState(&mx, &my);
+      Input::InjectScroll(Display::WindowToCanvas({float(mx), float(my)}), {float(e.wheel.x), float(e.wheel.y)});
+      break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: {
+      // Touch screens: normalised window coordinates through the letterbox.
+      int ww = kW, wh = kH;
+      if (s.window) SDL_GetWindowSize(s.window, &ww, &wh);
+      Vector2 p = Display::WindowToCanvas({e.tfinger.x * ww, e.tfinger.y * wh});
+      if (!s.target && !s.soft) p = {e.tfinger.x * kW, e.tfinger.y * kH};
+      if (e.type == SDL_FINGERDOWN) Input::InjectPointerDown(p);
+      else if (e.type == SDL_FINGERUP) Input::InjectPointerUp(p);
+      else Input::InjectPointerMove(p);
+      break;
+    }
+    case SDL_KEYDOWN:
+      if (!e.key.repeat) Input::InjectKeyDown(MapKey(e.key.keysym.sym, e.key.keysym.scancode));
+      break;
+    case SDL_KEYUP:
+      Input::InjectKeyUp(MapKey(e.key.keysym.sym, e.key.keysym.scancode));
+      break;
+    case SDL_TEXTINPUT:
+      Input::InjectText(e.text.text);
+      break;
+    default:
+      break;
   }
 }
+
+}  // namespace
 
 void Display::OnRenderPhase() {
   State& s = S();

@@ -451,6 +451,10 @@ struct CacheEntry {
   std::shared_ptr<const TextLayout> layout;
   std::unique_ptr<Texture> tex;
   bool rasterTried = false;
+  // Set by every use after the first. Texts drawn again only mark their entry instead of moving
+  // it in the list (four list nodes touched per text per frame); eviction gives a marked entry a
+  // second chance.
+  bool used = false;
   std::list<CacheKey>::iterator lru;
 };
 
@@ -475,11 +479,16 @@ struct StringCache {
     context = RenderContext::Current();
   }
 
-  void Evict() {
+  // `keep` (the entry just used) is never evicted.
+  void Evict(const CacheEntry* keep = nullptr) {
     while ((bytes > capacity || map.size() > maxEntries) && lru.size() > 1) {
-      CacheKey old = lru.back();
+      auto it = map.find(lru.back());
+      if (it != map.end() && (it->second.used || &it->second == keep)) {
+        it->second.used = false;
+        lru.splice(lru.begin(), lru, it->second.lru);
+        continue;
+      }
       lru.pop_back();
-      auto it = map.find(old);
       if (it != map.end()) {
         ++generation;
         if (it->second.tex) bytes -= it->second.tex->bytes;
@@ -511,6 +520,7 @@ CacheEntry& Lookup(const std::string& text, const TextSettings& s) {
   auto it = c.map.find(k);
   if (it != c.map.end()) {
     ++c.stats.hits;
+    it->second.used = true;
     c.lru.splice(c.lru.begin(), c.lru, it->second.lru);
     return it->second;
   }
@@ -564,16 +574,16 @@ std::shared_ptr<const TextLayout> TextCache::Layout(const std::string& text, con
   StringCache& c = SC();
   CacheEntry& e = Lookup(text, s);
   auto layout = e.layout;
-  c.Evict();
+  c.Evict(&e);
   return layout;
 }
 
-Texture* TextCache::Raster(const std::string& text, const TextSettings& s, std::shared_ptr<const TextLayout>* layoutOut) {
+namespace {
+// The entry of the string with its raster made, before anything is evicted.
+CacheEntry& RasterEntry(const std::string& text, const TextSettings& s) {
   StringCache& c = SC();
-  if (!RenderContext::Current()) return nullptr;
   c.CheckContext();
   CacheEntry& e = Lookup(text, s);
-  if (layoutOut) *layoutOut = e.layout;
   if (!e.rasterTried) {
     e.rasterTried = true;
     if (SDL_Surface* surf = RenderLayout(*e.layout, s)) {
@@ -585,8 +595,16 @@ Texture* TextCache::Raster(const std::string& text, const TextSettings& s, std::
       }
     }
   }
+  return e;
+}
+}  // namespace
+
+Texture* TextCache::Raster(const std::string& text, const TextSettings& s, std::shared_ptr<const TextLayout>* layoutOut) {
+  if (!RenderContext::Current()) return nullptr;
+  CacheEntry& e = RasterEntry(text, s);
+  if (layoutOut) *layoutOut = e.layout;
   Texture* t = e.tex.get();
-  c.Evict();  // never evicts the entry just used (it is at the front)
+  SC().Evict(&e);
   return t;
 }
 
@@ -604,20 +622,18 @@ Texture* TextCache::Raster(const std::string& text, const TextSettings& s, const
   if (memo.entry && memo.generation == c.generation && SameSettings(s, memo.settings) && text == memo.text) {
     auto* e = static_cast<CacheEntry*>(const_cast<void*>(memo.entry));
     ++c.stats.hits;
-    c.lru.splice(c.lru.begin(), c.lru, e->lru);
+    e->used = true;
     if (layoutOut) *layoutOut = e->layout.get();
     return e->tex.get();
   }
-  std::shared_ptr<const TextLayout> layout;
-  Texture* t = Raster(text, s, &layout);
-  // Raster evicts only after its lookup and never the entry it used, which stays at the front.
-  auto it = t || layout ? c.map.find(c.lru.front()) : c.map.end();
-  memo.entry = it != c.map.end() ? &it->second : nullptr;
+  CacheEntry& e = RasterEntry(text, s);
+  c.Evict(&e);
+  memo.entry = &e;
   memo.generation = c.generation;
   memo.text = text;
   memo.settings = s;
-  if (layoutOut) *layoutOut = layout.get();
-  return t;
+  if (layoutOut) *layoutOut = e.layout.get();
+  return e.tex.get();
 }
 
 bool TextCache::Touch(const Memo& memo) {
@@ -625,9 +641,8 @@ bool TextCache::Touch(const Memo& memo) {
   if (!memo.entry || memo.generation != c.generation || !RenderContext::Current()) return false;
   c.CheckContext();
   if (memo.generation != c.generation) return false;
-  auto* e = static_cast<CacheEntry*>(const_cast<void*>(memo.entry));
   ++c.stats.hits;
-  c.lru.splice(c.lru.begin(), c.lru, e->lru);
+  static_cast<CacheEntry*>(const_cast<void*>(memo.entry))->used = true;
   return true;
 }
 

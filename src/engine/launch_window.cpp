@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 #if defined(__unix__)
 #include <unistd.h>
@@ -164,7 +165,13 @@ void ClearLaunchBackground(SDL_Window*) {}
 
 namespace {
 bool composeCacheSet = false;
+bool sessionBusSkipped = false;
+
+bool Names(const char* var, const char* what) {
+  const char* v = std::getenv(var);
+  return v && std::strstr(v, what);
 }
+}  // namespace
 
 bool detail::PointComposeCacheFor(const std::filesystem::path& dir, bool cacheable) {
   const char* own = std::getenv("XCOMPOSECACHE");
@@ -189,10 +196,31 @@ bool PointComposeCache(const std::filesystem::path& dir) {
 #endif
 }
 
-void ForgetComposeCache() {
-  if (!composeCacheSet) return;
-  unsetenv("XCOMPOSECACHE");
-  composeCacheSet = false;
+bool SkipSessionBusLaunch() {
+#if defined(__unix__) && !defined(__ANDROID__) && !defined(__APPLE__)
+  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (address && *address) return false;
+  // Where libdbus looks next, the bus of a desktop session.
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+    std::error_code ec;
+    if (std::filesystem::is_socket(std::filesystem::path(runtime) / "bus", ec)) return false;
+  }
+  // An input method reached through D-Bus may live on a bus started that way.
+  for (const char* var : {"XMODIFIERS", "GTK_IM_MODULE", "QT_IM_MODULE", "SDL_IM_MODULE"})
+    if (Names(var, "ibus") || Names(var, "fcitx")) return false;
+  // An address of no known kind: libdbus refuses it at once.
+  if (setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1) != 0) return false;
+  sessionBusSkipped = true;
+  return true;
+#else
+  return false;
+#endif
+}
+
+void RestoreStartEnvironment() {
+  if (composeCacheSet) unsetenv("XCOMPOSECACHE");
+  if (sessionBusSkipped) unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  composeCacheSet = sessionBusSkipped = false;
 }
 
 }  // namespace eng

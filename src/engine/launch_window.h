@@ -29,9 +29,15 @@ void ClearLaunchBackground(SDL_Window* window);
 // ~/.compose-cache that already exists), and never for root. Before the video driver starts:
 // point it at `dir` (created) unless the player set it or libX11 would not use it. True when set.
 bool PointComposeCache(const std::filesystem::path& dir);
-// After the driver started, so that programs the game opens (the URL opener) do not inherit it;
-// a value the player set stays.
-void ForgetComposeCache();
+// With no session bus (no address, no desktop session's socket) libdbus answers SDL's init by
+// starting dbus-launch: a fork of the whole game (2 to 3 ms before the window can exist) and,
+// where it is installed, a bus daemon that outlives the game. The services SDL asks for
+// (screen saver, input methods) live on a desktop's bus, not on a new one, so unless an input
+// method reached through D-Bus is configured, the init is told there is no bus. True when so.
+bool SkipSessionBusLaunch();
+// After the driver started: what the two above set is removed again, so that programs the game
+// opens (the URL opener) do not inherit it; a value the player set stays.
+void RestoreStartEnvironment();
 
 namespace detail {
 // PointComposeCache with libX11's own condition (real and effective ids equal, not root) given.

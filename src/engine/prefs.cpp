@@ -22,9 +22,11 @@
 #include <set>
 #include <system_error>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/date_time.h"
 #include "engine/log.h"
+#include "engine/prefs_chunks.h"
 #include "engine/prefs_vfs.h"
 
 namespace eng {
@@ -77,6 +79,81 @@ void UpgradeTypeCheck(SQLite::Database& db) {
 
 constexpr const char* kWriteSql = "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)";
 
+// A long text's row holds this mark (a blob, where whole texts are text) and its pieces are rows
+// of their own, in order of `ord`; made the first time a long text is written, so a store that
+// never had one keeps its one table.
+constexpr const char* kPiecesTableSql =
+    "CREATE TABLE IF NOT EXISTS prefs_chunks ("
+    "  key TEXT NOT NULL,"
+    "  ord INTEGER NOT NULL,"
+    "  data BLOB NOT NULL,"
+    "  PRIMARY KEY (key, ord)"
+    ") WITHOUT ROWID";
+constexpr const char* kPiecesReadSql = "SELECT ord, data FROM prefs_chunks WHERE key = ?1 ORDER BY ord";
+
+// The mark: four bytes, the text's length (8) and its number of pieces (4), little-endian.
+constexpr char kMarkMagic[4] = {'M', 'B', 'l', '1'};
+constexpr int kMarkSize = 16;
+
+std::string Mark(uint64_t length, uint32_t count) {
+  std::string m(kMarkMagic, 4);
+  for (int i = 0; i < 8; ++i) m.push_back(static_cast<char>(length >> (8 * i)));
+  for (int i = 0; i < 4; ++i) m.push_back(static_cast<char>(count >> (8 * i)));
+  return m;
+}
+
+bool ParseMark(const void* data, int bytes, uint64_t& length, uint32_t& count) {
+  const auto* d = static_cast<const unsigned char*>(data);
+  if (bytes != kMarkSize || std::memcmp(d, kMarkMagic, 4) != 0) return false;
+  length = 0;
+  count = 0;
+  for (int i = 0; i < 8; ++i) length |= uint64_t(d[4 + i]) << (8 * i);
+  for (int i = 0; i < 4; ++i) count |= uint32_t(d[12 + i]) << (8 * i);
+  return true;
+}
+
+// Joins the pieces of a long text (q prepared from kPiecesReadSql); false with why when one is
+// missing, out of place or the wrong size.
+bool ReadPieces(sqlite3* db, sqlite3_stmt* q, const std::string& key, const void* mark, int markBytes,
+                std::string& out, std::vector<prefs_chunks::Piece>* pieces, std::string& why) {
+  uint64_t length = 0;
+  uint32_t count = 0;
+  if (!ParseMark(mark, markBytes, length, count)) {
+    why = "its row holds no text";
+    return false;
+  }
+  if (length > (uint64_t(1) << 31)) {
+    why = "its row names a length of " + std::to_string(length);
+    return false;
+  }
+  out.clear();
+  out.reserve(static_cast<size_t>(length));
+  if (pieces) pieces->clear();
+  sqlite3_reset(q);
+  sqlite3_bind_text(q, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  uint32_t got = 0;
+  int rc;
+  while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
+    const int n = sqlite3_column_bytes(q, 1);
+    const auto* d = static_cast<const char*>(sqlite3_column_blob(q, 1));
+    if (out.size() + static_cast<size_t>(n) > length) break;
+    if (pieces)
+      pieces->push_back({sqlite3_column_int64(q, 0), static_cast<uint32_t>(out.size()), static_cast<uint32_t>(n)});
+    out.append(d ? d : "", static_cast<size_t>(n));
+    ++got;
+  }
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) why = sqlite3_errmsg(db);
+  sqlite3_reset(q);
+  sqlite3_clear_bindings(q);
+  if (!why.empty()) return false;
+  if (rc == SQLITE_ROW || got != count || out.size() != length) {
+    why = "its pieces are missing or damaged (" + std::to_string(got) + (rc == SQLITE_ROW ? "+" : "") + " of " +
+          std::to_string(count) + ")";
+    return false;
+  }
+  return true;
+}
+
 struct Store {
   std::unique_ptr<SQLite::Database> db;
   std::unique_ptr<SQLite::Statement> get, set, has, del;
@@ -104,12 +181,41 @@ struct Store {
   std::unordered_map<std::string, Known> known;
   // The texts written this run, kept the same way: a board saved again unchanged costs a compare.
   std::unordered_map<std::string, std::string> knownText;
+  // Where the pieces of the long texts in knownText lie, so the next write rewrites only the
+  // pieces that changed.
+  std::unordered_map<std::string, std::vector<prefs_chunks::Piece>> layouts;
+  // The keys kept in pieces in the file (valid when piecesKnown): writing a short value or
+  // deleting one of them drops its pieces.
+  std::unordered_set<std::string> inPieces;
+  bool piecesKnown = false;
+  // The pieces' table: -1 not looked up yet, 0 absent, 1 there with its statements prepared.
+  int piecesTable = -1;
+  sqlite3_stmt* piecePut = nullptr;
+  sqlite3_stmt* pieceDrop = nullptr;
+  sqlite3_stmt* piecesDrop = nullptr;
+  sqlite3_stmt* piecesRead = nullptr;
+
+  void DropPieceStatements() {
+    for (sqlite3_stmt** st : {&piecePut, &pieceDrop, &piecesDrop, &piecesRead}) {
+      sqlite3_finalize(*st);
+      *st = nullptr;
+    }
+    piecesTable = -1;
+  }
   void Forget() {
     known.clear();
     knownText.clear();
+    layouts.clear();
+    inPieces.clear();
+    piecesKnown = false;
+    // an undone transaction may have made the pieces' table: looked up again when next needed
+    DropPieceStatements();
   }
 
-  ~Store() { sqlite3_finalize(write); }  // before the connection closes at exit
+  ~Store() {  // before the connection closes at exit
+    sqlite3_finalize(write);
+    DropPieceStatements();
+  }
 
   void Prepare() {
     db->exec(TableSql("prefs"));
@@ -122,6 +228,7 @@ struct Store {
     commit = std::make_unique<SQLite::Statement>(*db, "COMMIT");
     sqlite3_finalize(write);  // prepared again after a copy into the store
     write = nullptr;
+    Forget();
     if (sqlite3_prepare_v3(db->getHandle(), kWriteSql, -1, SQLITE_PREPARE_PERSISTENT, &write, nullptr) != SQLITE_OK)
       throw SQLite::Exception(db->getHandle(), sqlite3_errcode(db->getHandle()));
   }
@@ -134,6 +241,7 @@ struct Store {
     commit.reset();
     sqlite3_finalize(write);
     write = nullptr;
+    DropPieceStatements();
     db.reset();
     path.clear();
     if (lockFd >= 0) ::close(lockFd);
@@ -362,6 +470,7 @@ std::string WalDamage(const std::string& walPath) {
 struct SalvageResult {
   int kept = 0;
   int skipped = 0;  // rows that read but hold no valid type
+  int brokenLong = 0;  // long texts whose pieces could not all be read
   bool whole = true;
   std::string firstMissing, lastMissing, why;
 };
@@ -388,16 +497,29 @@ SalvageResult SalvageRows(const std::string& damaged) {
     fs::copy_file(damaged, tmp / "p.db", fs::copy_options::overwrite_existing);
     if (fs::exists(damaged + "-wal", ec)) fs::copy_file(damaged + "-wal", tmp / "p.db-wal", fs::copy_options::overwrite_existing);
     SQLite::Database src((tmp / "p.db").string(), SQLite::OPEN_READWRITE);
+    sqlite3_stmt* pieces = nullptr;  // absent when the store never had a long text
+    if (sqlite3_prepare_v2(src.getHandle(), kPiecesReadSql, -1, &pieces, nullptr) != SQLITE_OK) pieces = nullptr;
+    struct Finalize {
+      sqlite3_stmt*& st;
+      ~Finalize() { sqlite3_finalize(st); }
+    } finalize{pieces};
     auto scan = [&](const char* sql, std::string& stop) {
       try {
         SQLite::Statement q(src, sql);
         while (q.executeStep()) {
           Row row{q.getColumn(1).getInt(), 0, 0, {}};
           const SQLite::Column v = q.getColumn(2);
+          std::string why;
           if (row.type == kInt) row.i = v.getInt64();
           else if (row.type == kFloat) row.f = v.getDouble();
-          else if (row.type == kString) row.s = v.getString();
-          else {
+          else if (row.type == kString && !v.isBlob()) row.s = v.getString();
+          else if (row.type == kString) {
+            if (!pieces || !ReadPieces(src.getHandle(), pieces, q.getColumn(0).getString(), v.getBlob(), v.getBytes(),
+                                       row.s, nullptr, why)) {
+              ++r.brokenLong;
+              continue;
+            }
+          } else {
             ++r.skipped;
             continue;
           }
@@ -456,6 +578,9 @@ bool NotARegularFile(const std::string& path) {
   return fs::exists(st) && !fs::is_regular_file(st);
 }
 
+bool ExecSimple(const char* sql, const char* what);
+bool ExecPrepared(SQLite::Statement* st, const char* sql, const char* what);
+
 // A failed statement inside a batch may have ended the batch's transaction; then the whole batch
 // is lost and its commit must say so.
 void NoteFailure() {
@@ -463,6 +588,93 @@ void NoteFailure() {
     g_store.batchFailed = true;
   g_store.Forget();
 }
+
+// Steps a write once and makes it ready again (what it was bound to may go away after this).
+bool Run(sqlite3* db, sqlite3_stmt* st, std::string& why) {
+  const int rc = sqlite3_step(st);
+  if (rc != SQLITE_DONE) why = sqlite3_errmsg(db);
+  sqlite3_reset(st);
+  sqlite3_clear_bindings(st);
+  return rc == SQLITE_DONE;
+}
+
+// The pieces' table with its statements; made (inside the write's transaction) when `make`.
+bool PiecesTable(Store& s, bool make) {
+  if (s.piecesTable == 1) return true;
+  if (s.piecesTable == 0 && !make) return false;
+  sqlite3* db = s.db->getHandle();
+  if (s.piecesTable == -1 && !make) {
+    sqlite3_stmt* q = nullptr;
+    bool there = false;
+    if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'prefs_chunks'", -1, &q,
+                           nullptr) == SQLITE_OK)
+      there = sqlite3_step(q) == SQLITE_ROW;
+    sqlite3_finalize(q);
+    if (!there) {
+      s.piecesTable = 0;
+      return false;
+    }
+  }
+  if (make && sqlite3_exec(db, kPiecesTableSql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    Debug::LogError(std::string("[PlayerPrefs] The table for long texts cannot be made: ") + sqlite3_errmsg(db));
+    return false;
+  }
+  const std::pair<sqlite3_stmt**, const char*> statements[] = {
+      {&s.piecePut, "INSERT OR REPLACE INTO prefs_chunks (key, ord, data) VALUES (?1, ?2, ?3)"},
+      {&s.pieceDrop, "DELETE FROM prefs_chunks WHERE key = ?1 AND ord = ?2"},
+      {&s.piecesDrop, "DELETE FROM prefs_chunks WHERE key = ?1"},
+      {&s.piecesRead, kPiecesReadSql},
+  };
+  for (const auto& [st, sql] : statements) {
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, st, nullptr) != SQLITE_OK) {
+      Debug::LogError(std::string("[PlayerPrefs] The table for long texts cannot be used: ") + sqlite3_errmsg(db));
+      s.DropPieceStatements();
+      return false;
+    }
+  }
+  s.piecesTable = 1;
+  return true;
+}
+
+// True when the file keeps key in pieces (or cannot say for sure: dropping no pieces is harmless).
+bool InPieces(Store& s, const std::string& key) {
+  if (!PiecesTable(s, false)) return false;
+  if (!s.piecesKnown) {
+    s.inPieces.clear();
+    sqlite3_stmt* q = nullptr;
+    int rc = sqlite3_prepare_v2(s.db->getHandle(), "SELECT key FROM prefs WHERE typeof(value) = 'blob'", -1, &q, nullptr);
+    if (rc == SQLITE_OK)
+      while ((rc = sqlite3_step(q)) == SQLITE_ROW)
+        s.inPieces.emplace(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)),
+                           static_cast<size_t>(sqlite3_column_bytes(q, 0)));
+    sqlite3_finalize(q);
+    if (rc != SQLITE_DONE) return true;
+    s.piecesKnown = true;
+  }
+  return s.inPieces.count(key) > 0;
+}
+
+// A write of several statements is a transaction of its own outside a batch; inside one, its
+// failure fails the batch, which would otherwise commit the half of it that was made.
+struct Several {
+  Store& s;
+  bool needed;
+  bool own;
+  Several(Store& st, bool several) : s(st), needed(several), own(several && st.batchDepth == 0) {}
+  bool Begin() { return !own || ExecPrepared(s.begin.get(), "BEGIN IMMEDIATE", "Starting a write"); }
+  bool End(bool ok) {
+    if (!own) {
+      if (!ok && needed) s.batchFailed = true;
+      return ok;
+    }
+    if (ok) {
+      AboutToCommit();
+      if (ExecPrepared(s.commit.get(), "COMMIT", "Committing a write")) return true;
+    }
+    if (!sqlite3_get_autocommit(s.db->getHandle())) ExecSimple("ROLLBACK", "Rolling back a write");
+    return false;
+  }
+};
 
 void Remember(Store& s, const std::string& key, int type, const auto& value) {
   Store::Known& k = s.known[key];
@@ -472,6 +684,61 @@ void Remember(Store& s, const std::string& key, int type, const auto& value) {
   if constexpr (std::is_same_v<std::decay_t<decltype(value)>, double>) k.f = value;
   if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) s.knownText[key] = value;
   else s.knownText.erase(key);
+  s.layouts.erase(key);
+}
+
+// A long text as pieces: only the pieces that changed since the text the store last wrote or
+// read for this key are written, with the mark in the key's own row, in one transaction.
+bool WriteLong(Store& s, const std::string& key, const std::string& value) {
+  Several tx(s, true);
+  if (!tx.Begin()) return false;
+  sqlite3* db = s.db->getHandle();
+  prefs_chunks::Plan plan;
+  std::string oldMark;
+  const auto lay = s.layouts.find(key);
+  const auto text = s.knownText.find(key);
+  if (lay != s.layouts.end() && text != s.knownText.end()) {
+    plan = prefs_chunks::Replan(text->second, lay->second, value);
+    oldMark = Mark(text->second.size(), static_cast<uint32_t>(lay->second.size()));
+  } else {
+    plan = prefs_chunks::Fresh(value);
+  }
+  std::string why;
+  bool ok = PiecesTable(s, true);
+  if (!ok) why = "the table for long texts cannot be used";
+  auto bindKey = [&](sqlite3_stmt* st) {
+    return sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC) == SQLITE_OK;
+  };
+  if (ok && plan.fresh) ok = bindKey(s.piecesDrop) && Run(db, s.piecesDrop, why);
+  for (size_t i = 0; ok && i < plan.drop.size(); ++i)
+    ok = bindKey(s.pieceDrop) && sqlite3_bind_int64(s.pieceDrop, 2, plan.drop[i]) == SQLITE_OK &&
+         Run(db, s.pieceDrop, why);
+  for (size_t i = 0; ok && i < plan.put.size(); ++i) {
+    const prefs_chunks::Piece& p = plan.pieces[plan.put[i]];
+    ok = bindKey(s.piecePut) && sqlite3_bind_int64(s.piecePut, 2, p.ord) == SQLITE_OK &&
+         sqlite3_bind_blob(s.piecePut, 3, value.data() + p.off, static_cast<int>(p.len), SQLITE_STATIC) == SQLITE_OK &&
+         Run(db, s.piecePut, why);
+  }
+  const std::string mark = Mark(value.size(), static_cast<uint32_t>(plan.pieces.size()));
+  if (ok && mark != oldMark)
+    ok = bindKey(s.write) && sqlite3_bind_int(s.write, 2, kString) == SQLITE_OK &&
+         sqlite3_bind_blob(s.write, 3, mark.data(), kMarkSize, SQLITE_STATIC) == SQLITE_OK && Run(db, s.write, why);
+  if (!ok) {
+    for (sqlite3_stmt* st : {s.piecesDrop, s.pieceDrop, s.piecePut, s.write}) {
+      if (!st) continue;
+      sqlite3_reset(st);
+      sqlite3_clear_bindings(st);
+    }
+  }
+  if (tx.End(ok) && ok) {
+    Remember(s, key, kString, value);
+    s.layouts[key] = std::move(plan.pieces);
+    if (s.piecesKnown) s.inPieces.insert(key);
+    return true;
+  }
+  Debug::LogError("[PlayerPrefs] Could not save string '" + key + "': " + (why.empty() ? "its commit failed" : why));
+  NoteFailure();
+  return false;
 }
 
 bool Write(const std::string& key, int type, const auto& value, const char* what) {
@@ -490,9 +757,14 @@ bool Write(const std::string& key, int type, const auto& value, const char* what
         return true;
       }
     }
-  } else if (auto it = s.knownText.find(key); it != s.knownText.end() && it->second == value) {
-    return true;
+  } else {
+    if (auto it = s.knownText.find(key); it != s.knownText.end() && it->second == value) return true;
+    if (value.size() >= prefs_chunks::kLongFrom) return WriteLong(s, key, value);
   }
+  // a short value over a long one takes its pieces away with it
+  const bool hadPieces = InPieces(s, key);
+  Several tx(s, hadPieces);
+  if (!tx.Begin()) return false;
   sqlite3_stmt* st = s.write;
   sqlite3_reset(st);
   int rc = sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -506,22 +778,36 @@ bool Write(const std::string& key, int type, const auto& value, const char* what
       rc = sqlite3_bind_double(st, 3, value);
   }
   if (rc == SQLITE_OK) {
-    if (s.batchDepth == 0) AboutToCommit();
+    if (s.batchDepth == 0 && !tx.own) AboutToCommit();
     rc = sqlite3_step(st);
   }
-  const std::string why = rc == SQLITE_DONE ? std::string() : std::string(sqlite3_errmsg(s.db->getHandle()));
+  std::string why = rc == SQLITE_DONE ? std::string() : std::string(sqlite3_errmsg(s.db->getHandle()));
   sqlite3_reset(st);
   // the key and the text were bound without a copy: nothing may point at them after this
   sqlite3_clear_bindings(st);
-  if (rc == SQLITE_DONE) {
+  if (rc == SQLITE_DONE && hadPieces &&
+      !(sqlite3_bind_text(s.piecesDrop, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC) == SQLITE_OK &&
+        Run(s.db->getHandle(), s.piecesDrop, why)))
+    rc = SQLITE_ERROR;
+  if (tx.End(rc == SQLITE_DONE) && rc == SQLITE_DONE) {
     Remember(s, key, type, value);
+    s.inPieces.erase(key);
     return true;
   }
-  Debug::LogError(std::string("[PlayerPrefs] Could not save ") + what + " '" + key + "': " + why);
-  s.known.erase(key);
-  s.knownText.erase(key);
+  Debug::LogError(std::string("[PlayerPrefs] Could not save ") + what + " '" + key + "': " +
+                  (why.empty() ? "its commit failed" : why));
   NoteFailure();
   return false;
+}
+
+// The text of a long value's row, from its pieces; false (and why) when they cannot be read.
+bool JoinPieces(Store& s, const std::string& key, const SQLite::Column& mark, std::string& out,
+                std::vector<prefs_chunks::Piece>* pieces, std::string& why) {
+  if (!PiecesTable(s, false)) {
+    why = "the table of its pieces is missing";
+    return false;
+  }
+  return ReadPieces(s.db->getHandle(), s.piecesRead, key, mark.getBlob(), mark.getBytes(), out, pieces, why);
 }
 
 // Runs fn(type, column) on the stored value of key; false when absent or unreadable.
@@ -682,7 +968,10 @@ bool PlayerPrefs::Open(const std::string& filePath) {
     if (r == OpenResult::Ok) {
       keepLock();
       const SalvageResult got = SalvageRows(movedTo);
-      if (got.whole && got.skipped == 0)
+      if (got.brokenLong)
+        Debug::LogError("[PlayerPrefs] " + std::to_string(got.brokenLong) +
+                        " long texts of the damaged store had pieces missing or damaged; their defaults are used");
+      if (got.whole && got.skipped == 0 && got.brokenLong == 0)
         Debug::LogWarning("[PlayerPrefs] All " + std::to_string(got.kept) + " keys of the damaged store were read back");
       else if (got.kept == 0)
         Debug::LogError("[PlayerPrefs] No key of the damaged store could be read (" + got.why + ")");
@@ -803,7 +1092,21 @@ std::string PlayerPrefs::GetString(const std::string& key, const std::string& de
   std::string out = def;
   Read(key, [&](int type, const SQLite::Column& c) {
     if (type != kString) return NoteMismatch(key, type, kString);
-    out = c.getString();
+    if (!c.isBlob()) {
+      out = c.getString();
+      return;
+    }
+    Store& s = g_store;
+    std::string text, why;
+    std::vector<prefs_chunks::Piece> pieces;
+    if (!JoinPieces(s, key, c, text, &pieces, why)) {
+      Debug::LogError("[PlayerPrefs] '" + key + "' cannot be read: " + why + "; the default is used");
+      return;
+    }
+    // what the file holds, so the next write of it rewrites only what changed
+    s.knownText[key] = text;
+    s.layouts[key] = std::move(pieces);
+    out = std::move(text);
   });
   return out;
 }
@@ -838,33 +1141,52 @@ bool PlayerPrefs::DeleteKey(const std::string& key) {
   std::lock_guard lock(g_mu);
   Store& s = S();
   if (s.batchFailed) return false;
+  const bool hadPieces = InPieces(s, key);
+  Several tx(s, hadPieces);
+  if (!tx.Begin()) return false;
+  std::string why;
   try {
     s.del->reset();
     s.del->bind(1, key);
-    if (s.batchDepth == 0) AboutToCommit();
+    if (s.batchDepth == 0 && !tx.own) AboutToCommit();
     s.del->exec();
     s.del->reset();
-    s.known[key] = Store::Known{};
-    s.knownText.erase(key);
-    return true;
   } catch (const std::exception& e) {
-    Debug::LogError("[PlayerPrefs] Could not delete '" + key + "': " + e.what());
+    why = e.what();
     try {
       s.del->reset();
     } catch (...) {
     }
-    s.known.erase(key);
-    NoteFailure();
-    return false;
   }
+  if (why.empty() && hadPieces &&
+      !(sqlite3_bind_text(s.piecesDrop, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC) == SQLITE_OK &&
+        Run(s.db->getHandle(), s.piecesDrop, why)) &&
+      why.empty())
+    why = "its pieces could not be dropped";
+  if (tx.End(why.empty()) && why.empty()) {
+    s.known[key] = Store::Known{};
+    s.knownText.erase(key);
+    s.layouts.erase(key);
+    s.inPieces.erase(key);
+    return true;
+  }
+  Debug::LogError("[PlayerPrefs] Could not delete '" + key + "': " + (why.empty() ? "its commit failed" : why));
+  NoteFailure();
+  return false;
 }
 
 bool PlayerPrefs::DeleteAll() {
   std::lock_guard lock(g_mu);
-  if (S().batchFailed) return false;
-  if (S().batchDepth == 0) AboutToCommit();
-  S().Forget();
-  return ExecSimple("DELETE FROM prefs", "DeleteAll");
+  Store& s = S();
+  if (s.batchFailed) return false;
+  const bool pieces = PiecesTable(s, false);
+  Several tx(s, pieces);
+  if (!tx.Begin()) return false;
+  if (s.batchDepth == 0 && !tx.own) AboutToCommit();
+  s.Forget();
+  const bool ok = ExecSimple("DELETE FROM prefs", "DeleteAll") &&
+                  (!pieces || ExecSimple("DELETE FROM prefs_chunks", "DeleteAll"));
+  return tx.End(ok) && ok;
 }
 
 bool PlayerPrefs::Save() {
@@ -951,7 +1273,12 @@ std::vector<PrefEntry> PlayerPrefs::All() {
         e.f = v.getDouble();
       } else {
         e.type = PrefEntry::Type::String;
-        e.s = v.getString();
+        if (!v.isBlob()) {
+          e.s = v.getString();
+        } else if (std::string why; !JoinPieces(S(), e.key, v, e.s, nullptr, why)) {
+          Debug::LogError("[PlayerPrefs] '" + e.key + "' cannot be read: " + why + "; left out");
+          continue;
+        }
       }
       out.push_back(std::move(e));
     }

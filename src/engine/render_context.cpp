@@ -646,6 +646,7 @@ void RenderContext::ReplayInBands(int rows) {
     }
   }
   drawCalls = calls;
+  clears_ = std::any_of(commands_.begin(), commands_.end(), [](const Command& c) { return c.kind == Command::Kind::Clear; });
   // Occlusion: a tile that a later draw fills opaquely is left out of every draw before it
   // (what they would write there is overwritten anyway). cover_ holds that draw's index + 1.
   constexpr int kTile = 8;
@@ -688,7 +689,22 @@ void RenderContext::ReplayInBands(int rows) {
   g_retired.clear();
 }
 
-void RenderContext::DrawBand(const raster::Target& target, int b0, int b1) const {
+void RenderContext::DrawBand(const raster::Target& frame, int b0, int b1) const {
+  // Drawn in a buffer of the thread's own, which stays cached from band to band, then stored:
+  // the frame's old pixels are never read in.
+  thread_local std::vector<uint32_t> scratch;
+  scratch.resize(size_t(frame.width) * size_t(b1 - b0));
+  const raster::Target target{scratch.data(), frame.width, frame.height, frame.width, b0};
+  if (!clears_) {
+    // Without a clear, what the frame held shows where nothing is drawn.
+    for (int y = b0; y < b1; ++y)
+      std::memcpy(scratch.data() + size_t(y - b0) * frame.width, frame.px + size_t(y) * frame.stride, size_t(frame.width) * 4);
+  }
+  DrawBandInto(target, b0, b1);
+  raster::StoreBand(frame, {scratch.data(), frame.width, b1 - b0, frame.width, b0});
+}
+
+void RenderContext::DrawBandInto(const raster::Target& target, int b0, int b1) const {
   constexpr int kTile = 8;
   const int tilesX = (width_ + kTile - 1) / kTile;
   for (size_t i = 0; i < ops_.size(); ++i) {

@@ -136,6 +136,7 @@ class RenderContext {
   void ReplayRange(size_t from, size_t to, const PixelRect* within);
   // Rows [b0, b1) of a banded replay (ops_ and the cover worked out).
   void DrawBand(const raster::Target& target, int b0, int b1) const;
+  void DrawBandInto(const raster::Target& target, int b0, int b1) const;
   // Software windows: a part of the canvas as the first `upTo` commands of the frame shown drew
   // it. While the frames change only after those commands, a damaged part is restored from it
   // and only the rest of the frame is drawn there: a small animation costs what is drawn from
@@ -169,6 +170,7 @@ class RenderContext {
   // ReplayInBands: each command's draw, and per 8 x 8 tile the last draw that covers it opaquely.
   std::vector<raster::Op> ops_;
   std::vector<uint16_t> cover_, coverMax_;  // coverMax_: the last coverer of each row of tiles
+  bool clears_ = false;  // a clear writes every pixel, so no band reads the frame's old ones
 };
 
 // Uploads premultiplied ARGB32 pixels (rows top first) as a texture; null without a display.

@@ -507,11 +507,11 @@ void Run(const Target& t, const Op& op, int y0, int y1, int x0, int x1) {
   if (op.kind == Op::Kind::None || y0 >= y1 || x0 >= x1) return;
   const bool fill = op.kind == Op::Kind::Fill;
   if (fill || (op.info && op.info->uniform)) {
-    SolidRows(t.px + size_t(y0) * t.stride + x0, t.stride, y1 - y0, x1 - x0, op.colour, !fill);
+    SolidRows(t.px + size_t(y0 - t.top) * t.stride + x0, t.stride, y1 - y0, x1 - x0, op.colour, !fill);
     return;
   }
   if (op.kind == Op::Kind::Copy) {
-    const Rows r{t.px + size_t(y0) * t.stride, op.src + size_t(y0 + op.oy) * op.srcW, t.stride, op.srcW, y1 - y0, x0, x1, op.ox,
+    const Rows r{t.px + size_t(y0 - t.top) * t.stride, op.src + size_t(y0 + op.oy) * op.srcW, t.stride, op.srcW, y1 - y0, x0, x1, op.ox,
                  op.info ? op.info->rows.data() + (y0 + op.oy) : nullptr, op.tr, op.tg, op.tb, op.ta};
     if (op.identity) CopyRows<false>(r);
     else CopyRows<true>(r);
@@ -523,7 +523,7 @@ void Run(const Target& t, const Op& op, int y0, int y1, int x0, int x1) {
     float fy = (y + 0.5f - op.dy0) * op.ky;
     if (op.flipY) fy = op.sh - fy;
     float v = op.sy + fy - 0.5f;
-    uint32_t* row = t.px + size_t(y) * t.stride;
+    uint32_t* row = t.px + size_t(y - t.top) * t.stride;
     for (int x = x0; x < x1; ++x) {
       float fx = (x + 0.5f - op.dx0) * op.kx;
       if (op.flipX) fx = op.sw - fx;
@@ -655,6 +655,25 @@ void ScaleFrame(const Target& dst, int bx, int by, int bw, int bh, const Target&
       out[x] = px;
     }
   }
+}
+
+void StoreBand(const Target& frame, const Target& band) {
+  const int w = std::min(frame.width, band.width);
+  for (int y = 0; y < band.height; ++y) {
+    uint32_t* d = frame.px + size_t(band.top + y) * frame.stride;
+    const uint32_t* s = band.px + size_t(y) * band.stride;
+    int i = 0;
+#if defined(__SSE2__)
+    // Streaming stores need 16-byte aligned destinations: the few pixels before are copied as usual.
+    for (; i < w && (reinterpret_cast<uintptr_t>(d + i) & 15); ++i) d[i] = s[i];
+    for (; i + 4 <= w; i += 4)
+      _mm_stream_si128(reinterpret_cast<__m128i*>(d + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
+#endif
+    for (; i < w; ++i) d[i] = s[i];
+  }
+#if defined(__SSE2__)
+  _mm_sfence();
+#endif
 }
 
 namespace {

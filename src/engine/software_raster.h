@@ -11,6 +11,7 @@ namespace eng::raster {
 struct Target {
   uint32_t* px = nullptr;
   int width = 0, height = 0, stride = 0;  // stride in pixels
+  int top = 0;                            // the row px holds first (a band drawn apart from its frame)
 };
 
 struct ClipBox {
@@ -87,6 +88,10 @@ void Resample(uint32_t* dst, int dstW, int dstH, const uint32_t* src, int srcW, 
 // pixels) with bilinear filtering, writing only the pixels of [x0,x1) x [y0,y1): a part is
 // exactly what the whole would have written there, so a frame can be shown a rectangle at a time.
 void ScaleFrame(const Target& dst, int bx, int by, int bw, int bh, const Target& src, int x0, int y0, int x1, int y1);
+
+// Rows [band.top, band.top + band.height) of `frame` become the band's, written past the cache
+// where they line up (the band was drawn in a buffer of its own, which stays cached).
+void StoreBand(const Target& frame, const Target& band);
 
 // Raster threads for big frames: `threads` in all, the caller included (1: everything on the
 // caller; 0: the default, up to four). Parts run on them only when the work is at least

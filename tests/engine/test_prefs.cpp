@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cstdio>
 #include <climits>
@@ -17,6 +18,7 @@
 #include <string>
 
 #include "engine/log.h"
+#include "engine/prefs_chunks.h"
 #include "engine/prefs_vfs.h"
 #include "support/temp_dir.h"
 
@@ -62,9 +64,47 @@ class PrefsTest : public ::testing::Test {
     return out;
   }
 
+  // What a plain reader of the file finds for key, without the store's code.
+  std::string RawText(const std::string& key) const { return RawOne(key, kRawTextSql); }
+  // Rows of key in the long texts' table; -1 when the file has no such table.
+  long long RawPieces(const std::string& key) const {
+    const std::string n = RawOne(key, "SELECT count(*) FROM prefs_chunks WHERE key = ?1");
+    return n == "(none)" ? -1 : std::stoll(n);
+  }
+  std::string RawOne(const std::string& key, const char* sql) const {
+    sqlite3* raw = nullptr;
+    std::string out = "(none)";
+    if (sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+      sqlite3_stmt* st = nullptr;
+      if (sqlite3_prepare_v2(raw, sql, -1, &st, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
+          out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+      }
+      sqlite3_finalize(st);
+    }
+    sqlite3_close(raw);
+    return out;
+  }
+  static constexpr const char* kRawTextSql =
+      "SELECT CASE WHEN typeof(value) = 'blob' THEN (SELECT group_concat(data, '') FROM"
+      " (SELECT data FROM prefs_chunks WHERE key = ?1 ORDER BY ord)) ELSE value END FROM prefs WHERE key = ?1";
+
   TempDir dir_;
   std::string file_;
 };
+
+// A saved board's shape at a move: a head, then undo snapshots, the oldest dropped past a hundred.
+std::string LongBoard(int move) {
+  std::string s = "{\"score\":" + std::to_string(move * 13) + ",\"fieldSaves\":[";
+  const int last = move + 50;
+  for (int k = std::max(0, move - 50); k < last; ++k) {
+    s += "{\"score\":" + std::to_string(k * 7) + ",\"field\":[";
+    for (int c = 0; c < 25; ++c) s += std::to_string((c + k) % 9) + (c < 24 ? "," : "");
+    s += std::string("]}") + (k + 1 < last ? "," : "");
+  }
+  return s + "],\"moves\":" + std::to_string(move) + "}";
+}
 
 // Each value of a block has the block's number in it, so a torn or mixed value shows.
 std::string Pattern(int n, size_t size) {
@@ -219,7 +259,12 @@ TEST_F(PrefsTest, ACommitReachesTheFileInOneWriteBeforeItReturns) {
   auto rawRead = [raw](const char* key) {
     sqlite3_stmt* st = nullptr;
     std::string out = "(absent)";
-    sqlite3_prepare_v2(raw, "SELECT value FROM prefs WHERE key = ?1", -1, &st, nullptr);
+    // a long text's row holds a mark, its pieces are rows of their own
+    sqlite3_prepare_v2(raw,
+                       "SELECT CASE WHEN typeof(value) = 'blob' THEN (SELECT group_concat(data, '') FROM"
+                       " (SELECT data FROM prefs_chunks WHERE key = ?1 ORDER BY ord)) ELSE value END"
+                       " FROM prefs WHERE key = ?1",
+                       -1, &st, nullptr);
     sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
     if (sqlite3_step(st) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
     sqlite3_finalize(st);
@@ -737,6 +782,169 @@ TEST_F(PrefsTest, WithoutOpenAnInMemoryStoreIsUsed) {
   // Opening a file starts from the file, not from what was in memory.
   ASSERT_TRUE(PlayerPrefs::Open(file_));
   EXPECT_FALSE(PlayerPrefs::HasKey("Coin"));
+}
+
+// Long texts are kept in pieces; whatever an edit does to one, it reads back whole, from this
+// run and from the file, and a text that is no longer long leaves no pieces behind.
+TEST_F(PrefsTest, ALongTextReadsBackAfterEveryKindOfEdit) {
+  const std::string base = LongBoard(60);
+  ASSERT_GT(base.size(), eng::prefs_chunks::kLongFrom + eng::prefs_chunks::kMax);
+  const size_t mid = base.size() / 2;
+  struct Case {
+    const char* name;
+    std::string from, to;
+    bool number = false;
+  } cases[] = {
+      {"edited at the start", base, "{\"score\":1" + base.substr(9)},
+      {"edited in the middle", base, base.substr(0, mid) + "{\"inserted\":[1,2,3]}," + base.substr(mid)},
+      {"edited at the end", base, base.substr(0, base.size() - 1) + ",\"extra\":7}"},
+      {"the next move", base, LongBoard(61)},
+      {"grown", base, LongBoard(200)},
+      {"shrunk and still long", LongBoard(200), base},
+      {"shrunk to a short text", base, "{}"},
+      {"grown from a short text", "{}", base},
+      {"replaced by a number", base, "", true},
+  };
+  for (const Case& c : cases) {
+    std::error_code ec;
+    fs::remove_all(dir_ / "store", ec);
+    ASSERT_TRUE(PlayerPrefs::Open(file_));
+    ASSERT_TRUE(PlayerPrefs::SetString("Board", c.from));
+    ASSERT_TRUE(c.number ? PlayerPrefs::SetInt("Board", 5) : PlayerPrefs::SetString("Board", c.to)) << c.name;
+    const std::string want = c.number ? "5" : c.to;
+    if (!c.number) EXPECT_EQ(PlayerPrefs::GetString("Board"), want) << c.name;
+    EXPECT_EQ(RawText("Board"), want) << c.name;
+    if (want.size() < eng::prefs_chunks::kLongFrom) EXPECT_LE(RawPieces("Board"), 0) << c.name;
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(file_));
+    if (c.number) {
+      EXPECT_EQ(PlayerPrefs::GetInt("Board"), 5) << c.name;
+    } else {
+      EXPECT_EQ(PlayerPrefs::GetString("Board"), want) << c.name;
+      // a text read from the file is edited from its pieces as well
+      const std::string again = want.substr(0, want.size() / 3) + "#" + want.substr(want.size() / 3);
+      ASSERT_TRUE(PlayerPrefs::SetString("Board", again)) << c.name;
+      EXPECT_EQ(RawText("Board"), again) << c.name;
+    }
+    PlayerPrefs::Close();
+  }
+}
+
+// Boards saved by earlier versions hold the whole text in their row: they load as they are and
+// are kept in pieces from their next write on.
+TEST_F(PrefsTest, AWholeLongTextOfAnOlderStoreLoadsAndIsKeptInPiecesFromItsNextWrite) {
+  fs::create_directories(dir_ / "store");
+  const std::string board = LongBoard(100);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "PRAGMA journal_mode=WAL;"
+                         "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL,"
+                         " type INTEGER NOT NULL CHECK (type = 0 OR type = 1 OR type = 2), value) WITHOUT ROWID;",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT INTO prefs VALUES ('Merged_Classic', 2, ?1)", -1, &st, nullptr), SQLITE_OK);
+  sqlite3_bind_text(st, 1, board.c_str(), static_cast<int>(board.size()), SQLITE_TRANSIENT);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+
+  ASSERT_TRUE(PlayerPrefs::Open(file_));
+  EXPECT_EQ(PlayerPrefs::GetString("Merged_Classic"), board);
+  ASSERT_TRUE(PlayerPrefs::SetString("Merged_Classic", LongBoard(101)));
+  EXPECT_EQ(RawOne("Merged_Classic", "SELECT typeof(value) FROM prefs WHERE key = ?1"), "blob");
+  EXPECT_EQ(RawText("Merged_Classic"), LongBoard(101));
+  PlayerPrefs::Close();
+  ASSERT_TRUE(PlayerPrefs::Open(file_));
+  EXPECT_EQ(PlayerPrefs::GetString("Merged_Classic"), LongBoard(101));
+  std::vector<PrefEntry> all = PlayerPrefs::All();
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].s, LongBoard(101));
+}
+
+// A long text whose pieces do not add up reads as the default, says so, and the next write
+// makes it whole again.
+TEST_F(PrefsTest, ALongTextWithAPieceMissingOrDamagedReadsAsTheDefault) {
+  struct Case {
+    const char* name;
+    const char* damage;
+  } cases[] = {
+      {"a piece missing", "DELETE FROM prefs_chunks WHERE ord = (SELECT ord FROM prefs_chunks LIMIT 1 OFFSET 3)"},
+      {"a piece cut short",
+       "UPDATE prefs_chunks SET data = substr(data, 1, 10) WHERE ord = (SELECT ord FROM prefs_chunks LIMIT 1 OFFSET 2)"},
+      {"a piece too many", "INSERT INTO prefs_chunks VALUES ('Board', 1, x'41')"},
+      {"the pieces' table gone", "DROP TABLE prefs_chunks"},
+      {"its row damaged", "UPDATE prefs SET value = x'00' WHERE key = 'Board'"},
+  };
+  for (const Case& c : cases) {
+    std::error_code ec;
+    fs::remove_all(dir_ / "store", ec);
+    ASSERT_TRUE(PlayerPrefs::Open(file_));
+    ASSERT_TRUE(PlayerPrefs::SetString("Board", LongBoard(80)));
+    PlayerPrefs::Close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, c.damage, nullptr, nullptr, nullptr), SQLITE_OK) << c.name;
+    sqlite3_close(db);
+
+    ASSERT_TRUE(PlayerPrefs::Open(file_));
+    Debug::BeginCapture();
+    EXPECT_EQ(PlayerPrefs::GetString("Board", "(default)"), "(default)") << c.name;
+    EXPECT_TRUE(Debug::CapturedContains("[PlayerPrefs] 'Board' cannot be read")) << c.name;
+    Debug::EndCapture();
+    ASSERT_TRUE(PlayerPrefs::SetString("Board", LongBoard(81))) << c.name;
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(file_));
+    EXPECT_EQ(PlayerPrefs::GetString("Board"), LongBoard(81)) << c.name;
+    EXPECT_EQ(RawText("Board"), LongBoard(81)) << c.name;
+    PlayerPrefs::Close();
+  }
+}
+
+// Killed while it saves move after move (each save rewriting only some pieces of the board),
+// the store keeps a board that is exactly the one of the last move it committed.
+TEST_F(PrefsTest, KillDuringLongTextWritesLeavesTheOldOrTheNewTextNeverAMix) {
+  // the kill comes a little later each round, so it lands at another point of a write
+  for (int round = 0; round < 6; ++round) {
+    std::error_code ec;
+    fs::remove_all(dir_ / "store", ec);
+    int readFd = -1;
+    const std::string file = file_;
+    const pid_t pid = Child(
+        [file](int fd) {
+          if (!PlayerPrefs::Open(file)) return 2;
+          for (int i = 0;; ++i) {
+            // every other move as a batch, the others as two plain writes
+            if (i % 2 == 0) PlayerPrefs::BeginBatch();
+            PlayerPrefs::SetString("board", LongBoard(i));
+            PlayerPrefs::SetInt("moves", i);
+            if (i % 2 == 0 && !PlayerPrefs::CommitBatch()) return 4;
+            if (write(fd, &i, sizeof i) != sizeof i) return 3;
+          }
+        },
+        readFd);
+    ASSERT_GT(pid, 0);
+    int last = -1, v = 0;
+    while (last < 100 && read(readFd, &v, sizeof v) == sizeof v) last = v;
+    usleep(static_cast<useconds_t>(700 + 370 * round));
+    kill(pid, SIGKILL);
+    Wait(pid);
+    while (read(readFd, &v, sizeof v) == sizeof v) last = v;
+    close(readFd);
+    ASSERT_GE(last, 100);
+
+    ASSERT_TRUE(PlayerPrefs::Open(file_));
+    const int moves = PlayerPrefs::GetInt("moves", -1);
+    EXPECT_GE(moves, last);
+    // a plain board write lands before its move count; a batch lands with it
+    const std::string board = PlayerPrefs::GetString("board");
+    const int of = board == LongBoard(moves + 1) && (moves + 1) % 2 == 1 ? moves + 1 : moves;
+    EXPECT_EQ(board, LongBoard(of)) << "round " << round << ", moves " << moves;
+    // and no row of an undone write is left over
+    EXPECT_EQ(RawPieces("board"), static_cast<long long>(eng::prefs_chunks::Fresh(LongBoard(of)).pieces.size()));
+    PlayerPrefs::Close();
+  }
 }
 
 }  // namespace

@@ -273,6 +273,38 @@ TEST(RenderRecording, DrawingInBandsOfRowsLeavesWhatAWholeReplayWould) {
   }
 }
 
+// Bands are drawn apart from the canvas and stored; a frame that never clears still shows what
+// the canvas held wherever it draws nothing or blends.
+TEST(RenderRecording, BandsOfAFrameWithoutAClearKeepWhatTheCanvasHeld) {
+  auto badge = Badge();
+  auto before = [&](RenderContext& rc) {
+    rc.Clear(Color(0.2f, 0.2f, 0.3f, 1));
+    for (int i = 0; i < 6; ++i) rc.FillRect({i * 19.f, i * 13.f, 30, 20}, Color(0.1f * i, 0.9f, 0.5f, 1));
+    rc.Finish();
+  };
+  auto scene = [&](RenderContext& rc) {
+    rc.FillRect({10.4f, 6.6f, 100, 70}, Color(1, 0, 0, 0.6f));
+    Vector2 q[4];
+    Quad(q, 17.3f, 40, 24.5f, 24.5f);
+    rc.DrawTexture(badge.get(), {0, 0, 8, 8}, q, Color(1, 1, 1, 0.8f));
+  };
+  Canvas whole;
+  before(*whole.rc);
+  whole.rc->BeginRecording();
+  scene(*whole.rc);
+  whole.rc->EndRecording();
+  whole.rc->Replay();
+  for (int rows : {7, 64}) {
+    Canvas c;
+    before(*c.rc);
+    c.rc->BeginRecording();
+    scene(*c.rc);
+    c.rc->EndRecording();
+    c.rc->ReplayInBands(rows);
+    EXPECT_EQ(c.Pixels(), whole.Pixels()) << rows << " rows";
+  }
+}
+
 namespace {
 
 // 20 x 20: an opaque inside of one colour, a translucent rim, clear corners (premultiplied).

@@ -116,6 +116,26 @@ TEST_F(TextCacheTest, LeastRecentlyUsedStringsAreEvictedPastTheCapacity) {
   TextCache::SetCapacity(8u << 20);
 }
 
+// A label drawn again every frame only marks its cache entry; a stream of strings each drawn once
+// must still evict those strings and never the label.
+TEST_F(TextCacheTest, ATextDrawnEveryFrameOutlastsStringsDrawnNoMore) {
+  TextCache::Clear();
+  UIBuilder::AddText("label", canvas->transform(), UIBuilder::FromTopLeft(540, 960, 600, 100), "Score 120", 48);
+  Text* passing = UIBuilder::AddText("passing", canvas->transform(), UIBuilder::FromTopLeft(540, 1200, 600, 100), "n0", 48);
+  ASSERT_TRUE(Display::RenderFrame());
+  ASSERT_TRUE(Display::RenderFrame());  // the label is drawn again from here on
+  TextCache::SetCapacity(TextCache::GetStats().bytes * 2);  // room for about four strings
+  TextCache::ResetStats();
+  for (int i = 1; i <= 12; ++i) {
+    passing->text = "n" + std::to_string(i);
+    ASSERT_TRUE(Display::RenderFrame());
+  }
+  const auto s = TextCache::GetStats();
+  EXPECT_EQ(s.rasterised, 12u) << "only the passing strings are rasterised";
+  EXPECT_LE(s.entries, 5u) << "the passing strings were evicted";
+  TextCache::SetCapacity(8u << 20);
+}
+
 TEST(TextLayoutTest, MarkupIsReadOnlyWhenRichTextIsOn) {
   TextSettings plain;
   plain.size = 40;
