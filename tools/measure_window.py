@@ -328,8 +328,8 @@ class ReportWatch:
         os.close(self.fd)
 
 
-def headless_home(exe, data_dir, runs):
-    """Headless exec to the first interactive frame of the home screen, wall time."""
+def home_interactive_at(exe, data_dir):
+    """The game time of the first interactive frame of the home screen, headless."""
     def scene_at(seconds):
         with TempDir(prefix="mb-measure-") as d:
             report = os.path.join(d, "report.json")
@@ -350,23 +350,33 @@ def headless_home(exe, data_dir, runs):
             hi = mid
         else:
             lo = mid
-    interactive = hi + 0.2 + 0.1 + 3 * step
-    times = []
+    return hi, hi + 0.2 + 0.1 + 3 * step
+
+
+def headless_home(games, data_dir, runs):
+    """Headless exec to the first interactive frame of the home screen, wall time; the builds take
+    turns run by run, so that the load of a shared machine falls on each alike."""
+    at = {label: home_interactive_at(exe, data_dir) for label, exe in games.items()}
+    times = {label: [] for label in games}
+    labels = list(games)
     with TempDir(prefix="mb-measure-") as d:
         watch = ReportWatch(d)
         report = os.path.join(d, "report.json")
-        for _ in range(runs):
-            if os.path.exists(report):
-                os.remove(report)
-            t0 = time.monotonic()
-            p = subprocess.Popen(run_as([exe, "--headless", "--data-dir", data_dir, "--run-for", f"{interactive:.4f}",
-                                         "--report", report]), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            t = watch.wait(20)
-            p.wait()
-            if t is not None:
-                times.append(t - t0)
+        for r in range(runs):
+            for label in labels[r % len(labels):] + labels[:r % len(labels)]:
+                if os.path.exists(report):
+                    os.remove(report)
+                t0 = time.monotonic()
+                p = subprocess.Popen(run_as([games[label], "--headless", "--data-dir", data_dir, "--run-for",
+                                             f"{at[label][1]:.4f}", "--report", report]),
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                t = watch.wait(20)
+                p.wait()
+                if t is not None:
+                    times[label].append(t - t0)
         watch.close()
-    return {"home_active_s": hi, "interactive_s": interactive, "wall": spread(times)}
+    return {label: {"home_active_s": at[label][0], "interactive_s": at[label][1], "wall": spread(times[label])}
+            for label in games}
 
 
 def main():
@@ -398,7 +408,7 @@ def main():
         games["other"] = os.path.abspath(args.compare)
     store = TempDir(prefix="mb-measure-store-")
     prepare_store(exe, store.name)
-    home_start = {label: headless_home(path, store.name, max(5, args.rounds)) for label, path in games.items()}
+    home_start = headless_home(games, store.name, max(5, args.rounds))
 
     xvfb = None
     display = args.display

@@ -336,10 +336,8 @@ bool Display::Init(bool headless) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
   }
   if (!s.videoInit) {
-    if (!headless) {
-      PointComposeCache(Paths::DataDir() / "compose-cache");
-      SkipSessionBusLaunch();
-    }
+    if (!headless) PointComposeCache(Paths::DataDir() / "compose-cache");
+    SkipSessionBusLaunch(headless);
     const int videoErr = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     RestoreStartEnvironment();
     if (videoErr != 0) {

@@ -340,6 +340,7 @@ std::shared_ptr<TextLayout> DoLayout(const std::string& text, const TextSettings
               ++c;
             }
             lineSpans.push_back({lineStart, c});
+            L->brokeWord = true;
             lineStart = k = c;
             lineW = 0;
             continue;

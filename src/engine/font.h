@@ -65,6 +65,7 @@ struct TextLayout {
   float lineHeight = 0;
   int pad = 1;  // raster margin around the block (accents above, descenders below)
   bool hasColourRuns = false;
+  bool brokeWord = false;  // a word wider than the line was split between lines
 };
 
 // Shared cache of laid-out and rendered strings.

@@ -166,10 +166,27 @@ void ClearLaunchBackground(SDL_Window*) {}
 namespace {
 bool composeCacheSet = false;
 bool sessionBusSkipped = false;
+std::string ownBusAddress;  // the player's, put back after the init
+bool hadBusAddress = false;
 
 bool Names(const char* var, const char* what) {
   const char* v = std::getenv(var);
   return v && std::strstr(v, what);
+}
+
+// True where libdbus would have to start a bus for the init and nothing wants one started.
+[[maybe_unused]] bool NoSessionBusToReach() {
+  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (address && *address) return false;
+  // Where libdbus looks next, the bus of a desktop session.
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+    std::error_code ec;
+    if (std::filesystem::is_socket(std::filesystem::path(runtime) / "bus", ec)) return false;
+  }
+  // An input method reached through D-Bus may live on a bus started that way.
+  for (const char* var : {"XMODIFIERS", "GTK_IM_MODULE", "QT_IM_MODULE", "SDL_IM_MODULE"})
+    if (Names(var, "ibus") || Names(var, "fcitx")) return false;
+  return true;
 }
 }  // namespace
 
@@ -196,30 +213,31 @@ bool PointComposeCache(const std::filesystem::path& dir) {
 #endif
 }
 
-bool SkipSessionBusLaunch() {
+bool SkipSessionBusLaunch(bool headless) {
 #if defined(__unix__) && !defined(__ANDROID__) && !defined(__APPLE__)
-  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  if (address && *address) return false;
-  // Where libdbus looks next, the bus of a desktop session.
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
-    std::error_code ec;
-    if (std::filesystem::is_socket(std::filesystem::path(runtime) / "bus", ec)) return false;
-  }
-  // An input method reached through D-Bus may live on a bus started that way.
-  for (const char* var : {"XMODIFIERS", "GTK_IM_MODULE", "QT_IM_MODULE", "SDL_IM_MODULE"})
-    if (Names(var, "ibus") || Names(var, "fcitx")) return false;
+  // A headless run reaches no service at all.
+  if (!headless && !NoSessionBusToReach()) return false;
+  const char* own = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  hadBusAddress = own != nullptr;
+  ownBusAddress = own ? own : "";
   // An address of no known kind: libdbus refuses it at once.
   if (setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1) != 0) return false;
   sessionBusSkipped = true;
   return true;
 #else
+  (void)headless;
   return false;
 #endif
 }
 
 void RestoreStartEnvironment() {
   if (composeCacheSet) unsetenv("XCOMPOSECACHE");
-  if (sessionBusSkipped) unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  if (sessionBusSkipped) {
+    if (hadBusAddress)
+      setenv("DBUS_SESSION_BUS_ADDRESS", ownBusAddress.c_str(), 1);
+    else
+      unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  }
   composeCacheSet = sessionBusSkipped = false;
 }
 

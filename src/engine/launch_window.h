@@ -33,8 +33,9 @@ bool PointComposeCache(const std::filesystem::path& dir);
 // starting dbus-launch: a fork of the whole game (2 to 3 ms before the window can exist) and,
 // where it is installed, a bus daemon that outlives the game. The services SDL asks for
 // (screen saver, input methods) live on a desktop's bus, not on a new one, so unless an input
-// method reached through D-Bus is configured, the init is told there is no bus. True when so.
-bool SkipSessionBusLaunch();
+// method reached through D-Bus is configured, the init is told there is no bus; a headless run,
+// which reaches no service, is told so always. True when so.
+bool SkipSessionBusLaunch(bool headless);
 // After the driver started: what the two above set is removed again, so that programs the game
 // opens (the URL opener) do not inherit it; a value the player set stays.
 void RestoreStartEnvironment();

@@ -40,7 +40,8 @@ int Text::EffectiveFontSize() const {
   int lo = std::max(1, resizeTextMinSize), hi = std::max(lo, resizeTextMaxSize);
   auto fits = [&](int size) {
     auto L = TextCache::Layout(text, Settings(size, wrap ? r.width : 0));
-    return L->width <= r.width + 0.5f && L->height <= r.height + 0.5f;
+    // a smaller size that keeps every word whole reads better than a word split in two
+    return L->width <= r.width + 0.5f && L->height <= r.height + 0.5f && !L->brokeWord;
   };
   int best = lo;
   while (lo <= hi) {

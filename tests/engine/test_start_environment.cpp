@@ -81,7 +81,7 @@ TEST(ComposeCacheTest, PointsAtTheGamesFolderOnlyWhenThePlayerDidNotAndLibX11Wou
   SetEnv(saved);
 }
 
-TEST(SessionBusTest, NoBusIsStartedForTheInitOnlyWhereNoneExistsAndNoInputMethodNeedsOne) {
+TEST(SessionBusTest, NoBusIsStartedForTheInitWhereNoneExistsAndNoInputMethodNeedsOneOrTheRunIsHeadless) {
   const char* vars[] = {"DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "XMODIFIERS", "GTK_IM_MODULE", "QT_IM_MODULE",
                         "SDL_IM_MODULE"};
   std::optional<std::string> saved[std::size(vars)];
@@ -95,18 +95,23 @@ TEST(SessionBusTest, NoBusIsStartedForTheInitOnlyWhereNoneExistsAndNoInputMethod
     std::optional<std::string> runtime;
     const char* imVar;  // set to the input method below, or none
     const char* im;
+    bool headless;
     bool skipped;
   };
   const Case cases[] = {
-      {"nothing at all", std::nullopt, std::nullopt, nullptr, nullptr, true},
-      {"an empty address", std::string(), std::nullopt, nullptr, nullptr, true},
-      {"a runtime folder without a bus", std::nullopt, bare.Str(), nullptr, nullptr, true},
-      {"the desktop's address", std::string("unix:path=/run/user/1000/bus"), std::nullopt, nullptr, nullptr, false},
-      {"the desktop's socket", std::nullopt, desktop.Str(), nullptr, nullptr, false},
-      {"ibus through XIM", std::nullopt, std::nullopt, "XMODIFIERS", "@im=ibus", false},
-      {"fcitx for GTK", std::nullopt, std::nullopt, "GTK_IM_MODULE", "fcitx", false},
-      {"ibus for SDL", std::nullopt, std::nullopt, "SDL_IM_MODULE", "ibus", false},
-      {"an input method of another kind", std::nullopt, std::nullopt, "XMODIFIERS", "@im=none", true},
+      {"nothing at all", std::nullopt, std::nullopt, nullptr, nullptr, false, true},
+      {"an empty address", std::string(), std::nullopt, nullptr, nullptr, false, true},
+      {"a runtime folder without a bus", std::nullopt, bare.Str(), nullptr, nullptr, false, true},
+      {"the desktop's address", std::string("unix:path=/run/user/1000/bus"), std::nullopt, nullptr, nullptr, false, false},
+      {"the desktop's socket", std::nullopt, desktop.Str(), nullptr, nullptr, false, false},
+      {"ibus through XIM", std::nullopt, std::nullopt, "XMODIFIERS", "@im=ibus", false, false},
+      {"fcitx for GTK", std::nullopt, std::nullopt, "GTK_IM_MODULE", "fcitx", false, false},
+      {"ibus for SDL", std::nullopt, std::nullopt, "SDL_IM_MODULE", "ibus", false, false},
+      {"an input method of another kind", std::nullopt, std::nullopt, "XMODIFIERS", "@im=none", false, true},
+      {"headless, nothing at all", std::nullopt, std::nullopt, nullptr, nullptr, true, true},
+      {"headless, the desktop's address", std::string("unix:path=/run/user/1000/bus"), std::nullopt, nullptr, nullptr, true,
+       true},
+      {"headless, ibus", std::nullopt, desktop.Str(), "XMODIFIERS", "@im=ibus", true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -114,10 +119,11 @@ TEST(SessionBusTest, NoBusIsStartedForTheInitOnlyWhereNoneExistsAndNoInputMethod
     SetEnv(c.address, "DBUS_SESSION_BUS_ADDRESS");
     SetEnv(c.runtime, "XDG_RUNTIME_DIR");
     if (c.imVar) setenv(c.imVar, c.im, 1);
-    EXPECT_EQ(SkipSessionBusLaunch(), c.skipped);
+    EXPECT_EQ(SkipSessionBusLaunch(c.headless), c.skipped);
     EXPECT_EQ(Env("DBUS_SESSION_BUS_ADDRESS"), c.skipped ? std::optional<std::string>("disabled:") : c.address);
     RestoreStartEnvironment();
-    EXPECT_EQ(Env("DBUS_SESSION_BUS_ADDRESS"), c.skipped ? std::nullopt : c.address);
+    // Programs the game starts later see what the player had.
+    EXPECT_EQ(Env("DBUS_SESSION_BUS_ADDRESS"), c.address);
   }
   for (size_t i = 0; i < std::size(vars); ++i) SetEnv(saved[i], vars[i]);
 }

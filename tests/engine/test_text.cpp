@@ -186,6 +186,43 @@ TEST_F(TextCacheTest, BestFitShrinksToTheBoxWithinItsLimits) {
   EXPECT_GT(t->EffectiveFontSize(), size);
 }
 
+// Best fit shrinks a label until every word stays whole on its line rather than splitting one
+// across two lines; only a word too wide even at the smallest size is split.
+TEST_F(TextCacheTest, BestFitKeepsEveryWordWhole) {
+  const struct {
+    const char* text;
+    float width, height;
+    int min, max;
+    bool whole;
+  } cases[] = {
+      {"Potenciadores", 150, 90, 17, 34, true},
+      {"\xd0\x91\xd0\x95\xd0\xa1\xd0\x9f\xd0\x9b\xd0\x90\xd0\xa2\xd0\x9d\xd0\x9e", 200, 110, 22, 44, true},
+      {"Herausforderungen Heute", 220, 80, 14, 40, true},
+      {"Supercalifragilisticexpialidocious", 60, 200, 30, 40, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Text* t = UIBuilder::AddText("fit", canvas->transform(), UIBuilder::FromTopLeft(540, 960, c.width, c.height), c.text, c.max);
+    t->resizeTextForBestFit = true;
+    t->resizeTextMinSize = c.min;
+    t->resizeTextMaxSize = c.max;
+    const int size = t->EffectiveFontSize();
+    TextSettings s;
+    s.size = size;
+    s.wrapWidth = c.width;
+    auto L = TextCache::Layout(c.text, s);
+    EXPECT_EQ(L->brokeWord, !c.whole);
+    if (c.whole) {
+      EXPECT_LE(L->height, c.height + 0.5f);
+      // the full size would have split a word: the fit chose a smaller one for it
+      s.size = c.max;
+      EXPECT_TRUE(TextCache::Layout(c.text, s)->brokeWord);
+    } else {
+      EXPECT_EQ(size, c.min);
+    }
+  }
+}
+
 // An unchanged text draws again what it drew last frame without working it out; any change to what
 // it is drawn from must show exactly as a text worked out afresh would draw it.
 TEST_F(TextCacheTest, ATextDrawnAgainAsBeforeLeavesWhatAFreshTextWould) {

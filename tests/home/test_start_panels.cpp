@@ -149,3 +149,30 @@ TEST_F(StartPanelsTest, TheBackKeyClosesTheExchangeAndNotTheGame) {
   EXPECT_FALSE(Shown("PanelShop"));
   EXPECT_EQ(eng::GameObject::Find("Popup_Exit"), nullptr);
 }
+
+// The store's gem exchange button names itself beside its gem in every language: the caption's
+// letters never run under the picture, however long the language makes them.
+TEST_F(StartPanelsTest, TheGemExchangeCaptionStaysClearOfItsGemInEveryLanguage) {
+  CtrHome* home = Home();
+  home->SetBottomPanelIndex(CtrHome::kPageStore);
+  engine->StepSeconds(0.6f);
+  eng::GameObject* button = eng::GameObject::Find("Btn_GemExchange");
+  ASSERT_NE(button, nullptr);
+  eng::Transform* gem = button->transform()->Find("Gem");
+  eng::Transform* caption = button->transform()->Find("Text");
+  ASSERT_NE(gem, nullptr);
+  ASSERT_NE(caption, nullptr);
+  for (platform::Language language : platform::Localization::SupportedLanguages()) {
+    platform::Localization::SetCurrentLanguage(language);
+    engine->StepFrames(1);
+    eng::Text* text = caption->GetComponent<eng::Text>();
+    SCOPED_TRACE(text->text);
+    ASSERT_FALSE(text->text.empty());
+    eng::Vector2 g[4], c[4];
+    gem->gameObject()->rectTransform()->GetWorldCorners(g);
+    caption->gameObject()->rectTransform()->GetWorldCorners(c);
+    const float scale = (c[2].x - c[0].x) / caption->gameObject()->rectTransform()->rect().width;
+    const float letters = text->CurrentLayout()->width * scale;
+    EXPECT_GE((c[0].x + c[2].x) / 2 - letters / 2, g[2].x - 0.5f);
+  }
+}

@@ -172,6 +172,9 @@ void AddExchangeButton(eng::Transform* parent, PanelShop* panel) {
                                             if (ref) ref->Open();
                                           }, 40);
   Picture("Gem", b->transform(), UB::Anchored({0, 0.5f}, {60, 4}, {70, 70}), "gem");
+  // the caption stays clear of the gem in every language
+  if (eng::Transform* caption = b->transform()->Find("Text"))
+    UB::Apply(caption->gameObject()->rectTransform(), UB::Stretch(104, 104, 6, 14));
 }
 
 }  // namespace StartPanels
