@@ -110,6 +110,25 @@ void BM_SaveBoardToStore(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveBoardToStore);
 
+// The same save with a long undo list (the text passes 8 KB): each save changes the score at the
+// head and the newest step at the end, as a move does. The store keeps such a text in pieces and
+// rewrites only those that changed.
+void BM_SaveLongBoardToStore(benchmark::State& state) {
+  TempDir dir("mb-bench");
+  eng::PlayerPrefs::Open((dir / "prefs.db").string());
+  SavedBoard board = MakeBoard();
+  board.undo.resize(100, board.undo.front());
+  for (size_t u = 0; u < board.undo.size(); ++u) board.undo[u].score = static_cast<int>(u);
+  for (auto _ : state) {
+    ++board.score;
+    ++board.undo.back().score;
+    benchmark::DoNotOptimize(eng::PlayerPrefs::SetString("GameState", eng::Json::ToString(board)));
+  }
+  state.SetLabel(std::to_string(eng::Json::ToString(board).size()) + " bytes");
+  eng::PlayerPrefs::Close();
+}
+BENCHMARK(BM_SaveLongBoardToStore);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -33,7 +33,7 @@ using board_panels::SetText;
 void ProgressionGameController::SetInitialStateGameMode() {
   UserProgress& progress = UserProgress::Current();
   if (IsClassic()) {
-    // replaced by the best stage reached right after, with no experience
+    // boards that play at their best stage replace it right after; experience starts at 0
     progress.SetStage_Level(1);
     progress.SetStage_Exp(0);
     return;
@@ -96,7 +96,8 @@ void ProgressionGameController::SetStateGameMode() {
       if (ShowsBestInClassic()) screens.SetPanelActive(Panel::Panel_Best, true);
       UserProgress& progress = UserProgress::Current();
       GameManager* app = App();
-      progress.SetStage_Level(ClassicStages::ClassicStageLevel(GameData::BestStageLevel(), app ? app->Stage_Level_Max : 0));
+      if (PlaysClassicAtBestStage())
+        progress.SetStage_Level(ClassicStages::ClassicStageLevel(GameData::BestStageLevel(), app ? app->Stage_Level_Max : 0));
       stage_Exp = progress.Stage_Exp();
       CheckExpMax();
       SetDiceImages_Goal(progress.Stage_Level());

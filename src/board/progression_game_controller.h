@@ -192,6 +192,9 @@ class ProgressionGameController : public BaseGameController {
   virtual bool ShowsStageOnRibbon() const { return true; }
   // Whether Classic shows the head panel with the best stage level reached.
   virtual bool ShowsBestInClassic() const { return false; }
+  // Whether Classic plays at the best stage reached (a new game then starts there); otherwise
+  // at the stored stage, which a new game has set back to 1.
+  virtual bool PlaysClassicAtBestStage() const { return true; }
   // The board stops what it is showing and is at rest (a stage reset follows).
   virtual void SettleBoard() {}
   // A Classic stage was cleared and play goes on at the next: the board's own change.

@@ -354,6 +354,7 @@ TEST_F(PrefsTest, KillDuringSteadyWritesNeverTearsAValue) {
   ASSERT_GT(pid, 0);
   int last = -1, v = 0;
   while (last < 300 && read(readFd, &v, sizeof v) == sizeof v) last = v;
+  usleep(1500);  // right after a report the child has not started its next write yet
   kill(pid, SIGKILL);
   Wait(pid);
   while (read(readFd, &v, sizeof v) == sizeof v) last = v;  // reported before the kill: committed

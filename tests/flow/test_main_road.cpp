@@ -610,25 +610,35 @@ TEST_F(MainRoad, TheTrophyPanelOfAClassicGameShowsTheBestStageLevel) {
 }
 
 // The 1010 board names its stage once, in its own goal panel beside the star number; the play
-// screen's level ribbon stays hidden.
-TEST_F(MainRoad, The1010ClassicBoardShowsItsStageOnlyInItsOwnPanel) {
+// screen's level ribbon stays hidden. Its Classic plays the stored stage rather than the best: a
+// new game starts again at stage 1, a resumed one keeps the stage stored (which the home screen
+// set to the best reached when it opened).
+TEST_F(MainRoad, The1010ClassicBoardShowsItsStoredStageOnlyInItsOwnPanel) {
   eng::PlayerPrefs::SetInt("consentVerified", 1);
   eng::PlayerPrefs::SetInt("complete_the_tutorial", 1);
   GameData::SetBestStageLevel(7);
   eng::PlayerPrefs::SetString(PrefKeys::kChosenBoard, "Block1010");
-  Launch();
-  ASSERT_TRUE(Until([&] { return Scene() == Data::scene_home && Shown("Btn_Play_Classic"); }, 20.f)) << Scene();
-  engine->StepSeconds(1.f, kDt);
-  Tap("Btn_Play_Classic");
-  ASSERT_TRUE(Until([&] { return eng::GameObject::Find("Block1010_Classic") != nullptr; }, 8.f)) << Scene();
-  engine->StepSeconds(1.f, kDt);
-  eng::Transform* own = eng::GameObject::Find("Block1010_Classic")->transform()->Find("GoalLeft/Level");
-  ASSERT_NE(own, nullptr);
-  EXPECT_TRUE(own->gameObject()->activeInHierarchy());
-  EXPECT_EQ(own->GetComponent<eng::Text>()->text, "Lv.7");
-  EXPECT_FALSE(Shown("textCurrentLevel"));
-  EXPECT_FALSE(Shown("Caption"));
-  Quit();
+  struct Case {
+    const char* start;
+    int stage;
+  };
+  for (const Case& c : {Case{"new", 1}, Case{"resumed", 7}}) {
+    SCOPED_TRACE(c.start);
+    Launch();
+    ASSERT_TRUE(Until([&] { return Scene() == Data::scene_home && Shown("Btn_Play_Classic"); }, 20.f)) << Scene();
+    engine->StepSeconds(1.f, kDt);
+    Tap("Btn_Play_Classic");
+    ASSERT_TRUE(Until([&] { return eng::GameObject::Find("Block1010_Classic") != nullptr; }, 8.f)) << Scene();
+    engine->StepSeconds(1.f, kDt);
+    eng::Transform* own = eng::GameObject::Find("Block1010_Classic")->transform()->Find("GoalLeft/Level");
+    ASSERT_NE(own, nullptr);
+    EXPECT_TRUE(own->gameObject()->activeInHierarchy());
+    EXPECT_EQ(own->GetComponent<eng::Text>()->text, "Lv." + std::to_string(c.stage));
+    EXPECT_EQ(UserProgress::Current().Stage_Level(), c.stage);
+    EXPECT_FALSE(Shown("textCurrentLevel"));
+    EXPECT_FALSE(Shown("Caption"));
+    Quit();
+  }
 }
 
 // The tap-to-merge and rings boards never put their Classic stage on the play screen's level

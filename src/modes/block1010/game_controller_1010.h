@@ -99,6 +99,7 @@ class GameController1010 : public FigureSlotsBoardT<GameState1010, ProgressionGa
   // the goal panel beside the star number already names the stage
   bool ShowsStageOnRibbon() const override { return false; }
   bool ShowsBestInClassic() const override { return true; }
+  bool PlaysClassicAtBestStage() const override { return false; }
   bool IsJourneyLightningTarget(int number) const override { return number >= 0 && number <= 6; }
   void SettleBoard() override { FinishPlayback(); }
 
