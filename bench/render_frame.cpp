@@ -1,6 +1,7 @@
 // One headless frame of a play-like screen: 300 images and 80 texts at 1080 x 1920, on one
 // raster thread and on the default pool. Time is the frame's wall time; cpu_all_ms is the CPU
-// of every thread of the process per frame.
+// of every thread of the process per frame; redrawn, the bands per frame drawn again because
+// their thread was late.
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -88,12 +89,14 @@ void BM_RenderPlayScreenFrame(benchmark::State& state) {
   engine.StepFrames(2);
   Display::RenderFrame();  // textures made once, as in play
   const double cpu0 = ProcessCpuSeconds();
+  const unsigned long long redrawn0 = raster::PartsRedrawn();
   for (auto _ : state) {
     engine.Step(1.f / 60.f);
     Display::RenderFrame();
   }
   state.counters["cpu_all_ms"] = (ProcessCpuSeconds() - cpu0) * 1e3 / double(state.iterations());
   state.counters["draw_calls"] = Display::lastDrawCalls();
+  state.counters["redrawn"] = double(raster::PartsRedrawn() - redrawn0) / double(state.iterations());
   raster::SetThreads(kPoolThreads);
 }
 BENCHMARK(BM_RenderPlayScreenFrame)->ArgName("threads")->Arg(1)->Arg(kPoolThreads)->UseRealTime()->Unit(benchmark::kMillisecond);

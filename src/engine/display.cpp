@@ -111,7 +111,7 @@ SDL_Rect Letterbox(int ww, int wh) {
 }
 
 // 64 rows of the 1080-wide canvas are 270 KB: a band and the textures it reads stay in L2.
-constexpr int kBandRows = 64;
+constexpr int kBandRows = 32;
 
 bool Draw(bool relayout) {
   State& s = S();

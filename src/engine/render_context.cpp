@@ -35,6 +35,8 @@ void RenderContext::Retire(std::unique_ptr<Texture> tex) {
 Texture::Texture() : serial(++g_textureSerial) {}
 
 Texture::~Texture() {
+  // A late raster thread may still be reading the texels of a frame already shown.
+  if (!pm.empty()) raster::SettleAll();
   if (handle) SDL_DestroyTexture(handle);
 }
 
@@ -43,6 +45,10 @@ void RenderContext::SetCurrent(RenderContext* rc) { g_current = rc; }
 
 RenderContext::RenderContext(SDL_Renderer* r, int width, int height, SDL_Surface* software)
     : r_(r), surface_(software), width_(width), height_(height) {}
+
+RenderContext::~RenderContext() {
+  for (Bands& b : bands_) raster::Settle(b.parts);
+}
 
 namespace {
 raster::Target TargetOf(SDL_Surface* s) { return {static_cast<uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4}; }
@@ -570,6 +576,7 @@ void ReadTinted(Texture& tex, raster::Op& op, uint64_t frame) {
       hit = &*std::min_element(tex.tinted.begin(), tex.tinted.end(),
                                [](const Texture::Tinted& a, const Texture::Tinted& b) { return a.used < b.used; });
       if (hit->used == frame) return;
+      raster::SettleAll();  // a late thread may still read them for the frame before
     }
     std::copy(key, key + 4, hit->tint);
     raster::TintTexels(op, hit->px);
@@ -597,6 +604,11 @@ void RenderContext::ReplayInBands(int rows) {
   }
   const raster::Target target = TargetOf(surface_);
   ++g_bandedFrames;
+  // A late raster thread may still read the last frame's draws: this frame has the other ones.
+  Bands& b = bands_[bandsTurn_];
+  bandsTurn_ ^= 1;
+  raster::Settle(b.parts);
+  std::vector<raster::Op>& ops_ = b.ops;
   // Each command's draw, worked out once under its clip; draw calls counted as a whole replay
   // counts them (those after the last clear).
   ops_.assign(commands_.size(), raster::Op{});
@@ -646,11 +658,13 @@ void RenderContext::ReplayInBands(int rows) {
     }
   }
   drawCalls = calls;
-  clears_ = std::any_of(commands_.begin(), commands_.end(), [](const Command& c) { return c.kind == Command::Kind::Clear; });
+  b.clears = std::any_of(commands_.begin(), commands_.end(), [](const Command& c) { return c.kind == Command::Kind::Clear; });
   // Occlusion: a tile that a later draw fills opaquely is left out of every draw before it
   // (what they would write there is overwritten anyway). cover_ holds that draw's index + 1.
   constexpr int kTile = 8;
   const int tilesX = (width_ + kTile - 1) / kTile, tilesY = (height_ + kTile - 1) / kTile;
+  std::vector<uint16_t>& cover_ = b.cover;
+  std::vector<uint16_t>& coverMax_ = b.coverMax;
   cover_.assign(size_t(tilesX) * tilesY, 0);
   coverMax_.assign(size_t(tilesY), 0);
   const size_t coverable = std::min(ops_.size(), size_t(UINT16_MAX));
@@ -670,18 +684,15 @@ void RenderContext::ReplayInBands(int rows) {
   // Band by band, so the part of the frame being drawn stays in the cache; in each band a draw
   // writes the runs of tiles that no later draw covers. Bands write rows of their own only, so a
   // big frame's bands are drawn on the raster threads.
-  struct Bands {
-    const RenderContext* rc;
-    raster::Target target;
-    int rows;
-  } job{this, target, rows};
+  b.frame = target;
+  b.rows = rows;
   long long pixels = 0;
   for (const raster::Op& op : ops_)
     if (op.kind != raster::Op::Kind::None) pixels += (long long)(op.x1 - op.x0) * (op.y1 - op.y0);
-  raster::ForEachPart((height_ + rows - 1) / rows, pixels, [](void* ctx, int band) {
-    const Bands& j = *static_cast<const Bands*>(ctx);
-    j.rc->DrawBand(j.target, band * j.rows, std::min(j.rc->height_, band * j.rows + j.rows));
-  }, &job);
+  raster::ForEachPart(
+      b.parts, (height_ + rows - 1) / rows, pixels,
+      [](void* ctx, int band) { DrawBand(*static_cast<const Bands*>(ctx), band); },
+      [](void* ctx, int band) { StoreBand(*static_cast<const Bands*>(ctx), band); }, &b);
   clips_.clear();
   ApplyClip();
   shownValid_ = false;
@@ -689,22 +700,35 @@ void RenderContext::ReplayInBands(int rows) {
   g_retired.clear();
 }
 
-void RenderContext::DrawBand(const raster::Target& frame, int b0, int b1) const {
-  // Drawn in a buffer of the thread's own, which stays cached from band to band, then stored:
-  // the frame's old pixels are never read in.
-  thread_local std::vector<uint32_t> scratch;
-  scratch.resize(size_t(frame.width) * size_t(b1 - b0));
-  const raster::Target target{scratch.data(), frame.width, frame.height, frame.width, b0};
-  if (!clears_) {
+namespace {
+// The band a thread drew last: drawn in a buffer of the thread's own, which stays cached from
+// band to band, then stored, so the frame's old pixels are never read in.
+thread_local std::vector<uint32_t> t_band;
+}  // namespace
+
+void RenderContext::DrawBand(const Bands& b, int band) {
+  const raster::Target& frame = b.frame;
+  const int b0 = band * b.rows, b1 = std::min(frame.height, b0 + b.rows);
+  t_band.resize(size_t(frame.width) * size_t(b1 - b0));
+  const raster::Target target{t_band.data(), frame.width, frame.height, frame.width, b0};
+  if (!b.clears) {
     // Without a clear, what the frame held shows where nothing is drawn.
     for (int y = b0; y < b1; ++y)
-      std::memcpy(scratch.data() + size_t(y - b0) * frame.width, frame.px + size_t(y) * frame.stride, size_t(frame.width) * 4);
+      std::memcpy(t_band.data() + size_t(y - b0) * frame.width, frame.px + size_t(y) * frame.stride, size_t(frame.width) * 4);
   }
-  DrawBandInto(target, b0, b1);
-  raster::StoreBand(frame, {scratch.data(), frame.width, b1 - b0, frame.width, b0});
+  DrawBandInto(b, target, b0, b1);
 }
 
-void RenderContext::DrawBandInto(const raster::Target& target, int b0, int b1) const {
+void RenderContext::StoreBand(const Bands& b, int band) {
+  const int b0 = band * b.rows, b1 = std::min(b.frame.height, b0 + b.rows);
+  raster::StoreBand(b.frame, {t_band.data(), b.frame.width, b1 - b0, b.frame.width, b0});
+}
+
+void RenderContext::DrawBandInto(const Bands& b, const raster::Target& target, int b0, int b1) {
+  const std::vector<raster::Op>& ops_ = b.ops;
+  const std::vector<uint16_t>& cover_ = b.cover;
+  const std::vector<uint16_t>& coverMax_ = b.coverMax;
+  const int width_ = b.frame.width;
   constexpr int kTile = 8;
   const int tilesX = (width_ + kTile - 1) / kTile;
   for (size_t i = 0; i < ops_.size(); ++i) {

@@ -57,6 +57,7 @@ class RenderContext {
 
   // With `software` (the headless frame), axis-aligned quads are composited straight into it.
   RenderContext(SDL_Renderer* r, int width, int height, SDL_Surface* software = nullptr);
+  ~RenderContext();
   bool software() const { return surface_ != nullptr; }
   int width() const { return width_; }
   int height() const { return height_; }
@@ -134,9 +135,20 @@ class RenderContext {
   void HideCovered(std::vector<DamagePart>& changed) const;
   mutable std::vector<DamagePart> damageScratch_;
   void ReplayRange(size_t from, size_t to, const PixelRect* within);
-  // Rows [b0, b1) of a banded replay (ops_ and the cover worked out).
-  void DrawBand(const raster::Target& target, int b0, int b1) const;
-  void DrawBandInto(const raster::Target& target, int b0, int b1) const;
+  // ReplayInBands: a frame's draws, per 8 x 8 tile the last draw that covers it opaquely, and the
+  // rows of a band. Two in turn, since a late raster thread may still read the last frame's.
+  struct Bands {
+    raster::Parts parts;
+    raster::Target frame;
+    int rows = 0;
+    std::vector<raster::Op> ops;
+    std::vector<uint16_t> cover, coverMax;  // coverMax: the last coverer of each row of tiles
+    bool clears = false;                    // a clear writes every pixel: no band reads the frame
+  } bands_[2];
+  int bandsTurn_ = 0;
+  static void DrawBand(const Bands& b, int band);
+  static void StoreBand(const Bands& b, int band);
+  static void DrawBandInto(const Bands& b, const raster::Target& target, int b0, int b1);
   // Software windows: a part of the canvas as the first `upTo` commands of the frame shown drew
   // it. While the frames change only after those commands, a damaged part is restored from it
   // and only the rest of the frame is drawn there: a small animation costs what is drawn from
@@ -167,10 +179,6 @@ class RenderContext {
   SDL_Surface* surface_ = nullptr;
   int width_, height_;
   std::vector<PixelRect> clips_;
-  // ReplayInBands: each command's draw, and per 8 x 8 tile the last draw that covers it opaquely.
-  std::vector<raster::Op> ops_;
-  std::vector<uint16_t> cover_, coverMax_;  // coverMax_: the last coverer of each row of tiles
-  bool clears_ = false;  // a clear writes every pixel, so no band reads the frame's old ones
 };
 
 // Uploads premultiplied ARGB32 pixels (rows top first) as a texture; null without a display.

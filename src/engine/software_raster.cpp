@@ -678,23 +678,22 @@ void StoreBand(const Target& frame, const Target& band) {
 
 namespace {
 
-// Workers sleep on a condition variable between frames; the caller takes parts too and then waits
-// only for the workers that took one, so a worker slow to wake never holds up a frame.
+void Take(Parts& j);
+
+// Workers sleep on a condition variable between frames. The caller takes parts too, and a part
+// still held by a thread once the rest is done is drawn again by the caller: a worker preempted
+// in the middle of a part never holds up the frame. The first to finish a part stores it, a later
+// draw of it is dropped.
 struct Pool {
   std::mutex m;
   std::condition_variable wake, done;
   uint64_t gen = 0;
   bool open = false;
-  int busy = 0;
-  std::atomic<int> next{0};
-  int count = 0, workers = 0;
-  void (*fn)(void*, int) = nullptr;
-  void* ctx = nullptr;
+  Parts* job = nullptr;
+  int workers = 0;
+  int drawers = 0;  // threads inside any job
   std::vector<std::thread> threads;
 
-  void Take() {
-    for (int i; (i = next.fetch_add(1, std::memory_order_relaxed)) < count;) fn(ctx, i);
-  }
   void Work(int index) {
     uint64_t seen = 0;
     std::unique_lock<std::mutex> lk(m);
@@ -702,36 +701,46 @@ struct Pool {
       wake.wait(lk, [&] { return gen != seen; });
       seen = gen;
       if (!open || index >= workers) continue;
-      ++busy;
+      Parts* j = job;
+      ++j->drawers_;
+      ++drawers;
       lk.unlock();
-      Take();
+      Take(*j);
       lk.lock();
-      if (--busy == 0 && !open) done.notify_one();
+      --j->drawers_;
+      --drawers;
+      done.notify_all();
     }
-  }
-  void Run(int n, int w, void (*f)(void*, int), void* c) {
-    {
-      std::lock_guard<std::mutex> lk(m);
-      count = n, workers = w, fn = f, ctx = c;
-      next.store(0, std::memory_order_relaxed);
-      open = true;
-      ++gen;
-    }
-    wake.notify_all();
-    Take();
-    std::unique_lock<std::mutex> lk(m);
-    open = false;
-    done.wait(lk, [&] { return busy == 0; });
   }
 };
+
+Pool* g_pool = nullptr;
+
+// Draws part i on this thread and stores it unless another thread stored it first.
+bool DrawAndStore(Parts& j, int i) {
+  j.draw_(j.ctx_, i);
+  uint8_t free = 0;
+  if (!j.state_[size_t(i)].compare_exchange_strong(free, 1, std::memory_order_acq_rel)) return false;
+  j.store_(j.ctx_, i);
+  j.state_[size_t(i)].store(2, std::memory_order_release);
+  if (j.stored_.fetch_add(1, std::memory_order_acq_rel) + 1 == j.count_ || j.waiting_.load(std::memory_order_acquire)) {
+    std::lock_guard<std::mutex> lk(g_pool->m);
+    g_pool->done.notify_all();
+  }
+  return true;
+}
+
+void Take(Parts& j) {
+  for (int i; (i = j.next_.fetch_add(1, std::memory_order_relaxed)) < j.count_;) DrawAndStore(j, i);
+}
 
 // 0 until set: the default, four threads or as many as the machine has.
 int g_threads = 0;
 long long g_minPixels = 1 << 20;
 std::atomic<unsigned long long> g_wakes{0};
+std::atomic<unsigned long long> g_redrawn{0};
 // Never destroyed: its workers block until the process ends. A forked child has none of them,
 // so it makes its own.
-Pool* g_pool = nullptr;
 pid_t g_poolPid = 0;
 
 Pool* PoolOf(int workers) {
@@ -757,18 +766,73 @@ void SetThreads(int threads, long long minPixels) {
 int Threads() { return g_threads > 0 ? g_threads : int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)); }
 
 unsigned long long PoolWakes() { return g_wakes.load(); }
+unsigned long long PartsRedrawn() { return g_redrawn.load(); }
 
-void ForEachPart(int count, long long pixels, void (*fn)(void*, int), void* ctx) {
+void ForEachPart(Parts& j, int count, long long pixels, void (*draw)(void*, int), void (*store)(void*, int), void* ctx) {
   if (count <= 0) return;
+  Settle(j);
   const int threads = Threads();
   if (threads <= 1 || count == 1 || pixels < g_minPixels) {
-    for (int i = 0; i < count; ++i) fn(ctx, i);
+    for (int i = 0; i < count; ++i) {
+      draw(ctx, i);
+      store(ctx, i);
+    }
     return;
   }
   const int workers = std::min(threads, count) - 1;
   Pool* pool = PoolOf(workers);
   g_wakes.fetch_add(1);
-  pool->Run(count, workers, fn, ctx);
+  if (j.capacity_ < count) {
+    j.state_.reset(new std::atomic<uint8_t>[size_t(count)]);
+    j.capacity_ = count;
+  }
+  for (int i = 0; i < count; ++i) j.state_[size_t(i)].store(0, std::memory_order_relaxed);
+  j.count_ = count, j.draw_ = draw, j.store_ = store, j.ctx_ = ctx;
+  j.next_.store(0, std::memory_order_relaxed);
+  j.stored_.store(0, std::memory_order_relaxed);
+  j.waiting_.store(false, std::memory_order_relaxed);
+  {
+    std::lock_guard<std::mutex> lk(pool->m);
+    pool->job = &j;
+    pool->workers = workers;
+    pool->open = true;
+    ++pool->gen;
+  }
+  pool->wake.notify_all();
+  for (int i; (i = j.next_.fetch_add(1, std::memory_order_relaxed)) < count;) DrawAndStore(j, i);
+  {
+    std::lock_guard<std::mutex> lk(pool->m);
+    pool->open = false;
+  }
+  // What is left is held by other threads. Waiting for them would put this thread to sleep, and
+  // on a busy machine a sleeping thread gets its core back late: their parts are drawn again
+  // here instead, and whichever draw is done first is stored.
+  while (j.stored_.load(std::memory_order_acquire) < count) {
+    int late = -1;
+    for (int i = 0; i < count && late < 0; ++i)
+      if (j.state_[size_t(i)].load(std::memory_order_acquire) == 0) late = i;
+    if (late >= 0) {
+      if (DrawAndStore(j, late)) g_redrawn.fetch_add(1);
+      continue;
+    }
+    // Only stores are under way, and a store is short.
+    std::unique_lock<std::mutex> lk(pool->m);
+    j.waiting_.store(true, std::memory_order_release);
+    pool->done.wait(lk, [&] { return j.stored_.load(std::memory_order_acquire) == count; });
+    j.waiting_.store(false, std::memory_order_relaxed);
+  }
+}
+
+void Settle(Parts& j) {
+  if (!g_pool || g_poolPid != getpid()) return;
+  std::unique_lock<std::mutex> lk(g_pool->m);
+  g_pool->done.wait(lk, [&] { return j.drawers_ == 0; });
+}
+
+void SettleAll() {
+  if (!g_pool || g_poolPid != getpid()) return;
+  std::unique_lock<std::mutex> lk(g_pool->m);
+  g_pool->done.wait(lk, [&] { return g_pool->drawers == 0; });
 }
 
 }  // namespace eng::raster

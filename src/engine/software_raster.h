@@ -1,7 +1,9 @@
 #pragma once
 // Compositing of axis-aligned quads straight into an opaque ARGB frame: the headless path,
 // where SDL's generic blitters are too slow for a full frame. Internal to engine/.
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/math.h"
@@ -98,10 +100,34 @@ void StoreBand(const Target& frame, const Target& band);
 // `minPixels`, so small redraws never wake a thread.
 void SetThreads(int threads, long long minPixels = 1 << 20);
 int Threads();
-// fn(ctx, i) for every i in [0, count), each exactly once: spread over the threads when `pixels`
-// reaches the minimum, else here in order. Returns when all are done.
-void ForEachPart(int count, long long pixels, void (*fn)(void*, int), void* ctx);
-// How many times the threads were woken (a small frame leaves it unchanged).
+
+// A job of parts for the raster threads; kept by its owner from frame to frame.
+struct Parts {
+  Parts() = default;
+  Parts(const Parts&) = delete;
+  Parts& operator=(const Parts&) = delete;
+  // (The pool's own.)
+  std::unique_ptr<std::atomic<uint8_t>[]> state_;  // 0 not stored, 1 being stored, 2 stored
+  int capacity_ = 0, count_ = 0;
+  std::atomic<int> next_{0}, stored_{0};
+  std::atomic<bool> waiting_{false};
+  int drawers_ = 0;  // worker threads inside the job
+  void (*draw_)(void*, int) = nullptr;
+  void (*store_)(void*, int) = nullptr;
+  void* ctx_ = nullptr;
+};
+// For every i in [0, count): draw(ctx, i) makes part i in what the calling thread owns, and
+// store(ctx, i), right after on the same thread, puts it where it shows; store runs exactly once
+// per part. Spread over the threads when `pixels` reaches the minimum, else here in order.
+// Returns when every part is stored. A part held by a late thread is drawn again here, so a part
+// may be drawn twice, and a late thread may still be drawing (never storing) after the return:
+// what draw reads stays valid until Settle(job) (or SettleAll) returns.
+void ForEachPart(Parts& job, int count, long long pixels, void (*draw)(void*, int), void (*store)(void*, int), void* ctx);
+void Settle(Parts& job);
+void SettleAll();
+// How many times the threads were woken (a small frame leaves it unchanged), and how many parts
+// were drawn again because their thread was late.
 unsigned long long PoolWakes();
+unsigned long long PartsRedrawn();
 
 }  // namespace eng::raster

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/software_raster.h"
@@ -277,8 +281,8 @@ struct ThreadsScope {
 
 }  // namespace
 
-// Every part runs exactly once, whether on the raster threads or here; work under the minimum
-// never wakes a thread.
+// Every part is stored exactly once, right after a draw of it on the same thread, whether on the
+// raster threads or here; work under the minimum never wakes a thread.
 TEST(RasterPaths, PartsRunOnceEachOnAnyNumberOfThreads) {
   ThreadsScope keep;
   struct Case {
@@ -291,17 +295,88 @@ TEST(RasterPaths, PartsRunOnceEachOnAnyNumberOfThreads) {
       {8, 200, 1 << 22, 0, true}, {4, 1, 1 << 22, 0, false},   {4, 0, 1 << 22, 0, false},
       {4, 30, 999, 1000, false},  {4, 30, 1000, 1000, true},
   };
+  struct Job {
+    std::vector<std::atomic<int>> draws, stores, wrong;
+    explicit Job(int n) : draws(size_t(n)), stores(size_t(n)), wrong(size_t(n)) {}
+  };
+  // The part this thread drew last.
+  static thread_local int drawn = -1;
+  Parts parts;
   for (const Case& c : cases) {
     SetThreads(c.threads, c.minPixels);
     for (int round = 0; round < 3; ++round) {  // the same workers again, frame after frame
-      std::vector<std::atomic<int>> runs(size_t(std::max(c.count, 1)));
+      Job job(std::max(c.count, 1));
       const unsigned long long wakes = PoolWakes();
-      ForEachPart(c.count, c.pixels, [](void* ctx, int i) { (*static_cast<std::vector<std::atomic<int>>*>(ctx))[size_t(i)]++; },
-                  &runs);
-      for (int i = 0; i < c.count; ++i) EXPECT_EQ(runs[size_t(i)].load(), 1) << c.threads << " threads, part " << i;
+      ForEachPart(
+          parts, c.count, c.pixels,
+          [](void* ctx, int i) {
+            drawn = i;
+            static_cast<Job*>(ctx)->draws[size_t(i)]++;
+          },
+          [](void* ctx, int i) {
+            Job& j = *static_cast<Job*>(ctx);
+            j.stores[size_t(i)]++;
+            if (drawn != i) j.wrong[size_t(i)]++;
+          },
+          &job);
+      Settle(parts);
+      for (int i = 0; i < c.count; ++i) {
+        EXPECT_EQ(job.stores[size_t(i)].load(), 1) << c.threads << " threads, part " << i;
+        EXPECT_GE(job.draws[size_t(i)].load(), 1) << c.threads << " threads, part " << i;
+        EXPECT_EQ(job.wrong[size_t(i)].load(), 0) << c.threads << " threads, part " << i;
+      }
       EXPECT_EQ(PoolWakes() - wakes, c.wakes ? 1u : 0u) << c.threads << " threads, " << c.count << " parts";
     }
   }
+}
+
+// A thread that stops in the middle of a part (preempted) does not hold up the rest: its part is
+// drawn again and stored here, and what the late thread then draws is never stored. Settle waits
+// for it.
+TEST(RasterPaths, APartHeldByALateThreadIsDrawnAgainAndStoredOnce) {
+  ThreadsScope keep;
+  SetThreads(4, 0);
+  struct Job {
+    std::thread::id caller = std::this_thread::get_id();
+    std::mutex m;
+    std::condition_variable cv;
+    int held = -1;
+    bool release = false;
+    std::atomic<int> draws[8] = {}, stores[8] = {};
+  } job;
+  Parts parts;
+  const unsigned long long redrawn = PartsRedrawn();
+  ForEachPart(
+      parts, 8, 1 << 22,
+      [](void* ctx, int i) {
+        Job& j = *static_cast<Job*>(ctx);
+        std::unique_lock<std::mutex> lk(j.m);
+        if (std::this_thread::get_id() == j.caller) {
+          // Here, only once a worker holds a part.
+          j.cv.wait_for(lk, std::chrono::seconds(10), [&] { return j.held >= 0; });
+        } else if (j.held < 0) {
+          j.held = i;
+          j.cv.notify_all();
+          j.cv.wait_for(lk, std::chrono::seconds(10), [&] { return j.release; });
+        }
+        j.draws[i]++;
+      },
+      [](void* ctx, int i) { static_cast<Job*>(ctx)->stores[i]++; }, &job);
+  int held;
+  {
+    std::lock_guard<std::mutex> lk(job.m);
+    held = job.held;
+    ASSERT_GE(held, 0);
+    EXPECT_FALSE(job.release) << "returned only after the late thread went on";
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(job.stores[i].load(), 1) << "part " << i;
+    EXPECT_EQ(job.draws[held].load(), 1) << "drawn again here";
+    job.release = true;
+    job.cv.notify_all();
+  }
+  Settle(parts);
+  EXPECT_EQ(job.draws[held].load(), 2) << "the late thread finished its draw";
+  EXPECT_EQ(job.stores[held].load(), 1) << "and it was not stored";
+  EXPECT_EQ(PartsRedrawn() - redrawn, 1u);
 }
 
 // A tinted 1:1 copy may read its texels tinted once instead: on every path it leaves exactly the
