@@ -76,7 +76,7 @@ bool EventSystem::IsPointerDown() { return S().p.down; }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) {
   std::vector<RaycastResult> out;
-  FrameScene fs;
+  static FrameScene& fs = *new FrameScene;  // kept for its room; never destroyed at exit
   fs.Build(true);
   Vector2 target = FrameScene::ScreenToTarget().Apply(screen);
   for (auto b = fs.canvases.rbegin(); b != fs.canvases.rend(); ++b) {
@@ -88,7 +88,7 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) {
       const auto& m = it->toTarget;
       if (std::fabs(m.a * m.d - m.b * m.c) < 1e-9f) continue;  // scaled to nothing
       Vector2 local = m.Inverse().Apply(target);
-      if (!it->graphic->Raycast(local)) continue;
+      if (!it->graphic->Raycast(local, it->hasRect ? &it->rect : nullptr)) continue;
       RaycastResult r;
       r.gameObject = it->graphic->gameObject();
       r.screenPosition = screen;

@@ -10,7 +10,8 @@ void Graphic::Awake() { detail::EnsureUISystem(); }
 
 Canvas* Graphic::canvas() const { return gameObject()->GetComponentInParent<Canvas>(); }
 
-bool Graphic::Raycast(Vector2 localPoint) const {
+bool Graphic::Raycast(Vector2 localPoint, const Rect* rect) const {
+  if (rect) return rect->Contains(localPoint);
   auto* rt = rectTransform();
   return rt && rt->rect().Contains(localPoint);
 }

@@ -24,8 +24,9 @@ class Graphic : public Component {
   void Awake() override;
   bool WantsUpdate() const override { return false; }
   Canvas* canvas() const;
-  // Hit test in local space; the default accepts the whole rectangle.
-  virtual bool Raycast(Vector2 localPoint) const;
+  // Hit test in local space; the default accepts the whole rectangle (`rect`, when the canvas
+  // walk found it already).
+  virtual bool Raycast(Vector2 localPoint, const Rect* rect = nullptr) const;
   virtual void Draw(RenderContext& rc, const DrawState& st) { (void)rc; (void)st; }
   // Colour drawn this frame: colour x tint x group alpha.
   Color FinalColor(const DrawState& st) const;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 #include "engine/component_registry.h"
+#include "engine/engine.h"
 #include "engine/ui_system.h"
 
 namespace eng {
@@ -94,6 +96,51 @@ int Depth(Transform* t) {
 }
 
 }  // namespace
+
+// --- Layout keys ---------------------------------------------------------------------
+
+void ILayoutElement::AddLayoutKey(LayoutKey& k) {
+  k.Add(layoutPriority());
+  for (int axis = 0; axis < 2; ++axis) {
+    LayoutSizes s = GetLayoutSizes(axis);
+    k.Add(s.min);
+    k.Add(s.preferred);
+    k.Add(s.flexible);
+  }
+}
+
+void LayoutGroup::AddLayoutKey(LayoutKey& k) {
+  k.Add(layoutPriority());
+  k.Add(padding.left);
+  k.Add(padding.right);
+  k.Add(padding.top);
+  k.Add(padding.bottom);
+  k.Add(int(childAlignment));
+  // What the pass worked out for it last: a placing pass reads it, and one above can too.
+  for (auto& row : total_) {
+    k.Add(row[0]);
+    k.Add(row[1]);
+  }
+}
+
+void HorizontalOrVerticalLayoutGroup::AddLayoutKey(LayoutKey& k) {
+  LayoutGroup::AddLayoutKey(k);
+  k.Add(spacing);
+  k.Add(childForceExpandWidth);
+  k.Add(childForceExpandHeight);
+  k.Add(childControlWidth);
+  k.Add(childControlHeight);
+}
+
+void GridLayoutGroup::AddLayoutKey(LayoutKey& k) {
+  LayoutGroup::AddLayoutKey(k);
+  k.Add(int(startCorner));
+  k.Add(int(startAxis));
+  k.Add(cellSize);
+  k.Add(spacing);
+  k.Add(int(constraint));
+  k.Add(constraintCount);
+}
 
 // --- LayoutUtility ------------------------------------------------------------------
 
@@ -361,7 +408,79 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rt) {
   Rebuild(LayoutRoot(rt));
 }
 
-void LayoutRebuilder::RebuildAll() {
+namespace {
+
+// Which trees are laid out and who takes part in each changes only with what moves
+// Engine::sceneEpoch (activation, enabling, components, parents, sibling order, creation,
+// destruction), so it is found again only then. A tree is its root, then every object its
+// pass places or sizes, each with its layout components, in hierarchy order.
+struct LayoutComp {
+  Component* c = nullptr;
+  ILayoutElement* element = nullptr;  // null for a fitter
+  ContentSizeFitter* fitter = nullptr;
+};
+
+struct LayoutNode {
+  RectTransform* rt = nullptr;
+  uint32_t firstComp = 0, compCount = 0;
+};
+
+// What a tree's last pass left; `settled` once a pass found it so and moved nothing.
+struct Kept {
+  LayoutKey key;
+  bool settled = false;
+};
+
+struct LayoutTree {
+  RectTransform* root = nullptr;
+  Kept* kept = nullptr;
+  uint32_t firstNode = 0, nodeCount = 0;
+};
+
+struct Plan {
+  const Engine* engine = nullptr;
+  uint64_t epoch = 0;
+  bool valid = false;
+  std::vector<LayoutTree> trees;  // parents first
+  std::vector<LayoutNode> nodes;
+  std::vector<LayoutComp> comps;
+  std::unordered_map<uint64_t, Kept> kept;  // by the root's id
+  LayoutKey scratch;
+  uint64_t laidOut = 0;
+};
+
+Plan& ThePlan() {
+  static Plan& p = *new Plan;  // kept for its room; never destroyed at exit
+  return p;
+}
+
+void AddNode(Plan& p, RectTransform* rt) {
+  const size_t at = p.nodes.size();
+  p.nodes.push_back({rt, uint32_t(p.comps.size()), 0});
+  bool places = false;
+  for (auto& cptr : rt->gameObject()->components()) {
+    Component* c = cptr.get();
+    if (c == rt) continue;
+    auto* fitter = dynamic_cast<ContentSizeFitter*>(c);
+    auto* element = fitter ? nullptr : dynamic_cast<ILayoutElement*>(c);
+    if (!fitter && !element) continue;
+    p.comps.push_back({c, element, fitter});
+    if (c->enabled() && (fitter || dynamic_cast<LayoutGroup*>(c))) places = true;
+  }
+  p.nodes[at].compCount = uint32_t(p.comps.size()) - p.nodes[at].firstComp;
+  if (!places) return;
+  // Switched-off children take no part in a pass; switching one on moves the scene epoch.
+  for (Transform* ch : rt->children())
+    if (ch->isRectTransform() && ch->gameObject()->activeSelf()) AddNode(p, static_cast<RectTransform*>(ch));
+}
+
+void FindTrees(Plan& p, Engine* e) {
+  p.trees.clear();
+  p.nodes.clear();
+  p.comps.clear();
+  p.engine = e;
+  p.epoch = Engine::sceneEpoch();
+  p.valid = true;
   std::vector<RectTransform*> roots;
   auto consider = [&](Component* c) {
     if (!c->isActiveAndEnabled()) return;
@@ -376,7 +495,76 @@ void LayoutRebuilder::RebuildAll() {
   std::vector<std::pair<int, RectTransform*>> byDepth;
   for (RectTransform* r : roots) byDepth.emplace_back(Depth(r), r);
   std::stable_sort(byDepth.begin(), byDepth.end(), [](auto& a, auto& b) { return a.first < b.first; });
-  for (auto& [d, r] : byDepth) Rebuild(r);
+  std::unordered_map<uint64_t, Kept> kept;
+  for (auto& [d, r] : byDepth) {
+    LayoutTree t;
+    t.root = r;
+    t.firstNode = uint32_t(p.nodes.size());
+    AddNode(p, r);
+    t.nodeCount = uint32_t(p.nodes.size()) - t.firstNode;
+    const uint64_t id = r->GetInstanceID();
+    auto old = p.kept.find(id);
+    t.kept = &(kept[id] = old != p.kept.end() ? std::move(old->second) : Kept{});
+    p.trees.push_back(t);
+  }
+  p.kept = std::move(kept);  // moving the map keeps its elements where they are
 }
+
+// Everything the tree's pass reads: the rectangle its root sits in, and per object its id,
+// rectangle settings and layout components.
+void KeyOf(const Plan& p, const LayoutTree& t, LayoutKey& k) {
+  k.Clear();
+  const Rect pr = t.root->ParentRect();
+  k.Add(pr.x);
+  k.Add(pr.y);
+  k.Add(pr.width);
+  k.Add(pr.height);
+  for (uint32_t i = t.firstNode; i < t.firstNode + t.nodeCount; ++i) {
+    const LayoutNode& n = p.nodes[i];
+    const RectTransform* rt = n.rt;
+    k.Add(rt->GetInstanceID());
+    k.Add(rt->gameObject()->IsDestroyRequested());
+    k.Add(rt->anchorMin);
+    k.Add(rt->anchorMax);
+    k.Add(rt->pivot);
+    k.Add(rt->anchoredPosition);
+    k.Add(rt->sizeDelta);
+    for (uint32_t j = n.firstComp; j < n.firstComp + n.compCount; ++j) {
+      const LayoutComp& lc = p.comps[j];
+      k.Add(lc.c->GetInstanceID());
+      k.Add(lc.c->enabled());
+      if (!lc.c->enabled()) continue;
+      if (lc.fitter) {
+        k.Add(int(lc.fitter->horizontalFit));
+        k.Add(int(lc.fitter->verticalFit));
+      } else {
+        lc.element->AddLayoutKey(k);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void LayoutRebuilder::RebuildAll() {
+  Plan& p = ThePlan();
+  Engine* e = Engine::Instance();
+  if (!p.valid || p.engine != e || p.epoch != Engine::sceneEpoch()) FindTrees(p, e);
+  // A pass is a function of what the key holds; when the key is what a pass left that moved
+  // nothing, the pass would move nothing again.
+  for (const LayoutTree& t : p.trees) {
+    Kept& kept = *t.kept;
+    KeyOf(p, t, p.scratch);
+    if (kept.settled && p.scratch.SameAs(kept.key)) continue;
+    std::swap(p.scratch, kept.key);  // the key before the pass
+    Rebuild(t.root);
+    ++p.laidOut;
+    KeyOf(p, t, p.scratch);
+    kept.settled = p.scratch.SameAs(kept.key);
+    std::swap(p.scratch, kept.key);
+  }
+}
+
+uint64_t LayoutRebuilder::TreesLaidOut() { return ThePlan().laidOut; }
 
 }  // namespace eng

@@ -1,6 +1,8 @@
 #pragma once
 // Layout groups place their active children; ContentSizeFitter sizes an object to its content.
 // Layout runs every frame after LateUpdate, and at once through LayoutRebuilder::ForceRebuild.
+// A frame lays out a tree again only when something its pass reads differs from what the last
+// pass left, or that pass still moved something (see LayoutRebuilder::RebuildAll).
 #include <vector>
 
 #include "engine/layout_element.h"
@@ -23,6 +25,7 @@ class LayoutGroup : public Component, public ILayoutElement {
   void Awake() override;
   bool WantsUpdate() const override { return false; }
   LayoutSizes GetLayoutSizes(int axis) override;
+  void AddLayoutKey(LayoutKey& k) override;
 
   // Called by the layout pass: inputs bottom-up, then placement top-down, per axis.
   virtual void CalculateLayoutInput(int axis) = 0;
@@ -46,6 +49,8 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   bool childForceExpandHeight = true;
   bool childControlWidth = true;
   bool childControlHeight = true;
+
+  void AddLayoutKey(LayoutKey& k) override;
 
  protected:
   void CalcAlongAxis(int axis, bool isVertical);
@@ -76,6 +81,7 @@ class GridLayoutGroup : public LayoutGroup {
   Constraint constraint = Constraint::Flexible;
   int constraintCount = 2;
 
+  void AddLayoutKey(LayoutKey& k) override;
   void CalculateLayoutInput(int axis) override;
   void SetLayout(int axis) override;
 };
@@ -97,8 +103,13 @@ class LayoutRebuilder {
   static void ForceRebuild(RectTransform* rt) { ForceRebuildLayoutImmediate(rt); }
   // Layout runs every frame; kept for code that marks layouts dirty.
   static void MarkLayoutForRebuild(RectTransform*) {}
-  // Lays out every loaded object (the AfterLate pass).
+  // Lays out every loaded object (the AfterLate pass). A layout tree is laid out again only
+  // when what its pass reads (its own rectangle, every placed child's, the groups' and the
+  // elements' settings and sizes, who takes part) differs from what its last pass left, or
+  // that pass still changed something.
   static void RebuildAll();
+  // Layout trees laid out by RebuildAll since the start.
+  static uint64_t TreesLaidOut();
 };
 
 }  // namespace eng

@@ -93,6 +93,7 @@ void Component::RunTask(Task&& task) {
 // --- GameObject --------------------------------------------------------------
 
 GameObject::GameObject(const std::string& n, bool ui) : name(n) {
+  components_.reserve(4);  // most objects get a few: one allocation instead of three
   std::unique_ptr<Transform> t;
   if (ui)
     t = std::make_unique<RectTransform>();

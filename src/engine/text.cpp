@@ -72,6 +72,27 @@ LayoutSizes Text::GetLayoutSizes(int axis) {
   return {0, axis == 0 ? preferredWidth() : preferredHeight(), -1};
 }
 
+void Text::AddLayoutKey(LayoutKey& k) {
+  // The sizes as measured now (a face loaded later shows there), and what they are measured
+  // from, since a wrapped or best-fit text measures differently once its rectangle changes.
+  ILayoutElement::AddLayoutKey(k);
+  k.Add(text);
+  k.Add(font.name());
+  k.Add(fontSize);
+  k.Add(int(fontStyle));
+  k.Add(int(alignment));
+  k.Add(int(horizontalOverflow));
+  k.Add(int(verticalOverflow));
+  k.Add(lineSpacing);
+  k.Add(richText);
+  k.Add(resizeTextForBestFit);
+  k.Add(resizeTextMinSize);
+  k.Add(resizeTextMaxSize);
+  k.Add(color.r);
+  k.Add(color.g);
+  k.Add(color.b);
+}
+
 Vector2 Text::BlockOrigin(const TextLayout& L, const Rect& r) const {
   float x = r.x;
   int col = Col(alignment);

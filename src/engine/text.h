@@ -31,6 +31,7 @@ class Text : public Graphic, public ILayoutElement {
   Text() { raycastTarget = false; }
   void Draw(RenderContext& rc, const DrawState& st) override;
   LayoutSizes GetLayoutSizes(int axis) override;
+  void AddLayoutKey(LayoutKey& k) override;
 
   float preferredWidth() const;
   float preferredHeight() const;
