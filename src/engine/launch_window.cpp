@@ -2,9 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
-#if defined(SDL_VIDEO_DRIVER_X11)
-#include <X11/Xutil.h>
-#endif
+
+#include "engine/x11_calls.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,47 +18,7 @@ namespace eng {
 #if defined(SDL_VIDEO_DRIVER_X11)
 namespace {
 
-// Xlib is already loaded by SDL's X11 driver; the game does not link it.
-struct Xlib {
-  bool ok = false;
-  decltype(&XGetWindowAttributes) GetWindowAttributes = nullptr;
-  decltype(&XCreatePixmap) CreatePixmap = nullptr;
-  decltype(&XCreateGC) CreateGC = nullptr;
-  decltype(&XSetForeground) SetForeground = nullptr;
-  decltype(&XFillRectangle) FillRectangle = nullptr;
-  decltype(&XCreateImage) CreateImage = nullptr;
-  decltype(&XPutImage) PutImage = nullptr;
-  decltype(&XCopyArea) CopyArea = nullptr;
-  decltype(&XSetWindowBackgroundPixmap) SetWindowBackgroundPixmap = nullptr;
-  decltype(&XMapRaised) MapRaised = nullptr;
-  decltype(&XFreeGC) FreeGC = nullptr;
-  decltype(&XFreePixmap) FreePixmap = nullptr;
-};
-
-const Xlib& X() {
-  static const Xlib x = [] {
-    Xlib l;
-    void* so = SDL_LoadObject("libX11.so.6");
-    if (!so) return l;
-    auto get = [so](auto& fn, const char* name) { fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_LoadFunction(so, name)); };
-    get(l.GetWindowAttributes, "XGetWindowAttributes");
-    get(l.CreatePixmap, "XCreatePixmap");
-    get(l.CreateGC, "XCreateGC");
-    get(l.SetForeground, "XSetForeground");
-    get(l.FillRectangle, "XFillRectangle");
-    get(l.CreateImage, "XCreateImage");
-    get(l.PutImage, "XPutImage");
-    get(l.CopyArea, "XCopyArea");
-    get(l.SetWindowBackgroundPixmap, "XSetWindowBackgroundPixmap");
-    get(l.MapRaised, "XMapRaised");
-    get(l.FreeGC, "XFreeGC");
-    get(l.FreePixmap, "XFreePixmap");
-    l.ok = l.GetWindowAttributes && l.CreatePixmap && l.CreateGC && l.SetForeground && l.FillRectangle && l.CreateImage &&
-           l.PutImage && l.CopyArea && l.SetWindowBackgroundPixmap && l.MapRaised && l.FreeGC && l.FreePixmap;
-    return l;
-  }();
-  return x;
-}
+const x11::Calls& X() { return x11::Get(); }
 
 // The visual CanSetLaunchBackground found for a window, for the image SetLaunchBackground sends.
 ::Window checkedWindow = 0;
@@ -101,7 +60,7 @@ bool SetLaunchBackground(SDL_Window* window, const std::vector<uint32_t>& column
   int ww = 0, wh = 0;
   SDL_GetWindowSize(window, &ww, &wh);
   if (ww <= 0 || wh <= 0 || size_t(wh) != column.size()) return false;
-  const Xlib& x = X();
+  const x11::Calls& x = X();
   // The column goes as one image, widened by copies inside the server: one request per colour
   // was a thousand requests for a gradient. The image says the host's own byte order; Xlib
   // swaps it for a server that differs.

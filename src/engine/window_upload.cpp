@@ -3,11 +3,12 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include "engine/x11_calls.h"
+
 #include <algorithm>
 #include <thread>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
-#include <X11/extensions/XShm.h>
 #include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -19,60 +20,7 @@ namespace eng {
 #if defined(SDL_VIDEO_DRIVER_X11)
 namespace {
 
-// Xlib is already loaded by SDL's X11 driver; the game does not link it.
-struct Xlib {
-  bool ok = false;
-  decltype(&XGetWindowAttributes) GetWindowAttributes = nullptr;
-  decltype(&XCreateGC) CreateGC = nullptr;
-  decltype(&XFreeGC) FreeGC = nullptr;
-  decltype(&XCreateImage) CreateImage = nullptr;
-  decltype(&XPutImage) PutImage = nullptr;
-  decltype(&XFlush) Flush = nullptr;
-  decltype(&XEventsQueued) EventsQueued = nullptr;
-  decltype(&XConnectionNumber) ConnectionNumberOf = nullptr;
-  decltype(&XSync) Sync = nullptr;
-  decltype(&XSetErrorHandler) SetErrorHandler = nullptr;
-  // MIT-SHM, from libXext (loaded by SDL's driver as well)
-  bool shm = false;
-  decltype(&XShmQueryExtension) ShmQueryExtension = nullptr;
-  decltype(&XShmAttach) ShmAttach = nullptr;
-  decltype(&XShmDetach) ShmDetach = nullptr;
-  decltype(&XShmCreateImage) ShmCreateImage = nullptr;
-  decltype(&XShmPutImage) ShmPutImage = nullptr;
-};
-
-const Xlib& X() {
-  static const Xlib x = [] {
-    Xlib l;
-    void* so = SDL_LoadObject("libX11.so.6");
-    if (!so) return l;
-    auto get = [so](auto& fn, const char* name) { fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_LoadFunction(so, name)); };
-    get(l.GetWindowAttributes, "XGetWindowAttributes");
-    get(l.CreateGC, "XCreateGC");
-    get(l.FreeGC, "XFreeGC");
-    get(l.CreateImage, "XCreateImage");
-    get(l.PutImage, "XPutImage");
-    get(l.Flush, "XFlush");
-    get(l.EventsQueued, "XEventsQueued");
-    get(l.ConnectionNumberOf, "XConnectionNumber");
-    get(l.Sync, "XSync");
-    get(l.SetErrorHandler, "XSetErrorHandler");
-    if (void* ext = SDL_LoadObject("libXext.so.6")) {
-      auto getx = [ext](auto& fn, const char* name) { fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_LoadFunction(ext, name)); };
-      getx(l.ShmQueryExtension, "XShmQueryExtension");
-      getx(l.ShmAttach, "XShmAttach");
-      getx(l.ShmDetach, "XShmDetach");
-      getx(l.ShmCreateImage, "XShmCreateImage");
-      getx(l.ShmPutImage, "XShmPutImage");
-      l.shm = l.ShmQueryExtension && l.ShmAttach && l.ShmDetach && l.ShmCreateImage && l.ShmPutImage;
-    }
-    l.ok = l.GetWindowAttributes && l.CreateGC && l.FreeGC && l.CreateImage && l.PutImage && l.Flush && l.EventsQueued &&
-           l.ConnectionNumberOf && l.Sync && l.SetErrorHandler;
-    l.shm = l.shm && l.ok;
-    return l;
-  }();
-  return x;
-}
+const x11::Calls& X() { return x11::Get(); }
 
 ::Display* D(void* p) { return static_cast<::Display*>(p); }
 
