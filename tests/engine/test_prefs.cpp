@@ -86,6 +86,20 @@ class PrefsTest : public ::testing::Test {
     sqlite3_close(raw);
     return out;
   }
+  // A store as an older version left it: `schema` run on a new file, then the board text saved
+  // whole under "Merged_Classic".
+  void WriteOlderStore(const char* schema, const std::string& board) const {
+    fs::create_directories(dir_ / "store");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, schema, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT INTO prefs VALUES ('Merged_Classic', 2, ?1)", -1, &st, nullptr), SQLITE_OK);
+    sqlite3_bind_text(st, 1, board.c_str(), static_cast<int>(board.size()), SQLITE_TRANSIENT);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+  }
   static constexpr const char* kRawTextSql =
       "SELECT CASE WHEN typeof(value) = 'blob' THEN (SELECT group_concat(data, '') FROM"
       " (SELECT data FROM prefs_chunks WHERE key = ?1 ORDER BY ord)) ELSE value END FROM prefs WHERE key = ?1";
@@ -435,23 +449,12 @@ TEST_F(PrefsTest, ADatabaseThatIsNotAPreferenceStoreIsMovedAside) {
 // Stores written by earlier versions spelled the type rule as an IN list; they open with every
 // row, and the rule still holds after the table is rebuilt.
 TEST_F(PrefsTest, AStoreWithTheOlderTableKeepsEveryRowAndItsTypeRule) {
-  fs::create_directories(dir_ / "store");
   const std::string board = Pattern(7, 9700);
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db,
-                         "PRAGMA journal_mode=WAL;"
-                         "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL,"
-                         " type INTEGER NOT NULL CHECK (type IN (0, 1, 2)), value) WITHOUT ROWID;"
-                         "INSERT INTO prefs VALUES ('Coin', 0, 1234), ('VolumeMusic', 1, 0.5);",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
-  sqlite3_stmt* st = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT INTO prefs VALUES ('Merged_Classic', 2, ?1)", -1, &st, nullptr), SQLITE_OK);
-  sqlite3_bind_text(st, 1, board.c_str(), static_cast<int>(board.size()), SQLITE_TRANSIENT);
-  ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
-  sqlite3_finalize(st);
-  sqlite3_close(db);
+  ASSERT_NO_FATAL_FAILURE(WriteOlderStore("PRAGMA journal_mode=WAL;"
+                                          "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL,"
+                                          " type INTEGER NOT NULL CHECK (type IN (0, 1, 2)), value) WITHOUT ROWID;"
+                                          "INSERT INTO prefs VALUES ('Coin', 0, 1234), ('VolumeMusic', 1, 0.5);",
+                                          board));
 
   ASSERT_TRUE(PlayerPrefs::Open(file_));
   EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 1234);
@@ -460,6 +463,7 @@ TEST_F(PrefsTest, AStoreWithTheOlderTableKeepsEveryRowAndItsTypeRule) {
   EXPECT_TRUE(PlayerPrefs::SetInt("Coin", 1300));
   PlayerPrefs::Close();
 
+  sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
   auto one = [&](const char* sql) {
     sqlite3_stmt* q = nullptr;
@@ -834,22 +838,12 @@ TEST_F(PrefsTest, ALongTextReadsBackAfterEveryKindOfEdit) {
 // Boards saved by earlier versions hold the whole text in their row: they load as they are and
 // are kept in pieces from their next write on.
 TEST_F(PrefsTest, AWholeLongTextOfAnOlderStoreLoadsAndIsKeptInPiecesFromItsNextWrite) {
-  fs::create_directories(dir_ / "store");
   const std::string board = LongBoard(100);
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db,
-                         "PRAGMA journal_mode=WAL;"
-                         "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL,"
-                         " type INTEGER NOT NULL CHECK (type = 0 OR type = 1 OR type = 2), value) WITHOUT ROWID;",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
-  sqlite3_stmt* st = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT INTO prefs VALUES ('Merged_Classic', 2, ?1)", -1, &st, nullptr), SQLITE_OK);
-  sqlite3_bind_text(st, 1, board.c_str(), static_cast<int>(board.size()), SQLITE_TRANSIENT);
-  ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
-  sqlite3_finalize(st);
-  sqlite3_close(db);
+  ASSERT_NO_FATAL_FAILURE(WriteOlderStore("PRAGMA journal_mode=WAL;"
+                                          "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL,"
+                                          " type INTEGER NOT NULL CHECK (type = 0 OR type = 1 OR type = 2), value)"
+                                          " WITHOUT ROWID;",
+                                          board));
 
   ASSERT_TRUE(PlayerPrefs::Open(file_));
   EXPECT_EQ(PlayerPrefs::GetString("Merged_Classic"), board);
