@@ -1,6 +1,7 @@
 #include "engine/audio.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -76,6 +77,15 @@ std::optional<fs::path> ResolveClip(const std::string& rel, bool& refused) {
 
 ChunkPtr Wrap(Mix_Chunk* c) { return ChunkPtr(c, [](Mix_Chunk* x) { late::Mixer()->FreeChunk(x); }); }
 
+// The mixer converts a clip to the device's format in a buffer sized for the widest step of the
+// conversion (a 22 kHz mono clip: 16 times the file, a 30 s loop 21 MB) and keeps all of it;
+// only the converted samples are kept here.
+Mix_Chunk* KeepSamplesOnly(Mix_Chunk* c) {
+  if (c && c->allocated && c->abuf && c->alen > 0)
+    if (void* tight = SDL_realloc(c->abuf, c->alen)) c->abuf = static_cast<Uint8*>(tight);
+  return c;
+}
+
 // A copy at another pitch: the samples read faster or slower (linear interpolation).
 ChunkPtr Resample(const Mix_Chunk* src, float pitch, int channels) {
   const auto* in = reinterpret_cast<const Sint16*>(src->abuf);
@@ -126,7 +136,7 @@ ChunkPtr ChunkFor(const AudioClip& clip, float pitch) {
     im->pitched.clear();
     im->chunk = nullptr;
     im->generation = b.generation;
-    if (Mix_Chunk* c = late::Mixer()->LoadWAV(clip.path().c_str())) im->chunk = Wrap(c);
+    if (Mix_Chunk* c = late::Mixer()->LoadWAV(clip.path().c_str())) im->chunk = Wrap(KeepSamplesOnly(c));
     else Debug::LogWarning("[Audio] Can't load clip '" + clip.name() + "': " + SDL_GetError());
   }
   if (!im->chunk) return nullptr;
@@ -208,6 +218,16 @@ void Audio::ClearRecord() { B().record.clear(); }
 // --- clips -------------------------------------------------------------------------------
 
 AudioClip::~AudioClip() = default;
+
+size_t AudioClip::heldBytes() const {
+  size_t n = 0;
+  auto add = [&n](const ChunkPtr& c) {
+    if (c && c->abuf) n += c->allocated ? malloc_usable_size(c->abuf) : 0;
+  };
+  add(impl_->chunk);
+  for (const auto& [key, c] : impl_->pitched) add(c);
+  return n;
+}
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& resourcePath) {
   EnsureInit();

@@ -52,6 +52,9 @@ class AudioClip {
   const std::string& name() const { return name_; }  // file name without extension
   const std::string& path() const { return path_; }
   float length() const { return length_; }            // seconds at pitch 1
+  // Bytes of memory the samples made for the open device take (0 before the clip was played
+  // there, and on the silent back end).
+  size_t heldBytes() const;
 
   struct Impl;
   Impl* impl() const { return impl_.get(); }

@@ -226,6 +226,24 @@ TEST_F(AudioTest, MixerBackEndPlaysOnChannels) {
   EXPECT_EQ(Audio::Record().size(), 5u);
 }
 
+// A clip played on the device keeps its samples in the device's format (44.1 kHz stereo, 16 bits)
+// and no more: the mixer converts in a buffer many times larger than that.
+TEST_F(AudioTest, APlayedClipKeepsOnlyItsConvertedSamples) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ASSERT_TRUE(Audio::Init(false));
+  for (const char* name : {"Sounds/loop_bgm", "Sounds/half"}) {
+    SCOPED_TRACE(name);
+    auto clip = AudioClip::Load(name);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->heldBytes(), 0u);  // nothing decoded before it plays
+    src->SetClip(clip);
+    src->Play();
+    const double converted = clip->length() * 44100.0 * 2 * 2;
+    EXPECT_GE(double(clip->heldBytes()), converted);
+    EXPECT_LE(double(clip->heldBytes()), converted + 4096);
+  }
+}
+
 // The executable opens the device after its first frame; a sound used before then opens the
 // back end that was chosen, and a shut-down back end forgets the choice.
 TEST_F(AudioTest, ASoundBeforeInitOpensTheChosenBackEnd) {
