@@ -1420,6 +1420,7 @@ struct Entry {
   int defW, defH;
   double border;  // nine-slice border as a fraction of min(w, h); 0 = not sliced
   std::function<void(cairo_t*, double, double)> draw;
+  bool plain = false;  // one colour edge to edge at every size
 };
 
 using SquareFn = void (*)(cairo_t*);
@@ -1438,8 +1439,8 @@ const std::vector<Entry>& Catalogue() {
       {"button", true, Frame::Full, 240, 112, 0.46, DrawButton},
       {"bar_bg", true, Frame::Full, 160, 48, 0.47, DrawBarBg},
       {"bar_fill", true, Frame::Full, 160, 48, 0.47, DrawBarFill},
-      {"fader", true, Frame::Full, 4, 4, 0, DrawPlain},
-      {"white", true, Frame::Full, 4, 4, 0, DrawPlain},
+      {"fader", true, Frame::Full, 4, 4, 0, DrawPlain, true},
+      {"white", true, Frame::Full, 4, 4, 0, DrawPlain, true},
       {"circle", true, Frame::Square, 128, 128, 0, Sq(DrawCircle)},
       {"circle_soft", true, Frame::Square, 128, 128, 0, Sq(DrawCircleSoft)},
       {"ring", true, Frame::Square, 128, 128, 0, Sq(DrawRing)},
@@ -1522,7 +1523,7 @@ const std::vector<Entry>& Catalogue() {
 
 void RegisterSprites() {
   for (const Entry& e : Catalogue())
-    eng::SpriteArt::Register({std::string(e.name), e.tinted, e.frame == Frame::Square, e.defW, e.defH, e.border, e.draw});
+    eng::SpriteArt::Register({std::string(e.name), e.tinted, e.frame == Frame::Square, e.defW, e.defH, e.border, e.draw, e.plain});
 }
 
 }  // namespace art

@@ -69,9 +69,10 @@ SDL_Texture* RenderContext::Handle(Texture* t) {
   if (t->handle || t->pm.empty()) return t->handle;
   SDL_Texture* h = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t->width, t->height);
   if (!h) return nullptr;
-  std::vector<uint32_t> straight(t->pm.size());
+  const bool one = t->pm.size() == 1;  // a uniform texture's one texel
+  std::vector<uint32_t> straight(size_t(t->width) * t->height);
   for (size_t i = 0; i < straight.size(); ++i) {
-    uint32_t p = t->pm[i], a = p >> 24;
+    uint32_t p = t->pm[one ? 0 : i], a = p >> 24;
     if (a == 0) { straight[i] = 0x00FFFFFFu; continue; }
     if (a == 255) { straight[i] = p; continue; }
     uint32_t r = std::min(255u, (((p >> 16) & 255) * 255 + a / 2) / a);
@@ -562,7 +563,7 @@ constexpr size_t kTintsPerTexture = 4;
 uint64_t g_bandedFrames = 0;
 
 void ReadTinted(Texture& tex, raster::Op& op, uint64_t frame) {
-  if (tex.pm.size() > kTintedMaxTexels) return;
+  if (size_t(tex.width) * tex.height > kTintedMaxTexels || tex.pm.size() != size_t(tex.width) * tex.height) return;
   const uint32_t key[4] = {op.tr, op.tg, op.tb, op.ta};
   Texture::Tinted* hit = nullptr;
   for (Texture::Tinted& t : tex.tinted)
@@ -847,8 +848,12 @@ Texture* CreateTextureFromPremultiplied(const uint32_t* px, int w, int h) {
     }
     tex->width = w;
     tex->height = h;
-    tex->bytes = tex->pm.size() * 4;
     tex->info = raster::Describe(tex->pm.data(), w, h);
+    if (tex->info.uniform && tex->pm.size() > 1) {
+      const uint32_t texel = tex->pm[0];
+      tex->pm = {texel};
+    }
+    tex->bytes = tex->pm.size() * 4 + tex->info.rows.size() * sizeof(raster::RowSpan);
     return tex;
   }
   SDL_Texture* t = SDL_CreateTexture(rc->renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
@@ -872,6 +877,23 @@ Texture* CreateTextureFromPremultiplied(const uint32_t* px, int w, int h) {
   tex->width = w;
   tex->height = h;
   tex->bytes = static_cast<size_t>(w) * h * 4;
+  return tex;
+}
+
+Texture* CreateUniformTexture(uint32_t premultiplied, int w, int h) {
+  RenderContext* rc = RenderContext::Current();
+  if (!rc || w <= 0 || h <= 0) return nullptr;
+  const std::vector<uint32_t> row(size_t(w), premultiplied);
+  if (!rc->software()) {
+    std::vector<uint32_t> px(size_t(w) * h, premultiplied);
+    return CreateTextureFromPremultiplied(px.data(), w, h);
+  }
+  // Every row is described alike, so one row's description serves them all.
+  Texture* tex = CreateTextureFromPremultiplied(row.data(), w, 1);
+  if (!tex) return nullptr;
+  tex->height = h;
+  tex->info.rows.assign(size_t(h), tex->info.rows.front());
+  tex->bytes = tex->pm.size() * 4 + tex->info.rows.size() * sizeof(raster::RowSpan);
   return tex;
 }
 

@@ -182,7 +182,11 @@ class RenderContext {
 };
 
 // Uploads premultiplied ARGB32 pixels (rows top first) as a texture; null without a display.
+// In a software context a texture of one colour keeps that one texel (pm), as any draw of it is
+// a fill of that colour: Texture::pm holds width x height texels, or one when info.uniform.
 Texture* CreateTextureFromPremultiplied(const uint32_t* pixels, int w, int h);
+// A w x h texture every texel of which is `premultiplied`, made without w x h pixels in software.
+Texture* CreateUniformTexture(uint32_t premultiplied, int w, int h);
 // Uploads a straight-alpha ARGB8888 surface.
 Texture* CreateTextureFromSurface(SDL_Surface* s);
 

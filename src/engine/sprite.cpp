@@ -148,6 +148,15 @@ SpriteBorder ToBorderAny(const B& b) {
 }
 #endif
 
+bool IsPlainArt(const std::string& name) {
+#if ENG_HAS_SPRITE_ART
+  return SpriteArt::IsPlain(name);
+#else
+  (void)name;
+  return false;
+#endif
+}
+
 SpriteBorder ArtBorder(const std::string& name, int w, int h) {
 #if ENG_HAS_SPRITE_ART
   return ToBorderAny(SpriteArt::SliceBorder(name, w, h));
@@ -163,13 +172,16 @@ Texture* Rasterize(const SpriteData& d, int w, int h) {
     if (!d.bitmap) return nullptr;
     return CreateTextureFromPremultiplied(d.bitmap->pixels.data(), d.bitmap->width, d.bitmap->height);
   }
-  std::optional<Bitmap> bmp = DrawArt(d.name, w, h);
+  // Plain art is one colour at any size: a pixel of it says what every pixel of w x h holds.
+  const bool plain = IsPlainArt(d.name);
+  std::optional<Bitmap> bmp = plain ? DrawArt(d.name, 1, 1) : DrawArt(d.name, w, h);
   ++c.draws;
   if (!bmp || bmp->width <= 0 || bmp->height <= 0 ||
       bmp->pixels.size() < static_cast<size_t>(bmp->width) * static_cast<size_t>(bmp->height)) {
     if (c.warned.insert(d.name).second) Debug::LogWarning("[Sprite] No art for sprite '" + d.name + "'; drawn as a plain rectangle");
     return nullptr;
   }
+  if (plain) return CreateUniformTexture(bmp->pixels[0], w, h);
   return CreateTextureFromPremultiplied(bmp->pixels.data(), bmp->width, bmp->height);
 }
 

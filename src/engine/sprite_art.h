@@ -36,6 +36,7 @@ struct SpriteDrawing {
   int defaultHeight = 0;
   double border = 0;  // nine-slice border as a fraction of min(w, h); 0 = not sliced
   std::function<void(_cairo*, double width, double height)> draw;
+  bool plain = false;  // one colour edge to edge at every size: painted once, at 1 x 1
 };
 
 class SpriteArt {
@@ -53,6 +54,8 @@ class SpriteArt {
   static int SliceBorder(std::string_view name, int width, int height);
   // True when the sprite is drawn in greyscale for the renderer to tint.
   static bool IsTinted(std::string_view name);
+  // True when every pixel of the sprite is one colour at any size (SpriteDrawing::plain).
+  static bool IsPlain(std::string_view name);
   // The size the game normally uses for the sprite on the 1080 x 1920 canvas, with its border.
   static std::optional<SpriteSpec> DefaultSpec(std::string_view name);
   // In the order they were registered.

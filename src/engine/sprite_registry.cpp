@@ -50,6 +50,11 @@ bool SpriteArt::IsTinted(std::string_view name) {
   return d && d->tinted;
 }
 
+bool SpriteArt::IsPlain(std::string_view name) {
+  const SpriteDrawing* d = Find(name);
+  return d && d->plain;
+}
+
 int SpriteArt::SliceBorder(std::string_view name, int width, int height) {
   const SpriteDrawing* d = Find(name);
   if (!d || width <= 0 || height <= 0) return 0;

@@ -95,6 +95,26 @@ TEST(SpriteArt, TintedSpritesAreGreyAndItemsAreNot) {
   }
 }
 
+// A plain sprite is painted once at 1 x 1 and kept as that colour whatever size it is shown at:
+// every size of it must be that one pixel edge to edge.
+TEST(SpriteArt, PlainSpritesAreOneColourAtEverySize) {
+  int checked = 0;
+  for (const std::string& n : SpriteArt::Names()) {
+    if (!SpriteArt::IsPlain(n)) continue;
+    ++checked;
+    auto one = SpriteArt::Draw(n, 1, 1);
+    ASSERT_TRUE(one) << n;
+    for (auto [w, h] : {std::pair{1, 1}, {3, 1}, {1, 7}, {97, 33}, {1080, 1920}}) {
+      auto bmp = SpriteArt::Draw(n, w, h);
+      ASSERT_TRUE(bmp) << n;
+      size_t other = 0;
+      for (uint32_t p : bmp->pixels) other += p != one->pixels[0];
+      EXPECT_EQ(other, 0u) << n << " " << w << "x" << h;
+    }
+  }
+  EXPECT_GT(checked, 0);
+}
+
 TEST(SpriteArt, UnknownNameIsRefusedWithALogLine) {
   eng::Debug::BeginCapture();
   EXPECT_FALSE(SpriteArt::Draw("no_such_sprite", 64, 64));

@@ -58,10 +58,11 @@ TEST_F(SpriteResample, StretchedStripsMatchTheWholeResample) {
     ASSERT_NE(t, nullptr);
     ASSERT_EQ(t->width, c.w);
     ASSERT_EQ(t->height, c.h);
-    ASSERT_EQ(t->pm.size(), want.size());
+    // (a texture of one colour keeps that one texel)
+    ASSERT_EQ(t->pm.size(), t->info.uniform ? 1u : want.size());
     size_t bad = 0, first = want.size();
     for (size_t i = 0; i < want.size(); ++i)
-      if (t->pm[i] != want[i]) {
+      if (t->pm[t->info.uniform ? 0 : i] != want[i]) {
         ++bad;
         first = std::min(first, i);
       }

@@ -1,0 +1,138 @@
+// What the texture caches keep: a texture of one colour is kept as that colour, and every draw of
+// it leaves exactly the pixels of the whole texture it stands for.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/render_context.h"
+#include "engine/software_raster.h"
+#include "engine/sprite.h"
+#include "engine/sprite_art.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr int kW = 200, kH = 150;
+
+struct Canvas {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  std::unique_ptr<RenderContext> rc = std::make_unique<RenderContext>(renderer, kW, kH, surface);
+  Canvas() { RenderContext::SetCurrent(rc.get()); }
+  ~Canvas() {
+    RenderContext::SetCurrent(nullptr);
+    rc.reset();
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+  std::vector<uint32_t> Pixels() const {
+    const auto* p = static_cast<const uint32_t*>(surface->pixels);
+    return {p, p + size_t(kW) * kH};
+  }
+};
+
+size_t Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+  size_t n = a.size() == b.size() ? 0 : std::max(a.size(), b.size());
+  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) n += a[i] != b[i];
+  return n;
+}
+
+void Quad(Vector2 q[4], float x, float y, float w, float h) {
+  q[0] = {x, y + h};
+  q[1] = {x, y};
+  q[2] = {x + w, y};
+  q[3] = {x + w, y + h};
+}
+
+struct PlainDraw {
+  int tw, th;            // the texture's size
+  float x, y, w, h;      // where it is drawn
+  Color tint;
+  std::optional<PixelRect> clip;
+  float turn = 0;        // radians about the centre (drawn by SDL from the texture's texels)
+};
+
+// Stripes under the draw, so that a translucent texel shows what it blends with.
+void Draw(RenderContext& rc, Texture* tex, const PlainDraw& d) {
+  rc.Clear(Color(0.1f, 0.2f, 0.3f, 1));
+  for (int i = 0; i < 8; ++i) rc.FillRect({float(i * 25), 0, 12.5f, float(kH)}, Color(0.9f, 0.3f + i * 0.08f, 0.1f, 1));
+  if (d.clip) rc.PushClip(*d.clip);
+  Vector2 q[4];
+  Quad(q, d.x, d.y, d.w, d.h);
+  const Vector2 mid{d.x + d.w / 2, d.y + d.h / 2};
+  for (Vector2& p : q) {
+    const Vector2 o{p.x - mid.x, p.y - mid.y};
+    if (d.turn != 0) p = {mid.x + o.x * std::cos(d.turn) - o.y * std::sin(d.turn), mid.y + o.x * std::sin(d.turn) + o.y * std::cos(d.turn)};
+  }
+  rc.DrawTexture(tex, {0, 0, float(d.tw), float(d.th)}, q, d.tint);
+  if (d.clip) rc.PopClip();
+  rc.Finish();
+}
+
+// Size mismatches that differ by rounding, scaled draws, tints, clips, and a draw past the canvas.
+const PlainDraw kPlainDraws[] = {
+    {120, 80, 10, 20, 120, 80, Color::white(), {}},
+    {120, 80, 10.4f, 20.6f, 120.2f, 79.7f, Color::white(), {}},
+    {120, 80, 10.6f, 20.4f, 119.8f, 80.4f, Color(1, 0.5f, 0.25f, 0.6f), {}},
+    {61, 33, 5.5f, 7.25f, 150, 100, Color(0.3f, 1, 0.7f, 0.9f), {}},
+    {200, 150, -30, -20, 260, 190, Color(0, 0, 0, 0.5f), {}},
+    {50, 50, 40, 40, 50, 50, Color::white(), PixelRect{60, 50, 30.5f, 30}},
+    {1, 1, 3.3f, 4.7f, 90, 70, Color(1, 1, 1, 0.35f), {}},
+    {80, 40, 50, 50, 80, 40, Color(1, 1, 1, 0.9f), {}, 0.5f},
+};
+
+}  // namespace
+
+TEST(TextureMemory, APlainSpriteKeepsOneTexelAndDrawsAsItsWholeTexture) {
+  // Translucent grey: the tint and the blend both see the texel.
+  ASSERT_TRUE(SpriteArt::Register({"test_plain", true, false, 4, 4, 0,
+                                   [](_cairo* cr, double w, double h) {
+                                     cairo_set_source_rgba(cr, 0.7, 0.7, 0.7, 0.8);
+                                     cairo_rectangle(cr, 0, 0, w, h);
+                                     cairo_fill(cr);
+                                   },
+                                   true}));
+  const Sprite sprite = Sprite::Get("test_plain", {4, 4});
+  for (const PlainDraw& d : kPlainDraws) {
+    SCOPED_TRACE(::testing::Message() << d.tw << "x" << d.th << " at " << d.x << "," << d.y << " " << d.w << "x" << d.h);
+    // As the texture of all its texels would draw (the one before this one).
+    std::vector<uint32_t> want;
+    {
+      Canvas c;
+      std::optional<Bitmap> bmp = SpriteArt::Draw("test_plain", d.tw, d.th);
+      ASSERT_TRUE(bmp);
+      Texture whole;
+      whole.pm = bmp->pixels;
+      whole.width = d.tw;
+      whole.height = d.th;
+      whole.info = raster::Describe(whole.pm.data(), d.tw, d.th);
+      Draw(*c.rc, &whole, d);
+      want = c.Pixels();
+    }
+    Canvas c;
+    Sprite::ClearCache();
+    Texture* plain = sprite.TextureFor(d.tw, d.th, true);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->width, d.tw);
+    EXPECT_EQ(plain->height, d.th);
+    EXPECT_EQ(plain->pm.size(), 1u);
+    EXPECT_LT(plain->bytes, size_t(d.th) * sizeof(raster::RowSpan) + 64);
+    Draw(*c.rc, plain, d);
+    EXPECT_EQ(Differing(c.Pixels(), want), 0u) << "drawn at once";
+    // recorded, then drawn in bands as a headless frame is
+    c.rc->BeginRecording();
+    Draw(*c.rc, plain, d);
+    c.rc->EndRecording();
+    c.rc->ReplayInBands(16);
+    EXPECT_EQ(Differing(c.Pixels(), want), 0u) << "drawn in bands";
+  }
+  Sprite::ClearCache();
+}
