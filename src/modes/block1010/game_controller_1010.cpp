@@ -503,7 +503,7 @@ void GameController1010::ShowStars(int stars, eng::Vector3 at) {
   screens.ShowScoreComment(stars);
 }
 
-void GameController1010::Recycle(NumberedBrick* brick) { spare_.Put(brick, transform()); }
+void GameController1010::Recycle(NumberedBrick* brick) { spare_.Put(brick); }
 
 void GameController1010::BreakStone(NumberedBrick* stone) {
   if (!stone) return;
