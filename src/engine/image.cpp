@@ -143,6 +143,7 @@ void Image::DrawSimple(RenderContext& rc, const DrawState& st, Rect r, Color c, 
   int w, h;
   PixelSize(q, w, h);
   const bool settled = SizeSettled(w, h);
+  if (rc.OffCanvas(q)) return;  // (a page beside the one shown): no texture is made for it
   if (keep) keep->memo = {};
   Texture* tex = sprite.TextureFor(w, h, settled, keep ? &keep->memo : nullptr);
   if (!tex) {
@@ -172,8 +173,10 @@ void Image::DrawSliced(RenderContext& rc, const DrawState& st, Rect r, Color c, 
     int w, h;
     PixelSize(q, w, h);
     float sx = w / r.width, sy = h / r.height;
+    const bool settled = SizeSettled(w, h);
+    if (rc.OffCanvas(q)) return;
     if (keep) keep->memo = {};
-    if (SizeSettled(w, h))
+    if (settled)
       if (Texture* whole = sprite.SlicedTextureFor(w, h, {L * sx, B * sy, R * sx, T * sy}, fillCenter, keep ? &keep->memo : nullptr)) {
         const PixelRect src{0, 0, float(whole->width), float(whole->height)};
         rc.DrawTexture(whole, src, q, c);

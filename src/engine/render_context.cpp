@@ -111,6 +111,16 @@ void RenderContext::FlushClear() {
   raster::Fill(TargetOf(surface_), ClipOf({}, width_, height_), 0, 0, float(width_), float(height_), clearColor_);
 }
 
+bool RenderContext::OffCanvas(const Vector2 c[4]) const {
+  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+  for (int i = 1; i < 4; ++i) {
+    x0 = std::min(x0, c[i].x), x1 = std::max(x1, c[i].x);
+    y0 = std::min(y0, c[i].y), y1 = std::max(y1, c[i].y);
+  }
+  // Pixels are covered from the edges rounded to the nearest: none before 0 or from the far edge on.
+  return x1 <= 0 || y1 <= 0 || x0 >= float(width_) || y0 >= float(height_);
+}
+
 void RenderContext::DoFillRect(const PixelRect& r, Color c) {
   if (c.a <= 0.002f || r.Empty()) return;
   if (pendingClear_) {

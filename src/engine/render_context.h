@@ -73,6 +73,10 @@ class RenderContext {
   void DrawTexture(Texture* tex, const PixelRect& src, const Vector2 corners[4], Color tint);
   void DrawGeometry(Texture* tex, const std::vector<DrawVertex>& verts, const std::vector<int>& indices);
 
+  // Nothing of the quad can land on the canvas (its bounds lie wholly beyond an edge): a caller
+  // need not make the texture it would draw there.
+  bool OffCanvas(const Vector2 corners[4]) const;
+
   // Clip rectangles nest: each push intersects with the current one.
   void PushClip(const PixelRect& r);
   void PopClip();

@@ -1,5 +1,6 @@
 // What the texture caches keep: a texture of one colour is kept as that colour, and every draw of
-// it leaves exactly the pixels of the whole texture it stands for.
+// it leaves exactly the pixels of the whole texture it stands for; an image beside the canvas
+// makes no texture.
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -11,10 +12,14 @@
 #include <optional>
 #include <vector>
 
+#include "engine/display.h"
+#include "engine/image.h"
 #include "engine/render_context.h"
 #include "engine/software_raster.h"
 #include "engine/sprite.h"
 #include "engine/sprite_art.h"
+#include "engine/ui_builder.h"
+#include "ui_fixture.h"
 
 using namespace eng;
 
@@ -22,12 +27,12 @@ namespace {
 
 constexpr int kW = 200, kH = 150;
 
-struct Canvas {
+struct SoftCanvas {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
   std::unique_ptr<RenderContext> rc = std::make_unique<RenderContext>(renderer, kW, kH, surface);
-  Canvas() { RenderContext::SetCurrent(rc.get()); }
-  ~Canvas() {
+  SoftCanvas() { RenderContext::SetCurrent(rc.get()); }
+  ~SoftCanvas() {
     RenderContext::SetCurrent(nullptr);
     rc.reset();
     SDL_DestroyRenderer(renderer);
@@ -106,7 +111,7 @@ TEST(TextureMemory, APlainSpriteKeepsOneTexelAndDrawsAsItsWholeTexture) {
     // As the texture of all its texels would draw (the one before this one).
     std::vector<uint32_t> want;
     {
-      Canvas c;
+      SoftCanvas c;
       std::optional<Bitmap> bmp = SpriteArt::Draw("test_plain", d.tw, d.th);
       ASSERT_TRUE(bmp);
       Texture whole;
@@ -117,7 +122,7 @@ TEST(TextureMemory, APlainSpriteKeepsOneTexelAndDrawsAsItsWholeTexture) {
       Draw(*c.rc, &whole, d);
       want = c.Pixels();
     }
-    Canvas c;
+    SoftCanvas c;
     Sprite::ClearCache();
     Texture* plain = sprite.TextureFor(d.tw, d.th, true);
     ASSERT_NE(plain, nullptr);
@@ -133,6 +138,83 @@ TEST(TextureMemory, APlainSpriteKeepsOneTexelAndDrawsAsItsWholeTexture) {
     c.rc->EndRecording();
     c.rc->ReplayInBands(16);
     EXPECT_EQ(Differing(c.Pixels(), want), 0u) << "drawn in bands";
+  }
+  Sprite::ClearCache();
+}
+
+namespace {
+
+// A ring with a nine-slice border, so that simple and sliced images both have art to make.
+void RegisterRing() {
+  SpriteArt::Register({"test_ring", true, false, 64, 64, 0.25, [](_cairo* cr, double w, double h) {
+                         cairo_set_source_rgba(cr, 1, 1, 1, 1);
+                         cairo_rectangle(cr, 0, 0, w, h);
+                         cairo_rectangle(cr, w * 0.3, h * 0.3, w * 0.4, h * 0.4);
+                         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+                         cairo_fill(cr);
+                       }});
+}
+
+}  // namespace
+
+class OffCanvasImages : public eng::testing::UiTest {};
+
+// The pages of a pager beside the one shown are drawn where they are, off the canvas: nothing of
+// them shows, so no texture is made for them, and one that comes onto the canvas draws exactly as
+// an image that was there all along.
+TEST_F(OffCanvasImages, MakeNoTextureAndDrawAsUsualOnceOnTheCanvas) {
+  RegisterRing();
+  const struct {
+    float x, y;  // the centre of a 200 x 150 image, canvas pixels
+    bool made;
+  } cases[] = {
+      {1180, 300, false}, {1300, 300, false}, {-100, 300, false}, {300, -75, false}, {300, 1995, false},
+      {1179, 300, true},  {-99, 300, true},   {300, -74, true},   {300, 1994, true}, {400, 600, true},
+  };
+  for (Image::Type type : {Image::Type::Simple, Image::Type::Sliced}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(::testing::Message() << "at " << c.x << "," << c.y << (type == Image::Type::Sliced ? " sliced" : " simple"));
+      Sprite::ClearCache();
+      Image* img = UIBuilder::AddImage("ring", canvas->transform(), UIBuilder::FromTopLeft(c.x, c.y, 200, 150),
+                                       Sprite::Get("test_ring"), Color(0.2f, 0.6f, 1, 0.9f));
+      img->type = type;
+      ASSERT_TRUE(Display::RenderFrame());
+      EXPECT_EQ(Sprite::Stats().entries > 0, c.made);
+      Object::Destroy(img->gameObject());
+      Frame();
+    }
+  }
+  // One that starts off the canvas and moves onto it, beside one drawn there from the start.
+  for (Image::Type type : {Image::Type::Simple, Image::Type::Sliced}) {
+    SCOPED_TRACE(type == Image::Type::Sliced ? "sliced" : "simple");
+    Sprite::ClearCache();
+    auto pixels = [] {
+      std::vector<uint32_t> out;
+      for (int y = 510; y < 690; y += 7)
+        for (int x = 280; x < 520; x += 5) {
+          const Color c = Display::ReadPixel(x, y);
+          out.push_back(uint32_t(std::lround(c.r * 255)) << 16 | uint32_t(std::lround(c.g * 255)) << 8 | uint32_t(std::lround(c.b * 255)));
+        }
+      return out;
+    };
+    Image* there = UIBuilder::AddImage("there", canvas->transform(), UIBuilder::FromTopLeft(400, 600, 200, 150),
+                                       Sprite::Get("test_ring"), Color(1, 0.5f, 0.2f, 0.8f));
+    there->type = type;
+    Frame();
+    ASSERT_TRUE(Display::RenderFrame());
+    const std::vector<uint32_t> want = pixels();
+    Object::Destroy(there->gameObject());
+    Image* moving = UIBuilder::AddImage("moving", canvas->transform(), UIBuilder::FromTopLeft(1300, 600, 200, 150),
+                                        Sprite::Get("test_ring"), Color(1, 0.5f, 0.2f, 0.8f));
+    moving->type = type;
+    Frame();
+    ASSERT_TRUE(Display::RenderFrame());
+    UIBuilder::Apply(moving->rectTransform(), UIBuilder::FromTopLeft(400, 600, 200, 150));
+    Frame();
+    ASSERT_TRUE(Display::RenderFrame());
+    EXPECT_EQ(pixels(), want);
+    Object::Destroy(moving->gameObject());
+    Frame();
   }
   Sprite::ClearCache();
 }
