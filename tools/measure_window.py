@@ -209,6 +209,48 @@ def measure(prog, env, watcher, starts, idle_from, idle_for, rss_at):
     return out
 
 
+# A walk through the game's screens, one step every few seconds: (input line, the screen it
+# leads to). The daily reward is claimed first (the popup a first start shows); the home screen's
+# pages are walked twice, so that what the second walk adds shows a cache that only grows; then
+# a journey board and a popup over it.
+TOUR_FIRST = [("click ButtonClaim", "home")]
+TOUR = [("tap 170 1816", "store"), ("tap 830 422", "store, themes"), ("tap 324 1816", "levels"),
+        ("tap 756 1816", "calendar"), ("tap 972 1816", "records"), ("tap 540 1816", "home")]
+TOUR_LAST = [("click Btn_Play_Journey", "journey board"), ("key escape", "settings popup")]
+TOUR_START, TOUR_STEP = 8.0, 3.0
+
+
+def tour_script():
+    """The input script and, per step, (time of the step, label, walk)."""
+    steps = [(line, label, 0) for line, label in TOUR_FIRST]
+    for walk in (1, 2):
+        steps += [(line, label, walk) for line, label in TOUR]
+    steps += [(line, label, 3) for line, label in TOUR_LAST]
+    lines, plan = [], []
+    for i, (line, label, walk) in enumerate(steps):
+        t = TOUR_START + i * TOUR_STEP
+        lines.append(f"{t:.1f} {line}\n")
+        plan.append((t, label, walk))
+    return "".join(lines), plan
+
+
+def memory_tour(exe, env, watcher):
+    """RSS on each screen of the walk, read just before the next step."""
+    script, plan = tour_script()
+    out = []
+    with TempDir(prefix="mb-measure-") as d:
+        p, t0, _ = Program("game, tour", game_argv(exe, None, script, [])).start(env, watcher, d)
+        try:
+            for t, label, walk in plan:
+                time.sleep(max(0.0, t0 + t + TOUR_STEP - 0.3 - time.monotonic()))
+                if p.poll() is not None:
+                    break
+                out.append({"screen": label, "walk": walk, "rss_mb": status(p.pid, "VmRSS") / 1024.0})
+        finally:
+            stop(p)
+    return out
+
+
 def game_argv(exe, data_dir, script, extra):
     def argv(run_dir):
         imp = os.path.join(run_dir, "import.json")
@@ -388,6 +430,9 @@ def main():
     ap.add_argument("--peer", default=shutil.which("gnome-2048") or "/usr/games/gnome-2048")
     ap.add_argument("--rounds", type=int, default=20, help="start rounds (a floor and a game start each)")
     ap.add_argument("--start-only", action="store_true", help="only the start figures (windowed and headless)")
+    ap.add_argument("--memory-only", action="store_true",
+                    help="only the memory figures (floor, game screens, walk, peer), --memory-runs times")
+    ap.add_argument("--memory-runs", type=int, default=1)
     ap.add_argument("--compare", default=None, metavar="EXE",
                     help="another build of the game, started in the same rounds (before/after)")
     ap.add_argument("--user", default=None,
@@ -408,7 +453,7 @@ def main():
         games["other"] = os.path.abspath(args.compare)
     store = TempDir(prefix="mb-measure-store-")
     prepare_store(exe, store.name)
-    home_start = headless_home(games, store.name, max(5, args.rounds))
+    home_start = None if args.memory_only else headless_home(games, store.name, max(5, args.rounds))
 
     xvfb = None
     display = args.display
@@ -432,6 +477,10 @@ def main():
     try:
         watcher = MapWatcher(display)
         bare_exe = os.path.abspath(os.path.join(args.build, "bench_bare_window"))
+        if args.memory_only:
+            for _ in range(args.memory_runs):
+                print_memory(memory_rows(exe, bare_exe, args.peer, env, watcher))
+            return
         starts = start_rounds(bare_exe, games, store.name, env, watcher, args.rounds)
         if args.start_only:
             print_start(starts, home_start)
@@ -439,12 +488,13 @@ def main():
         bare = Program("bare SDL2 window", lambda d: [bare_exe])
         popup = Program("game, daily-reward popup", game_argv(exe, None, "", []))
         home = Program("game, home", game_argv(exe, None, "8 click ButtonClaim\n", []))
-        play = Program("game, play", game_argv(os.path.abspath(exe), None, "10.5 click Btn_Play_Classic\n", []))
+        play = Program("game, play", game_argv(os.path.abspath(exe), None, "8 click ButtonClaim\n10.5 click Btn_Play_Classic\n", []))
         rows = {}
         rows["bare"] = measure(bare, env, watcher, args.starts, 3, 5, 8)
-        rows["popup"] = measure(popup, env, watcher, args.starts, 12, 5, None)
-        rows["home"] = measure(home, env, watcher, 0, 15, 5, None)
+        rows["popup"] = measure(popup, env, watcher, args.starts, 12, 5, 17.5)
+        rows["home"] = measure(home, env, watcher, 0, 15, 5, 20.5)
         rows["play"] = measure(play, env, watcher, 0, 3, 1, 14)
+        rows["tour"] = memory_tour(exe, env, watcher)
         if os.path.exists(args.peer):
             peer = Program("desktop peer", lambda d: [args.peer], {"HOME": tempfile.gettempdir()})
             rows["peer"] = measure(peer, env, watcher, args.starts, 3, 5, 8)
@@ -460,12 +510,43 @@ def main():
           f"(bare window {b['idle_cpu_pct']:.2f}%; budget 2%), threads {rows['home']['threads']}")
     print(f"idle daily-reward popup CPU (pulsing card), all threads: {rows['popup']['idle_cpu_pct']:.2f}% of a core")
     print(f"play CPU with animations: {rows['play']['play_cpu_pct']:.1f}% of a core")
-    print(f"memory while playing: {rows['play']['rss_mb']:.1f} MB, bare {b['rss_mb']:.1f} MB, "
-          f"above the floor {rows['play']['rss_mb'] - b['rss_mb']:.1f} MB (budget 30)")
+    print_memory(rows, peer=False)
     if "peer" in rows:
         p = rows["peer"]
         print(f"desktop peer: start {p['start_s']:.3f} s, idle CPU {p['idle_cpu_pct']:.2f}%, RSS {p['rss_mb']:.1f} MB")
     print(f"game time {clock['game_s']:.2f} s in {clock['wall_s']:.2f} s of wall time (includes start and exit)")
+
+
+def memory_rows(exe, bare_exe, peer_exe, env, watcher):
+    rows = {"bare": measure(Program("bare SDL2 window", lambda d: [bare_exe]), env, watcher, 0, 3, 1, 8),
+            "popup": measure(Program("game, daily-reward popup", game_argv(exe, None, "", [])), env, watcher, 0, 12, 1, 14),
+            "home": measure(Program("game, home", game_argv(exe, None, "8 click ButtonClaim\n", [])), env, watcher, 0, 12, 1, 14),
+            "play": measure(Program("game, play", game_argv(exe, None, "8 click ButtonClaim\n10.5 click Btn_Play_Classic\n", [])),
+                            env, watcher, 0, 3, 1, 14),
+            "tour": memory_tour(exe, env, watcher)}
+    if os.path.exists(peer_exe):
+        rows["peer"] = measure(Program("desktop peer", lambda d: [peer_exe], {"HOME": tempfile.gettempdir()}), env, watcher, 0, 3, 1, 8)
+    return rows
+
+
+def print_memory(rows, peer=True):
+    b = rows["bare"]["rss_mb"]
+    print(f"memory while playing (a classic board): {rows['play']['rss_mb']:.1f} MB, bare {b:.1f} MB, "
+          f"above the floor {rows['play']['rss_mb'] - b:.1f} MB (budget 30)")
+    for key, what in (("home", "home screen"), ("popup", "daily-reward popup over the home screen")):
+        print(f"memory on the {what}: {rows[key]['rss_mb']:.1f} MB, above the floor {rows[key]['rss_mb'] - b:.1f} MB")
+    tour = rows.get("tour") or []
+    for walk in (1, 2, 3):
+        seen = [r for r in tour if r["walk"] == walk]
+        if not seen:
+            continue
+        top = max(seen, key=lambda r: r["rss_mb"])
+        what = f"walk {walk} through the home pages" if walk < 3 else "then a board"
+        print(f"memory, {what}: highest {top['rss_mb']:.1f} MB ({top['screen']}, above the floor "
+              f"{top['rss_mb'] - b:.1f} MB), at its end {seen[-1]['rss_mb']:.1f} MB; "
+              + ", ".join(f"{r['screen']} {r['rss_mb']:.1f}" for r in seen))
+    if peer and "peer" in rows:
+        print(f"desktop peer: RSS {rows['peer']['rss_mb']:.1f} MB")
 
 
 def print_start(starts, homes):
