@@ -31,9 +31,11 @@ struct SoftCanvas {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
   std::unique_ptr<RenderContext> rc = std::make_unique<RenderContext>(renderer, kW, kH, surface);
+  // the display a fixture of an earlier test set up keeps drawing after this canvas goes
+  RenderContext* previous = RenderContext::Current();
   SoftCanvas() { RenderContext::SetCurrent(rc.get()); }
   ~SoftCanvas() {
-    RenderContext::SetCurrent(nullptr);
+    RenderContext::SetCurrent(previous);
     rc.reset();
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
