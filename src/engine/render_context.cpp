@@ -277,7 +277,7 @@ void Mix(uint64_t& h, const void* p, size_t n) {
 void RenderContext::Record(const Command& cmd) {
   commands_.push_back(cmd);
   Command& c = commands_.back();
-  c.serial = c.tex ? c.tex->serial : 0;
+  if (c.tex && !c.serial) c.serial = c.tex->serial;
   // Texture by serial (an address may be reused by a later texture), the rest by value.
   const uint8_t kind = static_cast<uint8_t>(c.kind);
   Mix(hash_, &kind, 1);
@@ -782,11 +782,12 @@ void RenderContext::FillQuad(const Vector2 corners[4], Color c) {
   Record(k);
 }
 
-void RenderContext::DrawTexture(Texture* tex, const PixelRect& src, const Vector2 corners[4], Color tint) {
+void RenderContext::DrawTexture(Texture* tex, const PixelRect& src, const Vector2 corners[4], Color tint, uint64_t serial) {
   if (!recording_) return DoDrawTexture(tex, src, corners, tint);
   if (!tex || tint.a <= 0.002f || src.Empty()) return;
   Command k{Command::Kind::Texture};
   k.tex = tex;
+  k.serial = serial;
   k.rect = src;
   for (int i = 0; i < 4; ++i) k.q[i] = corners[i];
   k.c = tint;

@@ -70,7 +70,9 @@ class RenderContext {
   // Quad corners in order bl, tl, tr, br (as RectTransform::GetWorldCorners) mapped to target px.
   void FillQuad(const Vector2 corners[4], Color c);
   // Draws a part of a texture (src in texture pixels) onto a quad; axis-aligned quads take the fast path.
-  void DrawTexture(Texture* tex, const PixelRect& src, const Vector2 corners[4], Color tint);
+  // `serial`: tex->serial, when the caller kept it with the texture (recording reads nothing of
+  // the texture then: reading it costs a cache miss per draw on a frame drawn again as before).
+  void DrawTexture(Texture* tex, const PixelRect& src, const Vector2 corners[4], Color tint, uint64_t serial = 0);
   void DrawGeometry(Texture* tex, const std::vector<DrawVertex>& verts, const std::vector<int>& indices);
 
   // Clip rectangles nest: each push intersects with the current one.
