@@ -40,7 +40,16 @@ struct Texture {
   std::vector<Tinted> tinted;
   int width = 0, height = 0;
   size_t bytes = 0;
+  // The box of the texels of pm that are not clear, [x0, x1) x [y0, y1), once worked out.
+  struct Ink {
+    bool known = false;
+    int16_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  };
+  const Ink& InkBox();
   ~Texture();
+
+ private:
+  Ink ink_;
 };
 
 struct DrawVertex {
@@ -112,6 +121,9 @@ class RenderContext {
  private:
   struct Command {
     enum class Kind : uint8_t { Clear, Fill, Quad, Texture, Geometry, PushClip, PopClip } kind;
+    // Texture commands: tex's ink box, once Damage looked at it while tex was alive (a frame
+    // shown before may draw textures that are gone since).
+    mutable Texture::Ink ink;
     Texture* tex = nullptr;
     uint64_t serial = 0;  // of tex: the last frame's textures may be gone when frames are compared
     PixelRect rect;       // fill, clip or texture source
@@ -129,6 +141,9 @@ class RenderContext {
   void DoPushClip(const PixelRect& r);
   void DoPopClip();
   PixelRect Bounds(const Command& c, const std::vector<DrawVertex>& verts) const;
+  // Bounds of what a command may change: a texture's quad only where its texels are not clear
+  // (`alive`: its texture may be looked at).
+  PixelRect InkBounds(const Command& c, const std::vector<DrawVertex>& verts, bool alive) const;
   // Damage: a changed command's old or new bounds; emptied when a later draw hides them.
   struct DamagePart {
     size_t i;
