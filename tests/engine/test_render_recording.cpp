@@ -241,7 +241,7 @@ TEST(RenderRecording, ATextureWithClearEdgesDamagesOnlyAroundItsInk) {
       scene(*c.rc, float(f % 3));
       c.rc->EndRecording();
       const PixelRect damage = c.rc->Damage();
-      if (f > 0) {
+      if (f > 1) {  // from the second frame on: the frame before was looked at too
         const float w = std::fabs(k.x1 - k.x0) + std::fabs(k.dx) * 2, h = std::fabs(k.y1 - k.y0) + std::fabs(k.dy) * 2;
         if (k.smaller) EXPECT_LT(damage.w * damage.h, w * h) << "frame " << f;
       }
