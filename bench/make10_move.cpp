@@ -13,13 +13,15 @@ class Make10Rig : public Make10Test {
  public:
   void TestBody() override {}
 
-  void Run(benchmark::State& st) {
+  void Run(benchmark::State& st, bool deal) {
     SetUpTestSuite();
     SetUp();
     const int depth = static_cast<int>(st.range(0));
-    auto start = [depth] {
-      auto s = Saved({". 2 . . .", ". 4 . . .", "5 . . . .", "5 . . . .", "3 . . . ."}, {0, 0, 0}, {{7}, {1}, {1}},
-                     {0, 0, 0}, 4200);
+    auto start = [depth, deal] {
+      auto s = deal ? Saved({". 2 . . .", ". 4 . . .", "5 . . . .", "5 . . . .", "3 . . . ."}, {0, -1, -1},
+                            {{7}, {}, {}}, {0, 0, 0}, 4200)
+                    : Saved({". 2 . . .", ". 4 . . .", "5 . . . .", "5 . . . .", "3 . . . ."}, {0, 0, 0},
+                            {{7}, {1}, {1}}, {0, 0, 0}, 4200);
       for (int i = 0; i < depth; ++i) {
         s->fieldSaves.push_back({4000 + i, s->field, {}});
         s->saves.push_back({s->figureRotations, s->figures, s->figureStates});
@@ -51,8 +53,10 @@ class Make10Rig : public Make10Test {
   }
 };
 
-void BM_Make10Move(benchmark::State& st) { Make10Rig().Run(st); }
+void BM_Make10Move(benchmark::State& st) { Make10Rig().Run(st, false); }
 BENCHMARK(BM_Make10Move)->Arg(0)->Arg(30)->Arg(100)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
+void BM_Make10DealMove(benchmark::State& st) { Make10Rig().Run(st, true); }
+BENCHMARK(BM_Make10DealMove)->Arg(0)->Arg(100)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

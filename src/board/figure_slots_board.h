@@ -124,14 +124,20 @@ class FigureSlotsBoardT : public BaseGameControllerT<TGameState, TBase> {
   }
 
   // One brick of a figure of rows x columns cells in its slot, at its place (column, row) in
-  // cells of the given size, centred on the slot; the slot takes the touches for it.
-  NumberedBrick* AddFigureBrick(FigureController* slot, eng::Vector2 cell, Vector2Int place, int rows, int columns) {
-    eng::GameObject* go = eng::GameObject::Instantiate(this->brickPrefab, slot->transform());
-    auto* brick = go ? go->GetComponent<NumberedBrick>() : nullptr;
+  // cells of the given size, centred on the slot; the slot takes the touches for it. `spare`,
+  // a brick of the board's template already under the slot, is used instead of a new one.
+  NumberedBrick* AddFigureBrick(FigureController* slot, eng::Vector2 cell, Vector2Int place, int rows, int columns,
+                                NumberedBrick* spare = nullptr) {
+    NumberedBrick* brick = spare;
     if (!brick) {
-      if (go) eng::Object::Destroy(go);
-      return nullptr;
+      eng::GameObject* made = eng::GameObject::Instantiate(this->brickPrefab, slot->transform());
+      brick = made ? made->GetComponent<NumberedBrick>() : nullptr;
+      if (!brick) {
+        if (made) eng::Object::Destroy(made);
+        return nullptr;
+      }
     }
+    eng::GameObject* go = brick->gameObject();
     eng::RectTransform* rt = brick->Rect();
     rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
     rt->sizeDelta = cell;

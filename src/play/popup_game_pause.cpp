@@ -167,8 +167,13 @@ void PopupGamePause::LoadScene_ResultScene() {
     return;
   }
   // The game ends here: nothing pending may book a stage on the way, and the result screen
-  // marks the board over.
-  if (BaseGameController* board = BaseGameController::Current()) board->SetGoingHome(true);
+  // marks the board over. It shows this game: its score as saved (a merge does not tell the
+  // play manager) and its stars, not what an earlier game's continue offer left there.
+  if (BaseGameController* board = BaseGameController::Current()) {
+    board->SetGoingHome(true);
+    if (const GameState* state = board->BoardState()) pm->score = state->score;
+  }
+  pm->stars = UserProgress::Current().Stars();
   pm->LoadScene(Data::scene_result);
 }
 

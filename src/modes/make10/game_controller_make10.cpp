@@ -224,7 +224,8 @@ void GameController_Make10::SpawnFigure(FigureController* slot, int figureIndex,
   const eng::Vector2 cell = (slotRect ? slotRect->sizeDelta : eng::Vector2{200.f, 200.f}) * 0.5f;
   const std::vector<Vector2Int> places = shape.BricksBottomUp();
   for (std::size_t k = 0; k < places.size() && k < numbers.size(); ++k)
-    if (NumberedBrick* brick = AddFigureBrick(slot, cell, places[k], shape.rows, shape.columns)) {
+    if (NumberedBrick* brick =
+            AddFigureBrick(slot, cell, places[k], shape.rows, shape.columns, spare_.Take(slot->transform()))) {
       brick->SetNumber(numbers[k]);
       brick->SetColorIndex(GetColorIndex(numbers[k]));
     }
@@ -284,10 +285,10 @@ bool GameController_Make10::PlaceFigure(FigureController* slot, const std::vecto
     brick->transform()->SetLocalRotation(0.f);
     brick->transform()->SetLocalScale(eng::Vector3::one());
     PlaceOnGrid(brick->Rect(), coords[i]);
-    for (eng::Graphic* g : brick->gameObject()->GetComponentsInChildren<eng::Graphic>(true))
-      if (g == brick->sprite.get()) g->raycastTarget = true;
+    if (eng::Image* tile = brick->sprite.get()) tile->raycastTarget = true;
     field[coords[i]] = brick;
-    SubscribeTap(brick);
+    // a brick dealt again from the spares still reports its taps to this board
+    if (brick->PointerClick.Count() == 0) SubscribeTap(brick);
     brick->DoLandingAnimation();
     gameState->SetScore(gameState->Score() + 1);
     placed.push_back(coords[i]);
@@ -390,7 +391,7 @@ void GameController_Make10::Merge(const Make10Rules::MergeChoice& choice, Comple
         eng::PrefsBatch batch("the merge");
         if (NumberedBrick* done = target.get()) {
           b->GetCoin(done->transform()->position());
-          eng::Object::Destroy(done->gameObject());
+          b->Recycle(done);
         } else {
           b->GetCoin(eng::Vector3{});
         }
@@ -421,13 +422,20 @@ void GameController_Make10::AnimateMerge(std::vector<BrickPath> paths, Completio
       positions.push_back(GetBrickPosition({static_cast<float>(c.x), static_cast<float>(c.y)}));
     ++*pending;
     eng::Ref<NumberedBrick> ref(brick);
-    brick->DoLocalPath(std::move(positions), [ref, walked] {
-      if (NumberedBrick* b = ref.get()) eng::Object::Destroy(b->gameObject());
+    brick->DoLocalPath(std::move(positions), [self, ref, walked] {
+      if (NumberedBrick* b = ref.get()) {
+        if (GameController_Make10* board = self.get())
+          board->Recycle(b);
+        else
+          eng::Object::Destroy(b->gameObject());
+      }
       walked();
     });
   }
   walked();
 }
+
+void GameController_Make10::Recycle(NumberedBrick* brick) { spare_.Put(brick, transform()); }
 
 void GameController_Make10::GetCoin(eng::Vector3 worldPosition) {
   UserProgress& progress = UserProgress::Current();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "board/brick_pool.h"
 #include "board/figure_controller.h"
 #include "board/figure_slots_board.h"
 #include "modes/make10/game_state_make10.h"
@@ -77,9 +78,13 @@ class GameController_Make10 : public FigureSlotsBoardT<GameStateMake10> {
   void AnimateMerge(std::vector<BrickPath> paths, Completion completion);
   void GetCoin(eng::Vector3 worldPosition);
   void AfterDrop();
+  // A merged brick waits for the next deal instead of going.
+  void Recycle(NumberedBrick* brick);
 
  private:
   bool started_ = false;
   // a merge of this drop has stored the board (with the drop in it) since the drop
   bool savedSinceDrop_ = false;
+  // merged bricks, dealt again as figure bricks
+  BrickPool spare_;
 };

@@ -1,9 +1,13 @@
 // The make-ten board played: drops, merges with their coin and point, the sums, the saved game.
 #include "make10_fixture.h"
 
+#include <set>
+#include <sstream>
+
 #include "board/boosters_helper.h"
 #include "engine/json_record.h"
 #include "engine/prefs.h"
+#include "engine/text.h"
 
 namespace {
 
@@ -11,6 +15,83 @@ GameStateMake10 Stored(const std::string& id) {
   GameStateMake10 state;
   EXPECT_TRUE(eng::Json::FromString(eng::PlayerPrefs::GetString(id, ""), state)) << id;
   return state;
+}
+
+// Everything a brick shows and how it takes touches, over its whole tree, hidden parts included.
+void Describe(const eng::Transform* t, std::ostringstream& out) {
+  const eng::GameObject* go = t->gameObject();
+  const eng::Vector3 scale = t->localScale();
+  out << go->name << (go->activeSelf() ? " on" : " off") << " scale " << scale.x << ',' << scale.y << " turn "
+      << t->localRotation();
+  if (const auto* rt = go->rectTransform())
+    out << " anchors " << rt->anchorMin.x << ',' << rt->anchorMin.y << ',' << rt->anchorMax.x << ',' << rt->anchorMax.y
+        << " pivot " << rt->pivot.x << ',' << rt->pivot.y << " at " << rt->anchoredPosition.x << ','
+        << rt->anchoredPosition.y << " size " << rt->sizeDelta.x << ',' << rt->sizeDelta.y;
+  for (const eng::Graphic* g : go->GetComponents<eng::Graphic>())
+    out << " | graphic " << (g->enabled() ? "on" : "off") << " hit " << g->raycastTarget << " colour " << g->color.r
+        << ',' << g->color.g << ',' << g->color.b << ',' << g->color.a;
+  if (const auto* text = go->GetComponent<eng::Text>()) out << " text '" << text->text << "'";
+  out << '\n';
+  for (int i = 0; i < t->childCount(); ++i) Describe(t->GetChild(i), out);
+}
+
+std::string Look(const Brick* brick) {
+  std::ostringstream out;
+  Describe(brick->transform(), out);
+  return out.str();
+}
+
+// Bricks that merged away are dealt again as figure bricks: they must look, land and report
+// taps exactly as bricks made for the deal do.
+TEST_F(Make10Test, BricksOfAMergeDealtAgainLookLandAndReportTapsAsNewOnes) {
+  struct Played {
+    std::vector<std::string> dealt, landed;
+    bool reused = false;
+  };
+  // the 7 lands on `cell`; at (4, 0) the bottom row and then the column merge (four bricks go),
+  // at (4, 4) nothing merges; then the same deal: a square of four 1s and two single 1s
+  auto play = [this](Vector2Int cell) {
+    for (int shape : {4, 0, 0}) {
+      rng.Push(shape);
+      rng.Push(0);
+      for (int k = 0; k < (shape == 4 ? 4 : 1); ++k) rng.Push(1);
+    }
+    GameController_Make10* board = MakeBoard(Saved({". 2 . . .", ". 4 . . .", "5 . . . .", "5 . . . .", "3 . . . ."},
+                                                   {0, -1, -1}, {{7}, {}, {}}));
+    std::set<uint64_t> before;
+    for (const auto& b : board->field.cells)
+      if (b) before.insert(b->gameObject()->GetInstanceID());
+    before.insert(Slot(board, 0)->bricks[0]->gameObject()->GetInstanceID());
+    EXPECT_TRUE(DropAt(board, 0, cell));
+    Settle(board);
+    Played p;
+    for (int i = 0; i < 3; ++i)
+      for (const auto& b : Slot(board, i)->bricks) {
+        // the slot takes a waiting brick's touches (none reach the brick itself)
+        p.dealt.push_back(Look(b.get()) + "sibling " + std::to_string(b->transform()->GetSiblingIndex()));
+        p.reused = p.reused || before.count(b->gameObject()->GetInstanceID()) > 0;
+      }
+    EXPECT_TRUE(DropAt(board, 0, {2, 2}));
+    Settle(board);
+    for (int x : {2, 3})
+      for (int y : {2, 3}) {
+        const NumberedBrick* b = board->field[{x, y}].get();
+        p.landed.push_back(Look(b) + "taps reported " + std::to_string(b->PointerClick.Count()));
+      }
+    eng::Object::Destroy(board->gameObject());
+    Frame();
+    return p;
+  };
+  const Played again = play({4, 0});
+  const Played fresh = play({4, 4});
+  ASSERT_TRUE(again.reused) << "the merged bricks were not dealt again";
+  ASSERT_FALSE(fresh.reused);
+  ASSERT_EQ(again.dealt.size(), 6u);
+  for (std::size_t i = 0; i < again.dealt.size(); ++i) EXPECT_EQ(again.dealt[i], fresh.dealt[i]) << "dealt brick " << i;
+  for (std::size_t i = 0; i < again.landed.size(); ++i) {
+    EXPECT_EQ(again.landed[i], fresh.landed[i]) << "landed brick " << i;
+    EXPECT_NE(again.landed[i].find("taps reported 1"), std::string::npos) << again.landed[i];
+  }
 }
 
 TEST_F(Make10Test, ARowOverTenStays) {

@@ -2,6 +2,7 @@
 // level-complete popup; its claim pays, sets the next stage up and returns home. Leaving a game
 // in progress (home, or the result screen) books no stage on the way.
 #include "core/data.h"
+#include "core/pending_claim.h"
 #include "engine/scene_manager.h"
 #include "merge_board_fixture.h"
 #include "play/popup_game_complete.h"
@@ -208,6 +209,9 @@ TEST_F(MergeCompletePopup, EndGameFromThePauseEndsTheClassicGame) {
   EXPECT_FALSE(eng::PlayerPrefs::HasKey("ClearStageLevel_2")) << "no stage booked on the way out";
   ASSERT_NE(CtrResult::instance(), nullptr);
   EXPECT_FALSE(CtrResult::instance()->isShow);
+  // the three stars of this game are its bonus
+  EXPECT_EQ(CtrResult::instance()->stars, 3);
+  EXPECT_EQ(CtrResult::instance()->bonusCoins, 3);
 
   // Back in Classic: a new board at the best stage, with none of the old bricks.
   UserProgress::ResetCurrent();
@@ -220,4 +224,35 @@ TEST_F(MergeCompletePopup, EndGameFromThePauseEndsTheClassicGame) {
   EXPECT_EQ(board->stage_Exp, 0);
   EXPECT_NE(BoardRows(), resumed);
   EXPECT_FALSE(Saved().isGameOver);
+}
+
+// The result screen counts up the score of the game that ended, merges included, and pays the
+// stars of that game only, whatever an earlier game's continue offer left behind.
+TEST_F(MergeCompletePopup, TheResultScreenShowsTheScoreAndStarsOfTheGameThatEnded) {
+  eng::SceneManager::Register(Data::scene_result, BuildResultScene);
+  PlayManager::Instance()->stars = 9;  // an earlier game's continue offer counted nine
+  eng::PlayerPrefs::SetInt("BestStageLevel", 2);
+  UserProgress::Current().SetStage_Level(2);
+  SaveBoard("Merged_Classic", {". . . . .", ". . . . .", ". . . . .", ". . . . .", "2 2 . . 4"}, {2}, 120);
+  random.Push(1);
+  random.Push(2);
+  OpenClassic();
+  Seconds(0.6f);
+  ui->Close_ScreenTapToPlay();
+  Frame();
+  random.Push(0);
+  random.Push(2);
+  Drag({2, 0}, 1);  // three 2s merge into a 3: 120 + 3
+  Settle();
+  ASSERT_EQ(Saved().score, 123);
+  PauseAndPress("ButtonResult");
+  Seconds(5.f);
+  ASSERT_EQ(Scene(), Data::scene_result);
+  CtrResult* result = CtrResult::instance();
+  ASSERT_NE(result, nullptr);
+  ASSERT_TRUE(result->textScore);
+  EXPECT_EQ(result->textScore->text, "123");
+  EXPECT_EQ(result->stars, 0);
+  EXPECT_EQ(result->bonusCoins, 0);
+  EXPECT_FALSE(PendingClaim::Current().has_value()) << "no bonus for stars this game never made";
 }
