@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/engine.h"
@@ -24,7 +25,8 @@
 // Under `valgrind --tool=callgrind --collect-atstart=no` only what is timed is collected: the
 // input, and the frames that saved in the first move (a move plays the same every time), so the
 // total divided by the iterations is the instructions of one move. MB_MOVE_COLLECT=input
-// collects the input alone. Outside valgrind these are a few no-op instructions.
+// collects the input alone, MB_MOVE_COLLECT=N (1, 2, ...) the N-th frame that saved alone.
+// Outside valgrind these are a few no-op instructions.
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
 #define MB_MOVE_COLLECT() CALLGRIND_TOGGLE_COLLECT
@@ -45,9 +47,9 @@ class MoveMeter {
   void Input(F&& f) {
     const long long c0 = eng::PlayerPrefs::CommitCount();
     const double t0 = ThreadCpu();
-    MB_MOVE_COLLECT();
+    if (collectInput_) MB_MOVE_COLLECT();
     f();
-    MB_MOVE_COLLECT();
+    if (collectInput_) MB_MOVE_COLLECT();
     const double dt = ThreadCpu() - t0;
     move_ += dt;
     all_ += dt;
@@ -58,9 +60,10 @@ class MoveMeter {
   // One engine frame of the move.
   void Frame(eng::Engine& engine, float dt = 1.f / 60.f) {
     const long long c0 = eng::PlayerPrefs::CommitCount();
+    const uint64_t e0 = eng::Engine::sceneEpoch();
     const double t0 = ThreadCpu();
     const std::size_t at = frameInMove_++;
-    const bool collect = collectFrames_ && at < pattern_.size() && pattern_[at];
+    const bool collect = at < pattern_.size() && pattern_[at] && (collectFrame_ < 0 || collectFrame_ == SavedBefore(at) + 1);
     if (collect) MB_MOVE_COLLECT();
     engine.Step(dt);
     if (collect) MB_MOVE_COLLECT();
@@ -69,7 +72,7 @@ class MoveMeter {
     if (moves_ == 0) pattern_.push_back(c > 0);
     all_ += spent;
     ++frames_;
-    Trace("frame", spent, c);
+    Trace("frame", spent, c, eng::Engine::sceneEpoch() - e0);
     if (c > 0) {
       move_ += spent;
       commits_ += c;
@@ -133,12 +136,18 @@ class MoveMeter {
 
  private:
   // MB_MOVE_TRACE=1 prints every frame of the first moves that did work or cost over 20 us.
-  void Trace(const char* what, double spent, long long commits) const {
-    if (trace_ && moves_ < 3 && (commits > 0 || spent > 20e-6))
-      std::fprintf(stderr, "  %s %lld: %.1f us, %lld commits\n", what, frames_, spent * 1e6, commits);
+  void Trace(const char* what, double spent, long long commits, uint64_t changes = 0) const {
+    if (trace_ && moves_ < 3 && (commits > 0 || spent > 20e-6 || changes > 0))
+      std::fprintf(stderr, "  %s %lld: %.1f us, %lld commits, %llu scene changes\n", what, frames_, spent * 1e6, commits,
+                   static_cast<unsigned long long>(changes));
   }
+  // how many frames before `at` saved in the first move
+  long SavedBefore(std::size_t at) const { return std::count(pattern_.begin(), pattern_.begin() + static_cast<long>(at), true); }
+  static const char* Collect() { return std::getenv("MB_MOVE_COLLECT"); }
   const bool trace_ = std::getenv("MB_MOVE_TRACE") != nullptr;
-  const bool collectFrames_ = !std::getenv("MB_MOVE_COLLECT");
+  const bool collectInput_ = !Collect() || std::string(Collect()) == "input";
+  // -1: every frame that saved; 0: none; N: the N-th alone
+  const long collectFrame_ = !Collect() ? -1 : std::atol(Collect());
   std::vector<bool> pattern_;  // which frames of the first move saved
   std::size_t frameInMove_ = 0;
   double move_ = 0, all_ = 0, totalAll_ = 0, anim_ = 0, animMax_ = 0, spikes_ = 0;

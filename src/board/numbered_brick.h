@@ -69,8 +69,8 @@ class NumberedBrick : public Brick {
 
   virtual void UpdateColors(const ThemePreset& theme);
 
-  // Back to the template's look before a pooled brick is shown again (number and colour are the
-  // spawn's to set). Each renewal starts a new use, so a routine of an earlier use can tell.
+  // Back to the template's look when a pool takes the brick (number and colour are the next
+  // spawn's to set). Each renewal ends a use, so a routine of an earlier use can tell.
   void Renew();
   int Uses() const { return uses_; }
 

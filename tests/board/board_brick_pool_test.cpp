@@ -1,9 +1,11 @@
-// Pooled bricks: a brick kept by a board's pool and shown again looks and behaves as one the
-// template has just made, whatever it went through before; nothing of its earlier use runs on.
+// Pooled bricks: a kept brick shows nothing and takes no touch; shown again it looks and behaves
+// as one the template has just made, whatever it went through before, and nothing of its earlier
+// use runs on.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "board/brick_pool.h"
 #include "board/move_helper.h"
@@ -62,6 +64,24 @@ class BrickPoolTest : public BoardEngineTest {
     return go->GetComponent<NumberedBrick>();
   }
 
+  // The field's pixels, every 10th in both directions, in a frame drawn now.
+  static std::vector<eng::Color> FieldPixels() {
+    EXPECT_TRUE(eng::Display::RenderFrame());
+    std::vector<eng::Color> px;
+    for (int y = 700; y <= 1220; y += 10)
+      for (int x = 280; x <= 800; x += 10) px.push_back(eng::Display::ReadPixel(x, y));
+    return px;
+  }
+
+  // A touch anywhere on the field reaches the brick or one of its parts.
+  static bool TouchReaches(NumberedBrick* b) {
+    for (int y = 700; y <= 1220; y += 20)
+      for (int x = 280; x <= 800; x += 20)
+        for (const eng::RaycastResult& r : eng::EventSystem::RaycastAll({static_cast<float>(x), static_cast<float>(y)}))
+          if (r.gameObject && r.gameObject->transform()->IsChildOf(b->transform())) return true;
+    return false;
+  }
+
   // What a board's spawn sets on any brick, new or pooled.
   static void Spawned(NumberedBrick* b) {
     b->Rect()->anchoredPosition = {150, 250};
@@ -84,7 +104,7 @@ TEST_F(BrickPoolTest, ARenewedBrickLooksNewAndNothingOfItsEarlierUseRunsOn) {
       {"paid and destroyed by its clip",
        [this](NumberedBrick* b, int&) {
          b->SetNumber(board->numberForStars);
-         b->DoDestroyAnimation({}, [this, b] { pool.Put(b, board->transform()); });
+         b->DoDestroyAnimation({}, [this, b] { pool.Put(b); });
          Frame(30);
        }},
       {"marked and put away in the middle of its merge clip",
@@ -95,7 +115,7 @@ TEST_F(BrickPoolTest, ARenewedBrickLooksNewAndNothingOfItsEarlierUseRunsOn) {
          b->SetDelayTime(0.6f);
          b->DoMergingAnimation([&late] { ++late; });
          Frame(3);
-         pool.Put(b, board->transform());
+         pool.Put(b);
        }},
       {"put away while walking",
        [this](NumberedBrick* b, int& late) {
@@ -103,7 +123,7 @@ TEST_F(BrickPoolTest, ARenewedBrickLooksNewAndNothingOfItsEarlierUseRunsOn) {
          b->DoLocalMove({400, 0}, [&late] { ++late; });
          b->DoLocalPath({{0, 400}, {400, 400}}, [&late] { ++late; });
          Frame(2);
-         pool.Put(b, board->transform());
+         pool.Put(b);
        }},
       {"a star number without its label, turned and squashed",
        [this](NumberedBrick* b, int& late) {
@@ -114,25 +134,35 @@ TEST_F(BrickPoolTest, ARenewedBrickLooksNewAndNothingOfItsEarlierUseRunsOn) {
          b->DoBlinkingAnimation();
          MoveHelper::DelayedCall(b, 0.2f, [&late] { ++late; });
          Frame();
-         pool.Put(b, board->transform());
+         pool.Put(b);
        }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    const std::vector<eng::Color> bare = FieldPixels();
     NumberedBrick* used = Make();
     int late = 0;
     c.use(used, late);
     ASSERT_EQ(pool.Kept(), 1u);
-    EXPECT_FALSE(used->gameObject()->activeInHierarchy());
-    EXPECT_NE(used->transform()->parent(), field);
+    EXPECT_EQ(FieldPixels(), bare) << "a kept brick draws nothing";
+    EXPECT_FALSE(TouchReaches(used)) << "and takes no touch";
 
-    Make();  // a later brick: the renewed one goes after it, as a new one would
+    // a later brick under the spawn's cell: the renewed one is drawn over it, as a new one would be
+    NumberedBrick* later = Make();
+    later->Rect()->anchoredPosition = {170, 270};
     NumberedBrick* renewed = pool.Take(field);
     ASSERT_EQ(renewed, used);
-    NumberedBrick* fresh = Make();
-    fresh->transform()->SetAsFirstSibling();
     Spawned(renewed);
+    const std::vector<eng::Color> shown = FieldPixels();
+    NumberedBrick* fresh = Make();
     Spawned(fresh);
+    renewed->Rect()->anchoredPosition = {-3000, 0};
+    EXPECT_EQ(FieldPixels(), shown) << "a new brick in its place draws the same";
+    EXPECT_TRUE(TouchReaches(fresh));
+    Spawned(renewed);
+    EXPECT_TRUE(TouchReaches(renewed));
+    eng::Object::Destroy(later->gameObject());
+    fresh->transform()->SetAsFirstSibling();
     Look expected = LookOf(fresh);
     expected.last = true;
     EXPECT_EQ(LookOf(renewed), expected);
@@ -153,26 +183,68 @@ TEST_F(BrickPoolTest, ARenewedBrickLooksNewAndNothingOfItsEarlierUseRunsOn) {
   }
 }
 
-TEST_F(BrickPoolTest, APoolKeepsABoundedNumberAndHandsThemBackLastInFirstOut) {
+TEST_F(BrickPoolTest, APoolKeepsABoundedNumberAndHandsBackTheLongestKeptFirst) {
   EXPECT_EQ(pool.Take(field), nullptr);
   std::vector<NumberedBrick*> put;
+  int uses = -1;
   for (std::size_t i = 0; i <= BrickPool::kMaxKept; ++i) {
     put.push_back(Make());
-    pool.Put(put.back(), board->transform());
+    if (i == 0) uses = put.back()->Uses();
+    pool.Put(put.back());
   }
   EXPECT_EQ(pool.Kept(), BrickPool::kMaxKept);
   // one too many is destroyed, not kept
   EXPECT_TRUE(put.back()->gameObject()->IsDestroyRequested());
   Frame();
-  EXPECT_EQ(field->childCount(), 0);
-  const int uses = put[BrickPool::kMaxKept - 1]->Uses();
+  EXPECT_EQ(field->childCount(), static_cast<int>(BrickPool::kMaxKept)) << "kept bricks wait in the field";
+  EXPECT_EQ(put[0]->Uses(), uses + 1) << "its use ends when it is put away";
   NumberedBrick* first = pool.Take(field);
-  EXPECT_EQ(first, put[BrickPool::kMaxKept - 1]);
-  EXPECT_EQ(first->Uses(), uses + 1);
-  EXPECT_EQ(field->childCount(), 1);
+  EXPECT_EQ(first, put[0]);
   // a kept brick destroyed from outside is passed over
-  eng::Object::Destroy(put[BrickPool::kMaxKept - 2]->gameObject());
-  EXPECT_EQ(pool.Take(field), put[BrickPool::kMaxKept - 3]);
+  eng::Object::Destroy(put[1]->gameObject());
+  EXPECT_EQ(pool.Take(field), put[2]);
+}
+
+// Bricks handed back one after another end up in the order a board making them new would leave
+// them (each over everything shown), and where that is already so the scene keeps its shape.
+TEST_F(BrickPoolTest, HandedBackBricksAreDrawnOverWhatIsShownAndMoveOnlyWhenTheyMust) {
+  struct Case {
+    const char* name;
+    // after two bricks of three shown are put away: what the board does before taking them back
+    std::function<void(std::vector<NumberedBrick*>& shown)> between;
+    bool otherParent;
+    bool shapeKept;  // the takes leave the scene's shape as it was
+  };
+  const Case cases[] = {
+      {"nothing", [](std::vector<NumberedBrick*>&) {}, false, true},
+      {"a shown brick raised over its neighbours", [this](std::vector<NumberedBrick*>& shown) { pool.Raise(shown[0]->transform()); }, false, true},
+      {"a shown brick sent last by hand", [](std::vector<NumberedBrick*>& shown) { shown[0]->transform()->SetAsLastSibling(); }, false, false},
+      {"a brick made meanwhile", [this](std::vector<NumberedBrick*>& shown) { shown.push_back(Make()); }, false, false},
+      {"taken into another parent", [](std::vector<NumberedBrick*>&) {}, true, false},
+  };
+  eng::GameObject* other = eng::GameObject::CreateUI("Other", field->parent());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<NumberedBrick*> shown = {Make(), Make()};
+    NumberedBrick* a = Make();
+    NumberedBrick* b = Make();
+    pool.Put(a);
+    pool.Put(b);
+    c.between(shown);
+    eng::Transform* parent = c.otherParent ? other->transform() : field;
+    const uint64_t shape = eng::Engine::sceneEpoch();
+    EXPECT_EQ(pool.Take(parent), a);
+    EXPECT_EQ(pool.Take(parent), b);
+    EXPECT_EQ(eng::Engine::sceneEpoch() == shape, c.shapeKept);
+    // a, then b, over every brick shown, as two new bricks would be
+    ASSERT_GE(parent->childCount(), 2);
+    EXPECT_EQ(parent->GetChild(parent->childCount() - 2), a->transform());
+    EXPECT_EQ(parent->GetChild(parent->childCount() - 1), b->transform());
+    for (NumberedBrick* x : shown) eng::Object::Destroy(x->gameObject());
+    eng::Object::Destroy(a->gameObject());
+    eng::Object::Destroy(b->gameObject());
+    Frame();
+  }
 }
 
 }  // namespace

@@ -598,7 +598,7 @@ NumberedBrick* GameController_CountDown::SpawnBrick(Vector2Int coords, int numbe
 void GameController_CountDown::Recycle(NumberedBrick* die) {
   for (eng::Ref<NumberedBrick>& piece : currentBrick)
     if (piece.get() == die) piece.reset();
-  spare_.Put(die, transform());
+  spare_.Put(die);
 }
 
 NumberedBrick* GameController_CountDown::SpawnBrick_Item_Fixed(Vector2Int coords, int number, bool isItemCoin,

@@ -186,7 +186,7 @@ void GameController_Get11::SpawnBrick(Vector2Int coords, int number) {
   });
 }
 
-void GameController_Get11::Recycle(NumberedBrick* brick) { spare_.Put(brick, transform()); }
+void GameController_Get11::Recycle(NumberedBrick* brick) { spare_.Put(brick); }
 
 void GameController_Get11::SpawnStartingBricks() {
   for (int x = 0; x < field.width; ++x)
@@ -325,7 +325,8 @@ void GameController_Get11::OnMerged(Vector2Int tapped, int groupSize, Completion
   if (Get11Rules::IsStarBrick(made, numberForStars)) switchClearStarBricks = switchClearStarBricks_DoubleCheck = true;
   brick->SetNumber(made);
   brick->SetColorIndex(GetColorIndex(made));
-  brick->transform()->SetAsLastSibling();
+  // over its neighbours while it pulses
+  spare_.Raise(brick->transform());
   gameState->SetScore(gameState->Score() + Get11Rules::MergeScore(made, groupSize));
   brick->DoMergingAnimation(then);
 }
