@@ -435,7 +435,7 @@ void GameController_Make10::AnimateMerge(std::vector<BrickPath> paths, Completio
   walked();
 }
 
-void GameController_Make10::Recycle(NumberedBrick* brick) { spare_.Put(brick, transform()); }
+void GameController_Make10::Recycle(NumberedBrick* brick) { spare_.Put(brick); }
 
 void GameController_Make10::GetCoin(eng::Vector3 worldPosition) {
   UserProgress& progress = UserProgress::Current();
