@@ -275,7 +275,7 @@ void GameController1010::SpawnFigure(FigureController* slot, int figureIndex, fl
   const eng::Vector2 cell = GetBrickSize();
   const std::vector<Vector2Int> places = shape.BricksBottomUp();
   for (std::size_t k = 0; k < places.size() && k < numbers.size(); ++k)
-    Paint(AddFigureBrick(slot, cell, places[k], shape.rows, shape.columns), numbers[k]);
+    Paint(AddFigureBrick(slot, cell, places[k], shape.rows, shape.columns, spare_.Take(slot->transform())), numbers[k]);
   slot->Rotate(rotation);
   slot->ResetPosition();
 }
@@ -337,7 +337,8 @@ bool GameController1010::PlaceFigure(FigureController* slot, const std::vector<V
     PlaceOnGrid(brick->Rect(), coords[k]);
     if (eng::Image* tile = brick->sprite.get()) tile->raycastTarget = true;
     field[coords[k]] = brick;
-    SubscribeTap(brick);
+    // a brick dealt again from the spares still reports its taps to this board
+    if (brick->PointerClick.Count() == 0) SubscribeTap(brick);
     brick->DoLandingAnimation();
   }
   PlaySound(SoundId::Landing);
@@ -405,8 +406,13 @@ void GameController1010::BeginPlayback(const DropResult& result, Grid<eng::Ref<N
   for (const Vector2Int& c : result.cleared)
     if (NumberedBrick* brick = at[c].get()) {
       eng::Ref<NumberedBrick> ref(brick);
-      brick->DoMergingAnimation([ref] {
-        if (NumberedBrick* b = ref.get()) eng::Object::Destroy(b->gameObject());
+      brick->DoMergingAnimation([self = eng::Ref<GameController1010>(this), ref] {
+        if (NumberedBrick* b = ref.get()) {
+          if (GameController1010* board = self.get())
+            board->Recycle(b);
+          else
+            eng::Object::Destroy(b->gameObject());
+        }
       });
       at[c].reset();
     }
@@ -425,12 +431,17 @@ void GameController1010::BeginPlayback(const DropResult& result, Grid<eng::Ref<N
         positions.push_back(GetBrickPosition({static_cast<float>(c.x), static_cast<float>(c.y)}));
       // the farthest start first, so all arrive together
       const float wait = t + static_cast<float>(longest - m.paths[i].size()) * moveDuration;
-      After(wait, [walker, positions] {
+      After(wait, [self = eng::Ref<GameController1010>(this), walker, positions] {
         NumberedBrick* brick = walker.get();
         if (!brick) return;
         brick->DisableNumber();
-        brick->DoLocalPath(positions, [walker] {
-          if (NumberedBrick* b = walker.get()) eng::Object::Destroy(b->gameObject());
+        brick->DoLocalPath(positions, [self, walker] {
+          if (NumberedBrick* b = walker.get()) {
+            if (GameController1010* board = self.get())
+              board->Recycle(b);
+            else
+              eng::Object::Destroy(b->gameObject());
+          }
         });
       });
     }
@@ -491,6 +502,8 @@ void GameController1010::ShowStars(int stars, eng::Vector3 at) {
   }
   screens.ShowScoreComment(stars);
 }
+
+void GameController1010::Recycle(NumberedBrick* brick) { spare_.Put(brick); }
 
 void GameController1010::BreakStone(NumberedBrick* stone) {
   if (!stone) return;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "board/brick_pool.h"
 #include "board/figure_controller.h"
 #include "board/figure_slots_board.h"
 #include "board/progression_game_controller.h"
@@ -116,6 +117,8 @@ class GameController1010 : public FigureSlotsBoardT<GameState1010, ProgressionGa
   void FinishPlayback();
   void EndOfMove();
   void BreakStone(NumberedBrick* stone);
+  // A brick that merged or cleared away waits for the next deal instead of going.
+  void Recycle(NumberedBrick* brick);
   void ShowStars(int stars, eng::Vector3 at);
   // A won level holds the board until its popup takes over.
   void HoldForLevelComplete();
@@ -126,4 +129,6 @@ class GameController1010 : public FigureSlotsBoardT<GameState1010, ProgressionGa
   int epoch_ = 0;  // a new game or an undo ends the steps of the playback before it
   bool started_ = false;
   bool restoringUndo_ = false;
+  // merged and cleared bricks, dealt again as figure bricks
+  BrickPool spare_;
 };

@@ -2,12 +2,11 @@
 #include "make10_fixture.h"
 
 #include <set>
-#include <sstream>
 
 #include "board/boosters_helper.h"
 #include "engine/json_record.h"
 #include "engine/prefs.h"
-#include "engine/text.h"
+#include "support/brick_look.h"
 
 namespace {
 
@@ -15,30 +14,6 @@ GameStateMake10 Stored(const std::string& id) {
   GameStateMake10 state;
   EXPECT_TRUE(eng::Json::FromString(eng::PlayerPrefs::GetString(id, ""), state)) << id;
   return state;
-}
-
-// Everything a brick shows and how it takes touches, over its whole tree, hidden parts included.
-void Describe(const eng::Transform* t, std::ostringstream& out) {
-  const eng::GameObject* go = t->gameObject();
-  const eng::Vector3 scale = t->localScale();
-  out << go->name << (go->activeSelf() ? " on" : " off") << " scale " << scale.x << ',' << scale.y << " turn "
-      << t->localRotation();
-  if (const auto* rt = go->rectTransform())
-    out << " anchors " << rt->anchorMin.x << ',' << rt->anchorMin.y << ',' << rt->anchorMax.x << ',' << rt->anchorMax.y
-        << " pivot " << rt->pivot.x << ',' << rt->pivot.y << " at " << rt->anchoredPosition.x << ','
-        << rt->anchoredPosition.y << " size " << rt->sizeDelta.x << ',' << rt->sizeDelta.y;
-  for (const eng::Graphic* g : go->GetComponents<eng::Graphic>())
-    out << " | graphic " << (g->enabled() ? "on" : "off") << " hit " << g->raycastTarget << " colour " << g->color.r
-        << ',' << g->color.g << ',' << g->color.b << ',' << g->color.a;
-  if (const auto* text = go->GetComponent<eng::Text>()) out << " text '" << text->text << "'";
-  out << '\n';
-  for (int i = 0; i < t->childCount(); ++i) Describe(t->GetChild(i), out);
-}
-
-std::string Look(const Brick* brick) {
-  std::ostringstream out;
-  Describe(brick->transform(), out);
-  return out.str();
 }
 
 // Bricks that merged away are dealt again as figure bricks: they must look, land and report
@@ -68,16 +43,13 @@ TEST_F(Make10Test, BricksOfAMergeDealtAgainLookLandAndReportTapsAsNewOnes) {
     for (int i = 0; i < 3; ++i)
       for (const auto& b : Slot(board, i)->bricks) {
         // the slot takes a waiting brick's touches (none reach the brick itself)
-        p.dealt.push_back(Look(b.get()) + "sibling " + std::to_string(b->transform()->GetSiblingIndex()));
+        p.dealt.push_back(brick_look::Waiting(b.get()));
         p.reused = p.reused || before.count(b->gameObject()->GetInstanceID()) > 0;
       }
     EXPECT_TRUE(DropAt(board, 0, {2, 2}));
     Settle(board);
     for (int x : {2, 3})
-      for (int y : {2, 3}) {
-        const NumberedBrick* b = board->field[{x, y}].get();
-        p.landed.push_back(Look(b) + "taps reported " + std::to_string(b->PointerClick.Count()));
-      }
+      for (int y : {2, 3}) p.landed.push_back(brick_look::Landed(board->field[{x, y}].get()));
     eng::Object::Destroy(board->gameObject());
     Frame();
     return p;
