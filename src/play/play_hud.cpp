@@ -418,6 +418,13 @@ void BuildBoostersPanel(CtrUI* ui, eng::Transform* root, eng::Transform* canvas)
     layout->childForceExpandWidth = layout->childForceExpandHeight = false;
   }
   ui->Boosters_Panel = HolderOf(tray);
+  // Drawn before the board: a pair turned upright at rest reaches down over the tray's top edge,
+  // and its lower brick stays in sight.
+  if (eng::Transform* board = canvas->Find("Board")) {
+    eng::Transform* t = ui->Boosters_Panel->transform();
+    t->SetParent(canvas, true);
+    t->SetSiblingIndex(board->GetSiblingIndex());
+  }
 }
 
 // The hint shown while a booster waits for its target.
