@@ -1,6 +1,7 @@
 #include "engine/frame_scene.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/camera.h"
 #include "engine/canvas.h"
@@ -38,6 +39,9 @@ struct VisitState {
   float alpha = 1;
   bool blocks = true;
   bool clipped = false;
+  // The parent's matrix and rectangle, or canvasToTarget, differ from the last build's.
+  bool parentMoved = false;
+  bool targetMoved = false;
   PixelRect clip;
   Rect parentRect;  // of a RectTransform parent, else empty (as RectTransform::ParentRect)
 };
@@ -48,11 +52,55 @@ struct VisitState {
 // sibling order, creation, destruction), so it is found again only then; what the components
 // hold (positions, sizes, alpha, sorting) is read every frame. A frame walks the objects that
 // matter, not the thousands that are switched off or draw nothing.
+// What an object's matrix and rectangle are worked out from, bit for bit: a RectTransform's
+// anchors, pivot, anchored position, size, z, turn and scale, or a plain transform's position,
+// turn and scale (the rest left zero).
+struct PlaceInputs {
+  uint64_t w[8] = {};
+  static PlaceInputs Of(const Transform* t) {
+    float f[16] = {};
+    const Vector3 s = t->localScale();
+    f[0] = t->localRotation();
+    f[1] = s.x, f[2] = s.y, f[3] = s.z;
+    if (t->isRectTransform()) {
+      auto* rt = static_cast<const RectTransform*>(t);
+      f[4] = rt->anchorMin.x, f[5] = rt->anchorMin.y, f[6] = rt->anchorMax.x, f[7] = rt->anchorMax.y;
+      f[8] = rt->pivot.x, f[9] = rt->pivot.y, f[10] = rt->anchoredPosition.x, f[11] = rt->anchoredPosition.y;
+      f[12] = rt->sizeDelta.x, f[13] = rt->sizeDelta.y, f[14] = rt->posZ;
+    } else {
+      const Vector3 p = t->localPosition();
+      f[4] = p.x, f[5] = p.y, f[6] = p.z;
+    }
+    PlaceInputs in;
+    std::memcpy(in.w, f, sizeof f);
+    return in;
+  }
+  bool operator==(const PlaceInputs& o) const {
+    uint64_t d = 0;
+    for (int k = 0; k < 8; ++k) d |= w[k] ^ o.w[k];
+    return d == 0;
+  }
+};
+
+template <class T>
+bool SameBits(const T& x, const T& y) {
+  return std::memcmp(&x, &y, sizeof(T)) == 0;
+}
+
 struct WalkNode {
   Transform* t = nullptr;
   uint32_t end = 0;  // index after this node's subtree
   uint32_t firstComp = 0, compCount = 0;
   int order = 0;  // hierarchy order among all active objects
+  uint16_t roles = 0;  // of its walked components, together
+  // The last build's matrix, rectangle and target matrix of this object, and what they came
+  // from: a build takes them again while the object's own inputs and its parent's results are
+  // the same (a frame moves a few objects of hundreds). Kept as long as the walk is.
+  bool placed = false, targeted = false, canvasKnown = false;
+  PlaceInputs in;
+  Transform::Affine world, toTarget;
+  Transform::Affine canvasToTarget;  // a root canvas's, as last worked out
+  Rect rect;
 };
 
 struct Walk {
@@ -86,7 +134,11 @@ struct WalkFinder {
     n.firstComp = uint32_t(w.comps.size());
     for (auto& cptr : go->components()) {
       Component* c = cptr.get();
-      if (c != t && c->enabled() && c->Is(Component::Role(kWalkRoles))) w.comps.push_back(c);
+      if (c != t && c->enabled() && c->Is(Component::Role(kWalkRoles))) {
+        w.comps.push_back(c);
+        for (uint16_t r = 1; r <= kWalkRoles; r = uint16_t(r << 1))
+          if ((kWalkRoles & r) && c->Is(Component::Role(r))) n.roles |= r;
+      }
     }
     n.compCount = uint32_t(w.comps.size()) - n.firstComp;
     w.nodes.push_back(n);
@@ -102,7 +154,7 @@ struct WalkFinder {
   }
 };
 
-const Walk& CurrentWalk() {
+Walk& CurrentWalk() {
   Walk& w = TheWalk();
   Engine* e = Engine::Instance();
   if (w.valid && w.engine == e && w.epoch == Engine::sceneEpoch()) return w;
@@ -123,11 +175,11 @@ constexpr size_t kAhead = 4;
 struct Builder {
   FrameScene& fs;
   std::vector<std::vector<CanvasItem>>& spare;
-  const Walk& w;
+  Walk& w;
   bool hitTest;
 
   void Visit(uint32_t i, VisitState st) {
-    const WalkNode& n = w.nodes[i];
+    WalkNode& n = w.nodes[i];
     // The objects are spread over the heap and out of the cache by the next frame: ask for the
     // ones a few steps on while this one is worked out.
     if (i + kAhead < w.nodes.size()) {
@@ -139,12 +191,25 @@ struct Builder {
     Transform* t = n.t;
     // The parent's rectangle is passed down, not found again up the tree for every object.
     RectTransform* rt = t->isRectTransform() ? static_cast<RectTransform*>(t) : nullptr;
-    const Rect ownRect = rt ? rt->RectIn(st.parentRect) : Rect{0, 0, 0, 0};
-    Transform::Affine world = st.parentWorld * (rt ? rt->LocalMatrixAt(rt->LocalPositionIn(st.parentRect)) : t->LocalMatrix());
+    const PlaceInputs in = PlaceInputs::Of(t);
+    bool moved = false;
+    if (st.parentMoved || !n.placed || !(in == n.in)) {
+      const Rect ownRect = rt ? rt->RectIn(st.parentRect) : Rect{0, 0, 0, 0};
+      const Transform::Affine world =
+          st.parentWorld * (rt ? rt->LocalMatrixAt(rt->LocalPositionIn(st.parentRect)) : t->LocalMatrix());
+      moved = !n.placed || !SameBits(world, n.world) || !SameBits(ownRect, n.rect);
+      n.placed = true;
+      n.in = in;
+      n.world = world;
+      n.rect = ownRect;
+    }
+    const Rect& ownRect = n.rect;
+    const Transform::Affine& world = n.world;
     const int myOrder = n.order;
     Component* const* comps = w.comps.data() + n.firstComp;
     bool hasMask = false;
-    for (uint32_t k = 0; k < n.compCount; ++k) {
+    constexpr uint16_t kStateRoles = Component::kCanvas | Component::kCanvasGroup | Component::kRectMask;
+    for (uint32_t k = 0; k < ((n.roles & kStateRoles) ? n.compCount : 0); ++k) {
       Component* c = comps[k];
       if (c->Is(Component::kCanvas)) {
         auto* cv = static_cast<Canvas*>(c);
@@ -161,6 +226,9 @@ struct Builder {
           if (root) {
             st.world = cv->renderMode == RenderMode::WorldSpace;
             st.canvasToTarget = FrameScene::ScreenToTarget() * FrameScene::CanvasToScreen(cv, nullptr);
+            st.targetMoved = !n.canvasKnown || !SameBits(st.canvasToTarget, n.canvasToTarget);
+            n.canvasKnown = true;
+            n.canvasToTarget = st.canvasToTarget;
             st.clipped = false;
             if (st.world) b.camera = cv->worldCamera.get() ? cv->worldCamera.get() : Camera::main();
           } else {
@@ -183,8 +251,18 @@ struct Builder {
         hasMask = true;
       }
     }
+    // The target matrix is worked out again after the matrix or the canvas's moved, even in a
+    // build that needs none (a later one may).
+    if (moved || st.targetMoved) n.targeted = false;
+    auto toTarget = [&]() -> const Transform::Affine& {
+      if (!n.targeted) {
+        n.toTarget = st.canvasToTarget * world;
+        n.targeted = true;
+      }
+      return n.toTarget;
+    };
     if (st.batch >= 0) {
-      if (!hitTest || st.blocks) {
+      if ((n.roles & Component::kGraphic) && (!hitTest || st.blocks)) {
         std::vector<CanvasItem>& items = fs.canvases[size_t(st.batch)].items;
         for (uint32_t k = 0; k < n.compCount; ++k) {
           if (!comps[k]->Is(Component::kGraphic)) continue;
@@ -193,7 +271,7 @@ struct Builder {
           if (!hitTest && st.alpha <= 0.001f) continue;
           CanvasItem& it = items.emplace_back();
           it.graphic = g;
-          it.toTarget = st.canvasToTarget * world;
+          it.toTarget = toTarget();
           it.alpha = st.alpha;
           it.clipped = st.clipped;
           it.clip = st.clip;
@@ -205,7 +283,7 @@ struct Builder {
       if (hasMask) {
         if (rt) {
           const Rect& r = ownRect;
-          Transform::Affine m = st.canvasToTarget * world;
+          const Transform::Affine& m = toTarget();
           Vector2 p[4] = {m.Apply({r.x, r.y}), m.Apply({r.x, r.yMax()}), m.Apply({r.xMax(), r.yMax()}),
                           m.Apply({r.xMax(), r.y})};
           float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
@@ -238,6 +316,7 @@ struct Builder {
     }
     st.parentWorld = world;
     st.parentRect = ownRect;
+    st.parentMoved = moved;
     for (uint32_t ch = i + 1; ch < n.end; ch = w.nodes[ch].end) Visit(ch, st);
   }
 };
@@ -256,7 +335,7 @@ void FrameScene::Build(bool forHitTest) {
   colliders.clear();
   camera = Camera::main();
   if (!Engine::Instance()) return;
-  const Walk& w = CurrentWalk();
+  Walk& w = CurrentWalk();
   Builder b{*this, spareItems_, w, forHitTest};
   for (uint32_t i = 0; i < w.nodes.size(); i = w.nodes[i].end) b.Visit(i, VisitState{});
   // World-space canvases under overlays; each group by sorting order, then hierarchy.

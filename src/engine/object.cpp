@@ -211,17 +211,6 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
 
 // --- Transform ---------------------------------------------------------------
 
-Transform::Affine Transform::Affine::operator*(const Affine& o) const {
-  Affine r;
-  r.a = a * o.a + c * o.b;
-  r.b = b * o.a + d * o.b;
-  r.c = a * o.c + c * o.d;
-  r.d = b * o.c + d * o.d;
-  r.tx = a * o.tx + c * o.ty + tx;
-  r.ty = b * o.tx + d * o.ty + ty;
-  return r;
-}
-
 Transform::Affine Transform::Affine::Inverse() const {
   float det = a * d - b * c;
   Affine r;
@@ -236,20 +225,9 @@ Transform::Affine Transform::Affine::Inverse() const {
   return r;
 }
 
-Transform::Affine Transform::LocalMatrixAt(Vector3 p) const {
-  float cs = 1, sn = 0;  // most of a UI is not turned: no trigonometry then
-  if (localRotation_ != 0) {
-    float rad = localRotation_ * Mathf::Deg2Rad;
-    cs = std::cos(rad), sn = std::sin(rad);
-  }
-  Affine m;
-  m.a = cs * localScale_.x;
-  m.b = sn * localScale_.x;
-  m.c = -sn * localScale_.y;
-  m.d = cs * localScale_.y;
-  m.tx = p.x;
-  m.ty = p.y;
-  return m;
+void Transform::TurnOf(float deg, float& cs, float& sn) {
+  float rad = deg * Mathf::Deg2Rad;
+  cs = std::cos(rad), sn = std::sin(rad);
 }
 
 Transform::Affine Transform::LocalToWorld() const {
@@ -374,22 +352,7 @@ Rect RectTransform::ParentRect() const {
 
 Rect RectTransform::rect() const { return RectIn(ParentRect()); }
 
-Rect RectTransform::RectIn(const Rect& pr) const {
-  float w = pr.width * (anchorMax.x - anchorMin.x) + sizeDelta.x;
-  float h = pr.height * (anchorMax.y - anchorMin.y) + sizeDelta.y;
-  return {-pivot.x * w, -pivot.y * h, w, h};
-}
-
 Vector3 RectTransform::localPosition() const { return LocalPositionIn(ParentRect()); }
-
-Vector3 RectTransform::LocalPositionIn(const Rect& pr) const {
-  // Pivot position inside the parent: the anchor box plus the anchored offset.
-  float ax0 = pr.x + pr.width * anchorMin.x, ax1 = pr.x + pr.width * anchorMax.x;
-  float ay0 = pr.y + pr.height * anchorMin.y, ay1 = pr.y + pr.height * anchorMax.y;
-  float px = ax0 + (ax1 - ax0) * pivot.x + anchoredPosition.x;
-  float py = ay0 + (ay1 - ay0) * pivot.y + anchoredPosition.y;
-  return {px, py, posZ};
-}
 
 void RectTransform::SetLocalPosition(Vector3 p) {
   Vector3 cur = localPosition();

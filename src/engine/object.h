@@ -271,13 +271,34 @@ class Transform : public Component {
   struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     Vector2 Apply(Vector2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-    Affine operator*(const Affine& o) const;
+    // Inline: the frame walk multiplies a few for every object of every frame.
+    Affine operator*(const Affine& o) const {
+      Affine r;
+      r.a = a * o.a + c * o.b;
+      r.b = b * o.a + d * o.b;
+      r.c = a * o.c + c * o.d;
+      r.d = b * o.c + d * o.d;
+      r.tx = a * o.tx + c * o.ty + tx;
+      r.ty = b * o.tx + d * o.ty + ty;
+      return r;
+    }
     Affine Inverse() const;
   };
   Affine LocalToWorld() const;
   Affine LocalMatrix() const { return LocalMatrixAt(localPosition()); }
   // The local matrix with the pivot at `p` (as localPosition()).
-  Affine LocalMatrixAt(Vector3 p) const;
+  Affine LocalMatrixAt(Vector3 p) const {
+    float cs = 1, sn = 0;  // most of a UI is not turned: no trigonometry then
+    if (localRotation_ != 0) TurnOf(localRotation_, cs, sn);
+    Affine m;
+    m.a = cs * localScale_.x;
+    m.b = sn * localScale_.x;
+    m.c = -sn * localScale_.y;
+    m.d = cs * localScale_.y;
+    m.tx = p.x;
+    m.ty = p.y;
+    return m;
+  }
 
  protected:
   friend class GameObject;
@@ -289,6 +310,9 @@ class Transform : public Component {
   float localRotation_ = 0;
   Vector3 localScale_ = Vector3::one();
   bool isRect_ = false;  // a RectTransform: asked on every rect of every frame, so kept, not cast
+
+ private:
+  static void TurnOf(float deg, float& cs, float& sn);
 };
 
 // UI rectangle: anchors, pivot and size relative to the parent's rectangle.
@@ -307,8 +331,19 @@ class RectTransform : public Transform {
   // Own rectangle in local space (relative to the pivot).
   Rect rect() const;
   // The same, given the parent's rectangle (a walk down the tree knows it already).
-  Rect RectIn(const Rect& parentRect) const;
-  Vector3 LocalPositionIn(const Rect& parentRect) const;
+  Rect RectIn(const Rect& pr) const {
+    float w = pr.width * (anchorMax.x - anchorMin.x) + sizeDelta.x;
+    float h = pr.height * (anchorMax.y - anchorMin.y) + sizeDelta.y;
+    return {-pivot.x * w, -pivot.y * h, w, h};
+  }
+  Vector3 LocalPositionIn(const Rect& pr) const {
+    // Pivot position inside the parent: the anchor box plus the anchored offset.
+    float ax0 = pr.x + pr.width * anchorMin.x, ax1 = pr.x + pr.width * anchorMax.x;
+    float ay0 = pr.y + pr.height * anchorMin.y, ay1 = pr.y + pr.height * anchorMax.y;
+    float px = ax0 + (ax1 - ax0) * pivot.x + anchoredPosition.x;
+    float py = ay0 + (ay1 - ay0) * pivot.y + anchoredPosition.y;
+    return {px, py, posZ};
+  }
   Vector2 size() const { Rect r = rect(); return {r.width, r.height}; }
   void SetSizeWithCurrentAnchors(bool horizontal, float size);
   // Stretch to fill the parent.

@@ -1,5 +1,6 @@
-// The canvas walk keeps which objects it visits until the scene's shape changes; a frame built on
-// the kept walk must hold exactly what a walk found afresh holds, whatever changed in between.
+// The canvas walk keeps which objects it visits until the scene's shape changes, and each object's
+// matrix and rectangle while its own inputs and its parent's are the same; a frame built on the
+// kept walk must hold exactly what a walk found afresh holds, whatever changed in between.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,8 +8,13 @@
 #include <functional>
 #include <string>
 
+#include "engine/camera.h"
 #include "engine/canvas.h"
+#include "engine/collider_2d.h"
+#include "engine/event_system.h"
 #include "engine/frame_scene.h"
+#include "engine/input.h"
+#include "engine/sprite_renderer.h"
 #include "engine/graphic.h"
 #include "engine/image.h"
 #include "engine/text.h"
@@ -37,6 +43,14 @@ std::string Describe(const FrameScene& fs) {
       out += buf;
     }
   }
+  for (const WorldItem& w : fs.world) {
+    const auto& m = w.world;
+    std::snprintf(buf, sizeof buf, "world %s sort %d order %d [%a %a %a %a %a %a]\n", w.sprite->name().c_str(), w.sortingOrder,
+                  w.order, m.a, m.b, m.c, m.d, m.tx, m.ty);
+    out += buf;
+  }
+  for (const ColliderItem& c : fs.colliders)
+    out += "collider " + c.collider->name() + " sort " + std::to_string(c.sortingOrder) + " order " + std::to_string(c.order) + "\n";
   return out;
 }
 
@@ -69,10 +83,27 @@ struct WalkScene {
     hidden = ImageAt("hidden", 540, 1500, 200, 200, Color(1, 0, 0, 1));
     ImageAt("hiddenChild", 10, 10, 50, 50, Color(0, 1, 0, 1), hidden->transform());
     hidden->gameObject()->SetActive(false);
-    GameObject* top = UIBuilder::CreateCanvas("Top", 3);
+    top = UIBuilder::CreateCanvas("Top", 3);
     lifted = ImageAt("lifted", 300, 300, 100, 100, Color::white(), top->transform());
+    cameraObject->tag = "MainCamera";
+    camera = cameraObject->AddComponent<Camera>();
+    near = WorldBox("near", {-2, -3, 0}, 2);
+    far = WorldBox("far", {-1.5f, -3, 0}, 1);
+    ImageAt("farChild", 0, 0, 10, 10, Color::white(), far->transform());
     engine.StepFrames(1);
   }
+  // A world object a finger hits through its collider.
+  GameObject* WorldBox(const std::string& name, Vector3 at, int sorting) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetLocalPosition(at);
+    go->AddComponent<SpriteRenderer>()->sortingOrder = sorting;
+    go->AddComponent<BoxCollider2D>()->size = {2, 2};
+    return go;
+  }
+  GameObject* top = nullptr;
+  GameObject* cameraObject = GameObject::Create("Main Camera");
+  Camera* camera = nullptr;
+  GameObject *near = nullptr, *far = nullptr;
 };
 
 std::string Built(bool hitTest) {
@@ -81,10 +112,33 @@ std::string Built(bool hitTest) {
   return Describe(fs);
 }
 
+// Both builds, and what a finger finds over the whole canvas.
+std::string Everything() {
+  std::string out = "draw\n" + Built(false) + "hit test\n" + Built(true);
+  for (float y = 10; y < 1920; y += 45)
+    for (float x = 10; x < 1080; x += 45) {
+      std::string at;
+      for (const RaycastResult& r : EventSystem::RaycastAll(Input::CanvasToScreen({x, y}))) at += " " + r.gameObject->name;
+      if (!at.empty()) out += std::to_string(int(x)) + "," + std::to_string(int(y)) + ":" + at + "\n";
+    }
+  return out;
+}
+
 struct Change {
   const char* what;
   std::function<void(WalkScene&)> apply;
+  std::function<void(WalkScene&)> before = nullptr;  // done before the first build
 };
+
+RectTransform* RectOf(GameObject* go) { return go->GetComponent<RectTransform>(); }
+
+// The first line where two descriptions part.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+  size_t at = 0;
+  while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+  const size_t from = a.rfind('\n', at) == std::string::npos ? 0 : a.rfind('\n', at) + 1;
+  return a.substr(from, a.find('\n', at) - from) + "\n  against\n" + b.substr(from, b.find('\n', at) - from);
+}
 
 }  // namespace
 
@@ -93,15 +147,31 @@ TEST(FrameWalk, AKeptWalkBuildsWhatAFreshWalkBuildsAfterEveryKindOfChange) {
   ASSERT_TRUE(Display::Init(true));
   const Change changes[] = {
       {"an image moves", [](WalkScene& f) { f.badge->rectTransform()->anchoredPosition.x += 37.25f; }},
-      {"a parent is resized", [](WalkScene& f) { f.panel->GetComponent<RectTransform>()->sizeDelta.x += 120; }},
+      {"an image turns", [](WalkScene& f) { f.badge->transform()->SetLocalRotation(-20); }},
+      {"an image is scaled", [](WalkScene& f) { f.back->transform()->SetLocalScale({1.25f, 0.5f, 1}); }},
+      {"an image's anchors spread", [](WalkScene& f) {
+         f.badge->rectTransform()->anchorMin = {0, 0.25f};
+         f.badge->rectTransform()->anchorMax = {1, 0.75f};
+       }},
+      {"an image's pivot moves", [](WalkScene& f) { f.badge->rectTransform()->pivot = {0, 1}; }},
+      {"an image grows", [](WalkScene& f) { f.lifted->rectTransform()->sizeDelta.y += 300; }},
+      {"a parent moves", [](WalkScene& f) { RectOf(f.panel)->anchoredPosition.y -= 155.5f; }},
+      {"a parent is resized", [](WalkScene& f) { RectOf(f.panel)->sizeDelta.x += 120; }},
+      {"a parent's pivot moves", [](WalkScene& f) { RectOf(f.panel)->pivot = {0.1f, 0.9f}; }},
       {"a parent turns and scales", [](WalkScene& f) {
          f.panel->transform()->SetLocalRotation(12);
          f.panel->transform()->SetLocalScale({0.5f, 2, 1});
        }},
+      {"the canvas is scaled", [](WalkScene& f) { f.canvas->transform()->SetLocalScale({0.75f, 0.75f, 1}); }},
       {"a group fades out", [](WalkScene& f) { f.group->alpha = 0; }},
+      {"a faded group's image moves, then the group shows", [](WalkScene& f) {
+         f.badge->rectTransform()->anchoredPosition.y += 60;
+         f.engine.StepFrames(1);  // a frame that draws nothing of the group
+         f.group->alpha = 1;
+       }, [](WalkScene& f) { f.group->alpha = 0; }},
       {"a group stops blocking", [](WalkScene& f) { f.group->blocksRaycasts = false; }},
       {"a graphic stops taking hits", [](WalkScene& f) { f.badge->raycastTarget = false; }},
-      {"the mask grows", [](WalkScene& f) { f.clipper->GetComponent<RectTransform>()->sizeDelta.y += 300; }},
+      {"the mask grows", [](WalkScene& f) { RectOf(f.clipper)->sizeDelta.y += 300; }},
       {"a canvas is sorted lower", [](WalkScene& f) { f.lifted->canvas()->sortingOrder = -4; }},
       {"a panel is switched off", [](WalkScene& f) { f.clipper->SetActive(false); }},
       {"a hidden subtree is switched on", [](WalkScene& f) { f.hidden->gameObject()->SetActive(true); }},
@@ -109,6 +179,10 @@ TEST(FrameWalk, AKeptWalkBuildsWhatAFreshWalkBuildsAfterEveryKindOfChange) {
       {"an object that drew nothing gets an image", [](WalkScene& f) { f.plain->AddComponent<Image>(); }},
       {"an image is created", [](WalkScene& f) { f.ImageAt("new", 700, 100, 60, 60, Color::white(), f.panel->transform()); }},
       {"an image changes parent", [](WalkScene& f) { f.badge->transform()->SetParent(f.panel->transform(), false); }},
+      {"an image moves to a moved parent", [](WalkScene& f) {
+         RectOf(f.panel)->anchoredPosition.x += 90;
+         f.lifted->transform()->SetParent(f.panel->transform(), false);
+       }},
       {"siblings change order", [](WalkScene& f) { f.label->transform()->SetAsFirstSibling(); }},
       {"a nested canvas sorts on its own", [](WalkScene& f) {
          auto* cv = f.badge->gameObject()->AddComponent<Canvas>();
@@ -119,22 +193,32 @@ TEST(FrameWalk, AKeptWalkBuildsWhatAFreshWalkBuildsAfterEveryKindOfChange) {
          Object::Destroy(f.clipper);
          f.engine.StepFrames(1);
        }},
+      {"a world object moves", [](WalkScene& f) { f.far->transform()->SetLocalPosition({1, 2, 0}); }},
+      {"a world object turns", [](WalkScene& f) { f.far->transform()->SetLocalRotation(45); }},
+      {"a collider's sprite sorts higher", [](WalkScene& f) { f.far->GetComponent<SpriteRenderer>()->sortingOrder = 5; }},
+      {"the camera moves under a world canvas", [](WalkScene& f) { f.cameraObject->transform()->SetLocalPosition({1, -2, -10}); },
+       [](WalkScene& f) {
+         f.top->GetComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+         f.top->transform()->SetLocalScale({0.01f, 0.01f, 1});
+       }},
+      {"the camera zooms under a world canvas", [](WalkScene& f) { f.camera->orthographicSize = 8; },
+       [](WalkScene& f) {
+         f.top->GetComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+         f.top->transform()->SetLocalScale({0.01f, 0.01f, 1});
+       }},
   };
   for (const Change& ch : changes) {
     SCOPED_TRACE(ch.what);
-    bool shows = false;
-    for (bool hitTest : {false, true}) {
-      WalkScene scene;
-      FrameScene::ForgetWalk();
-      const std::string was = Built(hitTest);
-      ch.apply(scene);
-      const std::string kept = Built(hitTest);
-      FrameScene::ForgetWalk();
-      const std::string fresh = Built(hitTest);
-      EXPECT_EQ(kept, fresh) << (hitTest ? "hit test" : "draw");
-      shows = shows || fresh != was;
-    }
-    EXPECT_TRUE(shows) << "the change shows in the frame";
+    WalkScene scene;
+    if (ch.before) ch.before(scene);
+    FrameScene::ForgetWalk();
+    const std::string was = Everything();
+    ch.apply(scene);
+    const std::string kept = Everything();
+    FrameScene::ForgetWalk();
+    const std::string fresh = Everything();
+    EXPECT_TRUE(kept == fresh) << FirstDifference(kept, fresh);
+    EXPECT_NE(fresh, was) << "the change shows in the frame";
   }
 }
 
