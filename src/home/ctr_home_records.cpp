@@ -265,8 +265,8 @@ eng::Task CtrHome::_Defer_DrawerCommandPanel_Collection_BottomMenu(float delayTi
   co_await eng::Delay(delayTime);
   if (DrawerCommandPanel_Collection) DrawerCommandPanel_Collection->RequestScrollToSpecified_Collection_Home_BottomMenu(0);
   co_await eng::Delay(delayTime);
-  const int year = std::max(0, eng::DateTime::Now().Year() - lists::CollectionGridLumo::kFirstYear);
-  if (DrawerCommandPanel_Collection) DrawerCommandPanel_Collection->RequestSmoothScrollToSpecified_Collection_Home_BottomMenu(year);
+  // The list runs from this year back to 2022: this year is its first row, not row (year - 2022).
+  if (DrawerCommandPanel_Collection) DrawerCommandPanel_Collection->RequestSmoothScrollToSpecified_Collection_Home_BottomMenu(0);
 }
 
 eng::Task CtrHome::_Defer_DrawerCommandPanel_Leaderboard_BottomMenu(float delayTime) {

@@ -287,7 +287,8 @@ GameContinuePopup* GameContinuePopup::Build(eng::Transform* parent) {
                                   eng::Sprite::Get("video"));
   icon->preserveAspect = true;
   icon->raycastTarget = false;
-  UiStyle::AddLocalizedLabel("Label", ads->transform(), UB::Anchored({0.5f, 0.5f}, {50, 0}, {340, 110}),
+  // clear of the icon's right edge (-100); a longer word shrinks rather than running into it
+  UiStyle::AddLocalizedLabel("Label", ads->transform(), UB::Anchored({0.5f, 0.5f}, {50, 0}, {290, 110}),
                              "Popup_Continue_Free_ID", 56, eng::Color::white())
       ->raycastTarget = false;
 

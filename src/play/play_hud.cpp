@@ -454,7 +454,11 @@ void BuildScreens(CtrUI* ui, eng::Transform* root) {
   tapButton->onClick.AddListener(On(ui, &CtrUI::Close_ScreenTapToPlay));
   eng::Image* pill = Panel("Pill", tap->transform(), UB::FromTopLeft(540, 1040, 620, 150), kWarm, "button", 12);
   Icon("Play", pill->transform(), UB::Anchored({0, 0.5f}, {86, 4}, {86, 86}), "play");
-  eng::Text* tapText = Label("Text", pill->transform(), UB::Stretch(120, 30, 4, 14), "", 58, Color::white());
+  // Clear of the icon, centred where the caption has always sat; a longer caption shrinks to fit.
+  eng::Text* tapText = Label("Text", pill->transform(), UB::Stretch(130, 40, 4, 14), "", 58, Color::white());
+  tapText->resizeTextForBestFit = true;
+  tapText->resizeTextMinSize = 29;
+  tapText->resizeTextMaxSize = 58;
   Localize(tapText, "Hud_TapToPlay_ID");
   Icon("Hand", tap->transform(), UB::FromTopLeft(720, 1160, 170, 170), "tap_hand");
   ui->ScreenTapToPlay = tap->gameObject();

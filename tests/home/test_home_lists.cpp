@@ -386,4 +386,19 @@ TEST_F(HomeListsTest, PullingTheLevelMapDownFromItsTopRebindsItsRowsFromTheStore
   }
 }
 
+// The collection runs from this year back to 2022; its first opening settles on this year's row.
+TEST_F(HomeListsTest, TheCollectionOpensOnThisYearsRow) {
+  CtrHome* ctr = StartHome();
+  ASSERT_NE(ctr, nullptr);
+  ctr->SetBottomPanelIndex(CtrHome::kPageRecords);
+  engine->StepSeconds(0.5f);
+  Tap("Btn_Record_Category_2");
+  engine->StepSeconds(3.f);  // the jump, then the smooth scroll
+  CollectionGridLumo* list = Collection();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->Data.front().title, "2026");
+  EXPECT_NE(list->GetItemViewsHolderIfVisible(0), nullptr) << "2026 scrolled out of sight";
+  EXPECT_EQ(list->GetItemViewsHolderIfVisible(list->GetItemsCount() - 1), nullptr) << "2022 in sight instead";
+}
+
 }  // namespace

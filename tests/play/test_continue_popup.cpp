@@ -1,6 +1,7 @@
 // The continue offer: its price, the coin and video continues, the store page when coins are
 // short, the one-choice latch, and the decline to the restart panel.
 #include "engine/button.h"
+#include "platform/localization.h"
 #include "play/game_continue_popup.h"
 #include "play/popup_game_restart.h"
 #include "store/store_screen.h"
@@ -160,6 +161,33 @@ TEST_F(ContinuePopupTest, RestartPanelRevealsItsButtonsLateAndRestarts) {
   // A tap on "play again" marks the saved board over and reloads the play scene 0.25 s later.
   panel->buttonRestart->GetComponent<eng::Button>()->onClick.Invoke();
   EXPECT_TRUE(ui->ScreenBlocker->activeSelf());
+}
+
+// The video continue's caption in every language: on its button and clear of the video icon.
+TEST_F(ContinuePopupTest, TheFreeCaptionStaysClearOfItsVideoIconInEveryLanguage) {
+  GameContinuePopup* popup = Open(0, 0, 1000);
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(Shown(popup->ButtonContinue_Ads));
+  eng::Transform* button = popup->ButtonContinue_Ads->transform();
+  eng::Transform* icon = button->Find("Icon");
+  eng::Transform* caption = button->Find("Label");
+  ASSERT_NE(icon, nullptr);
+  ASSERT_NE(caption, nullptr);
+  for (platform::Language language : platform::Localization::SupportedLanguages()) {
+    platform::Localization::SetCurrentLanguage(language);
+    engine->StepFrames(1);
+    eng::Text* text = caption->GetComponent<eng::Text>();
+    SCOPED_TRACE(text->text);
+    ASSERT_FALSE(text->text.empty());
+    eng::Vector2 b[4], i[4], c[4];
+    button->gameObject()->rectTransform()->GetWorldCorners(b);
+    icon->gameObject()->rectTransform()->GetWorldCorners(i);
+    caption->gameObject()->rectTransform()->GetWorldCorners(c);
+    const float scale = (c[2].x - c[0].x) / caption->gameObject()->rectTransform()->rect().width;
+    const float letters = text->CurrentLayout()->width * scale, centre = (c[0].x + c[2].x) / 2;
+    EXPECT_GE(centre - letters / 2, i[2].x - 0.5f) << "runs into the video icon";
+    EXPECT_LE(centre + letters / 2, b[2].x + 0.5f) << "runs off the button";
+  }
 }
 
 }  // namespace

@@ -405,15 +405,7 @@ void GameController1010::BeginPlayback(const DropResult& result, Grid<eng::Ref<N
   if (!result.cleared.empty()) PlaySound(SoundId::Merging);
   for (const Vector2Int& c : result.cleared)
     if (NumberedBrick* brick = at[c].get()) {
-      eng::Ref<NumberedBrick> ref(brick);
-      brick->DoMergingAnimation([self = eng::Ref<GameController1010>(this), ref] {
-        if (NumberedBrick* b = ref.get()) {
-          if (GameController1010* board = self.get())
-            board->Recycle(b);
-          else
-            eng::Object::Destroy(b->gameObject());
-        }
-      });
+      brick->DoMergingAnimation(Recycler(brick));
       at[c].reset();
     }
 
@@ -431,18 +423,11 @@ void GameController1010::BeginPlayback(const DropResult& result, Grid<eng::Ref<N
         positions.push_back(GetBrickPosition({static_cast<float>(c.x), static_cast<float>(c.y)}));
       // the farthest start first, so all arrive together
       const float wait = t + static_cast<float>(longest - m.paths[i].size()) * moveDuration;
-      After(wait, [self = eng::Ref<GameController1010>(this), walker, positions] {
+      After(wait, [this, walker, positions] {
         NumberedBrick* brick = walker.get();
         if (!brick) return;
         brick->DisableNumber();
-        brick->DoLocalPath(positions, [self, walker] {
-          if (NumberedBrick* b = walker.get()) {
-            if (GameController1010* board = self.get())
-              board->Recycle(b);
-            else
-              eng::Object::Destroy(b->gameObject());
-          }
-        });
+        brick->DoLocalPath(positions, Recycler(brick));
       });
     }
     std::vector<Vector2Int> stonesBesideAbsorbed, stonesBesideTarget;
@@ -477,7 +462,7 @@ void GameController1010::BeginPlayback(const DropResult& result, Grid<eng::Ref<N
         NumberedBrick* brick = target.get();
         if (!brick) return;
         ShowStars(stars, brick->transform()->position());
-        brick->DoDestroyAnimation();
+        brick->DoDestroyAnimation({}, Recycler(brick));
       });
       breakStones(stonesBesideTarget, arrive + 2.f * kStep);
     }
@@ -505,10 +490,21 @@ void GameController1010::ShowStars(int stars, eng::Vector3 at) {
 
 void GameController1010::Recycle(NumberedBrick* brick) { spare_.Put(brick); }
 
+std::function<void()> GameController1010::Recycler(NumberedBrick* brick) {
+  return [self = eng::Ref<GameController1010>(this), ref = eng::Ref<NumberedBrick>(brick)] {
+    NumberedBrick* b = ref.get();
+    if (!b) return;
+    if (GameController1010* board = self.get())
+      board->Recycle(b);
+    else
+      eng::Object::Destroy(b->gameObject());
+  };
+}
+
 void GameController1010::BreakStone(NumberedBrick* stone) {
   if (!stone) return;
   RewardsServices::Current().GetItemStone_Game(1, stone->transform()->position());
-  stone->DoDestroyAnimation();
+  stone->DoDestroyAnimation({}, Recycler(stone));
 }
 
 void GameController1010::FinishPlayback() {

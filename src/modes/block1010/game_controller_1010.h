@@ -9,6 +9,7 @@
 // A drop is settled by the rules at once: the board, the score, the stars and the record are
 // decided and saved before anything moves, then the move is played back. The board takes no
 // drop and no booster while that playback runs, so every move ends once, on a settled board.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,8 +118,10 @@ class GameController1010 : public FigureSlotsBoardT<GameState1010, ProgressionGa
   void FinishPlayback();
   void EndOfMove();
   void BreakStone(NumberedBrick* stone);
-  // A brick that merged or cleared away waits for the next deal instead of going.
+  // A brick that merged, cleared or broke away waits for the next deal instead of going.
   void Recycle(NumberedBrick* brick);
+  // What a brick's last clip ends with: Recycle, or its destruction once the board is gone.
+  std::function<void()> Recycler(NumberedBrick* brick);
   void ShowStars(int stars, eng::Vector3 at);
   // A won level holds the board until its popup takes over.
   void HoldForLevelComplete();

@@ -20,18 +20,18 @@ class Block1010Board : public Block1010Test {
   }
 };
 
-// Bricks that merged or cleared away are dealt again as figure bricks: they must look, land and
-// report taps exactly as bricks made for the deal do.
+// Bricks that merged, cleared or broke away are dealt again as figure bricks: they must look,
+// land and report taps exactly as bricks made for the deal do.
 TEST_F(Block1010Board, BricksOfAMergeDealtAgainLookLandAndReportTapsAsNewOnes) {
   struct Played {
     std::vector<std::string> dealt, landed;
-    bool reused = false;
+    int reused = 0;
   };
-  // the 1 lands on `cell`: beside the 1 at (0, 0) the pair merges, pays a star and goes; at
-  // (2, 1) nothing merges; then the same deal of three single 0s
+  // the 1 lands on `cell`: beside the 1 at (0, 0) the pair merges, pays a star and goes, and
+  // breaks the stone above it (three bricks leave); at (2, 1) nothing merges; then the same deal
   auto play = [this](Vector2Int cell) {
-    for (int i = 0; i < 3; ++i) Deal(0);
-    MakeBoard(Saved({"2 . 3 . 4", ". . . . .", "S . 4 . 3", ". . . . .", "1 . . . S"}, {0, -1, -1}, {1, 0, 0}));
+    for (int i = 0; i < 6; ++i) Deal(0);
+    MakeBoard(Saved({"2 . 3 . 4", ". . . . .", "S . 4 . 3", "S . . . .", "1 . . . S"}, {0, -1, -1}, {1, 0, 0}));
     std::set<uint64_t> before;
     for (const auto& b : board->field.cells)
       if (b) before.insert(b->gameObject()->GetInstanceID());
@@ -39,25 +39,30 @@ TEST_F(Block1010Board, BricksOfAMergeDealtAgainLookLandAndReportTapsAsNewOnes) {
     EXPECT_TRUE(DropAt(0, cell));
     Settle();
     Played p;
-    for (int i = 0; i < 3; ++i)
-      for (const auto& b : Slot(i)->bricks) {
-        p.dealt.push_back(brick_look::Waiting(b.get()));
-        p.reused = p.reused || before.count(b->gameObject()->GetInstanceID()) > 0;
-      }
+    auto waiting = [&] {
+      for (int i = 0; i < 3; ++i)
+        for (const auto& b : Slot(i)->bricks) {
+          p.dealt.push_back(brick_look::Waiting(b.get()));
+          p.reused += static_cast<int>(before.count(b->gameObject()->GetInstanceID()));
+        }
+    };
+    waiting();
     for (int i = 0; i < 3; ++i) {
       const Vector2Int to{2 * i, 3};  // apart, and beside no 0
       EXPECT_TRUE(DropAt(i, to));
       Settle();
       p.landed.push_back(brick_look::Landed(board->field[to].get()));
     }
+    // the star's and the stone's clips end after the first deal: the next one shows them
+    waiting();
     Reload();
     return p;
   };
   const Played again = play({1, 0});
   const Played fresh = play({2, 1});
-  ASSERT_TRUE(again.reused) << "the merged bricks were not dealt again";
-  ASSERT_FALSE(fresh.reused);
-  ASSERT_EQ(again.dealt.size(), 3u);
+  ASSERT_EQ(again.reused, 3) << "the walker, the paid star and the broken stone are dealt again";
+  ASSERT_EQ(fresh.reused, 0);
+  ASSERT_EQ(again.dealt.size(), 6u);
   for (std::size_t i = 0; i < again.dealt.size(); ++i) EXPECT_EQ(again.dealt[i], fresh.dealt[i]) << "dealt brick " << i;
   ASSERT_EQ(again.landed.size(), 3u);
   for (std::size_t i = 0; i < again.landed.size(); ++i) {

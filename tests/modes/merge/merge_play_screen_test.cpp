@@ -1,6 +1,7 @@
 // The merge board in the real play scene, HUD and all: what the player sees of the piece.
 #include "engine/scene_manager.h"
 #include "merge_board_fixture.h"
+#include "platform/localization.h"
 #include "support/covered_texts.h"
 #include "ui/common_ui.h"
 
@@ -9,6 +10,11 @@ namespace {
 class MergePlayScreen : public MergeBoardTest {
  protected:
   void OpenClassic() {
+    OpenClassicAtTapToPlay();
+    ui->Close_ScreenTapToPlay();
+    Frame();
+  }
+  void OpenClassicAtTapToPlay() {
     RegisterCommonUIPrefab();
     eng::SceneManager::Register("2_Home", [] {});
     BoardScreens::Slot::Uninstall(&screens);
@@ -24,8 +30,6 @@ class MergePlayScreen : public MergeBoardTest {
     ui = eng::Object::FindObjectOfType<CtrUI>();
     ASSERT_NE(ui, nullptr);
     Seconds(0.6f);
-    ui->Close_ScreenTapToPlay();
-    Frame();
   }
 
   // The piece's numbers that something drawn after them hides.
@@ -72,6 +76,33 @@ TEST_F(MergePlayScreen, ATurnedPairRestingOverTheBoosterTrayStaysInSight) {
   Seconds(0.4f);  // the quarter turn
   ASSERT_NE(board->nextBrickController->transform()->localRotation(), 0.f) << "the tap turned the pair";
   EXPECT_EQ(HiddenPieceNumbers(), std::vector<std::string>{});
+}
+
+// "Tap to play" in every language: the caption stays on its pill and clear of the play icon.
+TEST_F(MergePlayScreen, TheTapToPlayCaptionFitsBesideItsIconInEveryLanguage) {
+  OpenClassicAtTapToPlay();
+  ASSERT_TRUE(ui->ScreenTapToPlay->activeInHierarchy());
+  eng::Transform* pill = ui->ScreenTapToPlay->transform()->Find("Pill/Face");
+  ASSERT_NE(pill, nullptr);
+  eng::Transform* icon = pill->Find("Play");
+  eng::Transform* caption = pill->Find("Text");
+  ASSERT_NE(icon, nullptr);
+  ASSERT_NE(caption, nullptr);
+  for (platform::Language language : platform::Localization::SupportedLanguages()) {
+    platform::Localization::SetCurrentLanguage(language);
+    Frame();
+    eng::Text* text = caption->GetComponent<eng::Text>();
+    SCOPED_TRACE(text->text);
+    ASSERT_FALSE(text->text.empty());
+    eng::Vector2 p[4], i[4], c[4];
+    pill->gameObject()->rectTransform()->GetWorldCorners(p);
+    icon->gameObject()->rectTransform()->GetWorldCorners(i);
+    caption->gameObject()->rectTransform()->GetWorldCorners(c);
+    const float scale = (c[2].x - c[0].x) / caption->gameObject()->rectTransform()->rect().width;
+    const float letters = text->CurrentLayout()->width * scale, centre = (c[0].x + c[2].x) / 2;
+    EXPECT_GE(centre - letters / 2, i[2].x - 0.5f) << "runs under the play icon";
+    EXPECT_LE(centre + letters / 2, p[2].x + 0.5f) << "runs off the pill";
+  }
 }
 
 }  // namespace
