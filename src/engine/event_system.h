@@ -5,6 +5,7 @@
 // A drag begins once the pointer moves more than pixelDragThreshold (10 canvas pixels) from the
 // press; a click needs the release over the pressed element and no drag; a press held still for
 // pressHoldSeconds (0.5 s) raises OnPointerPress once.
+#include <type_traits>
 #include <vector>
 
 #include "engine/object.h"
@@ -73,9 +74,40 @@ class IPointerPressHandler : public virtual IEventSystemHandler { public: virtua
 class ISelectHandler : public virtual IEventSystemHandler { public: virtual void OnSelect() = 0; };
 class IDeselectHandler : public virtual IEventSystemHandler { public: virtual void OnDeselect() = 0; };
 
+// The bit a component's HandlerRoles() holds for each handler kind (0: none, found by casting).
+template <class H>
+constexpr uint16_t EventHandlerBit() {
+  int i = 0;
+  if constexpr (std::is_same_v<H, IPointerDownHandler>) i = 1;
+  else if constexpr (std::is_same_v<H, IPointerUpHandler>) i = 2;
+  else if constexpr (std::is_same_v<H, IPointerClickHandler>) i = 3;
+  else if constexpr (std::is_same_v<H, IPointerEnterHandler>) i = 4;
+  else if constexpr (std::is_same_v<H, IPointerExitHandler>) i = 5;
+  else if constexpr (std::is_same_v<H, IInitializePotentialDragHandler>) i = 6;
+  else if constexpr (std::is_same_v<H, IBeginDragHandler>) i = 7;
+  else if constexpr (std::is_same_v<H, IDragHandler>) i = 8;
+  else if constexpr (std::is_same_v<H, IEndDragHandler>) i = 9;
+  else if constexpr (std::is_same_v<H, IDropHandler>) i = 10;
+  else if constexpr (std::is_same_v<H, IScrollHandler>) i = 11;
+  else if constexpr (std::is_same_v<H, IPointerPressHandler>) i = 12;
+  else if constexpr (std::is_same_v<H, ISelectHandler>) i = 13;
+  else if constexpr (std::is_same_v<H, IDeselectHandler>) i = 14;
+  return i ? uint16_t(1u << (i - 1)) : uint16_t(0);
+}
+
 // Finds handlers the way events bubble.
 class ExecuteEvents {
  public:
+  // Whether the component implements H: its type's handler bits, so a passing event casts only
+  // the components that handle it.
+  template <class H>
+  static bool Implements(const Component* c) {
+    constexpr uint16_t bit = EventHandlerBit<H>();
+    if constexpr (bit != 0)
+      return (c->HandlerRoles() & bit) != 0;
+    else
+      return dynamic_cast<const H*>(c) != nullptr;
+  }
   // The object itself or its first ancestor with an active and enabled component implementing H.
   template <class H>
   static GameObject* GetEventHandler(GameObject* go) {
@@ -87,8 +119,7 @@ class ExecuteEvents {
   static H* Find(GameObject* go) {
     if (!go || go->IsDestroyRequested()) return nullptr;
     for (auto& c : go->components())
-      if (auto* h = dynamic_cast<H*>(c.get()))
-        if (c->isActiveAndEnabled()) return h;
+      if (Implements<H>(c.get()) && c->isActiveAndEnabled()) return dynamic_cast<H*>(c.get());
     return nullptr;
   }
   // Calls `fn` on every matching component of the object; false when there is none.
@@ -97,7 +128,7 @@ class ExecuteEvents {
     if (!go || go->IsDestroyRequested()) return false;
     std::vector<Ref<Component>> comps;
     for (auto& c : go->components())
-      if (dynamic_cast<H*>(c.get()) && c->isActiveAndEnabled()) comps.emplace_back(c.get());
+      if (Implements<H>(c.get()) && c->isActiveAndEnabled()) comps.emplace_back(c.get());
     for (auto& r : comps)
       if (Component* c = r.get())
         if (c->isActiveAndEnabled()) fn(*dynamic_cast<H*>(c));

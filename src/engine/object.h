@@ -134,8 +134,13 @@ class Component : public Object {
     kImage = 1 << 9,
   };
   bool Is(Role r) const {
-    if (!(roles_ & kRolesKnown)) roles_ = FindRoles();
+    if (!(roles_ & kRolesKnown)) FindRoles();
     return (roles_ & r) != 0;
+  }
+  // The pointer-event interfaces it implements, as EventHandlerBit<H>() bits; found with the roles.
+  uint16_t HandlerRoles() const {
+    if (!(roles_ & kRolesKnown)) FindRoles();
+    return handlers_;
   }
 
  protected:
@@ -153,7 +158,8 @@ class Component : public Object {
   bool destroyed_ = false;
   static constexpr uint16_t kRolesKnown = 1 << 15;
   mutable uint16_t roles_ = 0;
-  uint16_t FindRoles() const;  // component_roles.cpp
+  mutable uint16_t handlers_ = 0;
+  void FindRoles() const;  // component_roles.cpp
 };
 
 // A designer-set template: a function that builds a fresh copy of the object.
