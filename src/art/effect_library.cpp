@@ -93,17 +93,45 @@ ParticleEmitter* Emitter(const std::string& name, Transform* parent, float refer
   return e;
 }
 
-// Scales from `from` to `to`, then (when fadeAfter >= 0) fades the image out.
+// A layer's pop, kept on the layer so a kept effect plays it again from its first look: scales
+// from `from` to `to`, then (when fadeAfter >= 0) fades the image out.
+class PopLayer : public Component {
+ public:
+  PopLayer(Color color, float from, float to, float grow, Ease ease, float fadeAfter, float fade, bool unscaled)
+      : color_(color), from_(from), to_(to), grow_(grow), fadeAfter_(fadeAfter), fade_(fade), ease_(ease),
+        unscaled_(unscaled) {}
+  bool WantsUpdate() const override { return false; }
+
+  void Play() {
+    Image* img = GetComponent<Image>();
+    Transform* t = transform();
+    img->color = color_;
+    t->SetLocalScale({from_, from_, 1});
+    DOScale(t, to_, grow_).SetEase(ease_).SetUpdate(unscaled_);
+    if (fadeAfter_ < 0) return;
+    Tween::To(
+        img, [img] { return img->color.a; }, [img](float a) { img->color.a = a; }, 0.f, fade_)
+        .SetDelay(fadeAfter_)
+        .SetEase(Ease::OutQuad)
+        .SetUpdate(unscaled_);
+  }
+
+ private:
+  Color color_;
+  float from_, to_, grow_, fadeAfter_, fade_;
+  Ease ease_;
+  bool unscaled_;
+};
+
 void Pop(Image* img, float from, float to, float grow, Ease ease, float fadeAfter, float fade, bool unscaled = false) {
-  Transform* t = img->transform();
-  t->SetLocalScale({from, from, 1});
-  DOScale(t, to, grow).SetEase(ease).SetUpdate(unscaled);
-  if (fadeAfter < 0) return;
-  Tween::To(
-      img, [img] { return img->color.a; }, [img](float a) { img->color.a = a; }, 0.f, fade)
-      .SetDelay(fadeAfter)
-      .SetEase(Ease::OutQuad)
-      .SetUpdate(unscaled);
+  img->gameObject()->AddComponent<PopLayer>(img->color, from, to, grow, ease, fadeAfter, fade, unscaled)->Play();
+}
+
+// A kept burst's layers pop again, in the order they were built (their emitters play again as
+// the burst is shown).
+void PopAgain(GameObject* root) {
+  for (Transform* child : root->transform()->children())
+    if (PopLayer* pop = child->gameObject()->GetComponent<PopLayer>()) pop->Play();
 }
 
 void Sparks(Transform* parent, float ref, int count, float speedMin, float speedMax, std::vector<Color> palette,
@@ -148,6 +176,8 @@ void Twinkles(Transform* parent, float ref, int count, float speedMax, Color fro
 }
 
 }  // namespace
+
+void EffectLibrary::PlayAgain(GameObject* root) { PopAgain(root); }
 
 GameObject* EffectLibrary::Explosion(Transform* parent, bool hex) {
   constexpr float kRef = 450;
@@ -339,10 +369,14 @@ GameObject* EffectLibrary::Confetti(Transform* parent) {
 }
 
 void EffectLibrary::RegisterStandardEffects() {
-  Effects::Register("DestroyVFX", {"DestroyVFX", [](Transform* p) { return Explosion(p, false); }}, 1.f);
-  Effects::Register("DestroyVFX_Hex", {"DestroyVFX_Hex", [](Transform* p) { return Explosion(p, true); }}, 1.f);
-  Effects::Register("CoinVFX", {"CoinVFX", [](Transform* p) { return CoinBurst(p); }}, 1.5f);
-  Effects::Register("StarVFX_3", {"StarVFX_3", [](Transform* p) { return StarBurst(p); }}, 1.5f);
+  // The bursts spawned on moves are kept for the next one; they are only layers that pop and
+  // emitters.
+  Effects::Register("DestroyVFX", {"DestroyVFX", [](Transform* p) { return Explosion(p, false); }}, 1.f, false,
+                    PlayAgain);
+  Effects::Register("DestroyVFX_Hex", {"DestroyVFX_Hex", [](Transform* p) { return Explosion(p, true); }}, 1.f,
+                    false, PlayAgain);
+  Effects::Register("CoinVFX", {"CoinVFX", [](Transform* p) { return CoinBurst(p); }}, 1.5f, false, PlayAgain);
+  Effects::Register("StarVFX_3", {"StarVFX_3", [](Transform* p) { return StarBurst(p); }}, 1.5f, false, PlayAgain);
   Effects::Register("LineVFX", {"LineVFX", [](Transform* p) { return LineStreak(p); }}, 1.f);
   Effects::Register("ConfettiVFX", {"ConfettiVFX", [](Transform* p) { return Confetti(p); }}, 3.8f, true);
 }

@@ -28,6 +28,9 @@ class EffectLibrary {
   // Registers the effects under the game's resource paths: "DestroyVFX", "DestroyVFX_Hex",
   // "CoinVFX", "StarVFX_3", "LineVFX" and "ConfettiVFX", with their lifetimes.
   static void RegisterStandardEffects();
+  // Starts a kept copy of Explosion, CoinBurst or StarBurst again from its first look (the
+  // renew hook they are registered with).
+  static void PlayAgain(GameObject* root);
 };
 
 }  // namespace art

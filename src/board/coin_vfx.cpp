@@ -11,7 +11,7 @@ void CoinVfx::Register() {
   eng::Effects::Register(kPath, eng::Prefab{kPath, [](eng::Transform* parent) {
                                               return art::EffectLibrary::CoinBurst(parent);
                                             }},
-                         kLifetime);
+                         kLifetime, false, art::EffectLibrary::PlayAgain);
 }
 
 eng::GameObject* CoinVfx::SpawnAt(eng::Transform* parent, eng::Vector3 worldPosition, eng::Vector2 cellSize) {

@@ -276,8 +276,9 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
       return;
     }
   Engine::NoteSceneChange();
-  Vector3 world = position();
-  float worldRot = rotation();
+  // Only a move that keeps the world place needs it (found up the whole old chain).
+  const Vector3 world = worldPositionStays ? position() : Vector3{};
+  const float worldRot = worldPositionStays ? rotation() : 0.f;
   bool wasActive = gameObject()->activeInHierarchy();
   if (parent_) {
     auto& sib = parent_->children_;

@@ -121,6 +121,9 @@ void ParticleEmitter::Stop() {
 void ParticleEmitter::Clear() {
   for (const Particle& p : particles_) ReleaseView(p.view);
   particles_.clear();
+  // The next play takes the views in the order they were made, so it draws its particles one
+  // over another as the first play did.
+  std::sort(freeViews_.begin(), freeViews_.end(), std::greater<>());
 }
 
 float ParticleEmitter::LengthScale() const {

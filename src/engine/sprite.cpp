@@ -1,6 +1,7 @@
 #include "engine/sprite.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <list>
 #include <map>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <type_traits>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/launch_image.h"
@@ -50,7 +52,11 @@ struct Cache {
   RenderContext* context = nullptr;  // textures belong to this context
   std::set<std::string> warned;
   std::set<uint64_t> failed;  // art that could not be drawn: not retried every frame
-  std::map<std::string, std::shared_ptr<const SpriteData>> artByName;
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, std::shared_ptr<const SpriteData>, NameHash, std::equal_to<>> artByName;
   std::unordered_map<uint64_t, std::shared_ptr<Bitmap>> nativeArt;  // CPU copies for composing
   uint64_t generation = 1;  // moves whenever an entry goes: memos are then stale
 
@@ -204,20 +210,29 @@ Sprite Sprite::Get(const std::string& name) {
 
 Sprite Sprite::Get(const std::string& name, Vector2 nativeSize) {
   Cache& c = C();
-  std::string key = name + "@" + std::to_string(int(nativeSize.x)) + "x" + std::to_string(int(nativeSize.y));
-  auto it = c.artByName.find(key);
+  // "name@WxH", written in place: a sprite asked for again finds its entry without allocating.
+  thread_local std::string keyRoom;
+  keyRoom.assign(name);
+  char num[32];
+  keyRoom += '@';
+  keyRoom.append(num, size_t(std::to_chars(num, num + sizeof num, int(nativeSize.x)).ptr - num));
+  keyRoom += 'x';
+  keyRoom.append(num, size_t(std::to_chars(num, num + sizeof num, int(nativeSize.y)).ptr - num));
+  const std::string& key = keyRoom;
+  auto it = c.artByName.find(std::string_view(key));
   Sprite s;
   if (it != c.artByName.end()) {
     s.d_ = it->second;
     return s;
   }
+  const std::string missKey = key;
   auto d = std::make_shared<SpriteData>();
   d->id = g_nextSpriteId++;
   d->name = name;
   d->size = {std::max(1.f, nativeSize.x), std::max(1.f, nativeSize.y)};
   d->art = true;
   d->border = ArtBorder(name, int(d->size.x), int(d->size.y));
-  c.artByName[key] = d;
+  c.artByName[missKey] = d;
   s.d_ = d;
   return s;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/log.h"
 #include "engine/sprite_art.h"
@@ -15,10 +17,19 @@ std::vector<SpriteDrawing>& Registry() {
   return all;
 }
 
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+// Where each name sits in the registry: every new image asks for its sprite by name.
+std::unordered_map<std::string, size_t, NameHash, std::equal_to<>>& Index() {
+  static std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> index;
+  return index;
+}
+
 const SpriteDrawing* Find(std::string_view name) {
-  for (const SpriteDrawing& d : Registry())
-    if (d.name == name) return &d;
-  return nullptr;
+  auto it = Index().find(name);
+  return it == Index().end() ? nullptr : &Registry()[it->second];
 }
 
 int BorderFor(const SpriteDrawing& d, int w, int h) {
@@ -34,11 +45,11 @@ bool SpriteArt::Register(SpriteDrawing drawing) {
     Debug::LogWarning("[SpriteArt] A sprite without a name or a painter is not registered");
     return false;
   }
-  for (SpriteDrawing& d : Registry())
-    if (d.name == drawing.name) {
-      d = std::move(drawing);
-      return true;
-    }
+  if (auto it = Index().find(drawing.name); it != Index().end()) {
+    Registry()[it->second] = std::move(drawing);
+    return true;
+  }
+  Index().emplace(drawing.name, Registry().size());
   Registry().push_back(std::move(drawing));
   return true;
 }

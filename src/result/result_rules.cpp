@@ -9,7 +9,9 @@ bool VideoClaimOffered(int ratio, int bonus) {
   return bonus > 0 && static_cast<long long>(ratio) * bonus >= kVideoClaimMinimum;
 }
 
-bool ScoreRecord(int score, int bestScore) { return score > 0 && score > bestScore; }
+// The score counter stores a beaten best as the game goes, so a game that set the best reaches
+// this screen with its score equal to it: a matched best counts.
+bool ScoreRecord(int score, int bestScore) { return score > 0 && score >= bestScore; }
 // The stage is stored as best when it is cleared, so the result screen rarely sees one; stage 1
 // is where everyone starts.
 bool StageRecord(int stageLevel, int bestStageLevel) { return stageLevel > 1 && stageLevel > bestStageLevel; }

@@ -26,9 +26,11 @@ struct Canvas {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
   std::unique_ptr<RenderContext> rc = std::make_unique<RenderContext>(renderer, w, h, surface);
+  // the display a fixture of an earlier test set up keeps drawing after this canvas goes
+  RenderContext* previous = RenderContext::Current();
   explicit Canvas(int width = kW, int height = kH) : w(width), h(height) { RenderContext::SetCurrent(rc.get()); }
   ~Canvas() {
-    RenderContext::SetCurrent(nullptr);
+    RenderContext::SetCurrent(previous);
     rc.reset();
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);

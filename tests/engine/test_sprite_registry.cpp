@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/log.h"
+#include "engine/sprite.h"
 #include "engine/sprite_art.h"
 
 namespace {
@@ -46,6 +47,27 @@ TEST(SpriteRegistry, ASpriteWithoutANameOrPainterIsRefused) {
   EXPECT_TRUE(eng::Debug::CapturedContains("[SpriteArt] A sprite without a name or a painter"));
   eng::Debug::EndCapture();
   EXPECT_FALSE(eng::SpriteArt::Has("test_none"));
+}
+
+TEST(SpriteRegistry, ASpriteAskedForAgainIsTheSameSpriteOnlyAtTheSameNameAndSize) {
+  ASSERT_TRUE(eng::SpriteArt::Register(Filled("test_same", 1.0, true)));
+  const eng::Sprite first = eng::Sprite::Get("test_same", {10, 20});
+  struct Case {
+    const char* name;
+    eng::Vector2 size;
+    bool same;
+  };
+  const Case cases[] = {
+      {"test_same", {10, 20}, true},   {"test_same", {10.75f, 20.25f}, true},  // whole pixels
+      {"test_same", {20, 10}, false},  {"test_same", {10, 2}, false},           {"test_same", {1, 20}, false},
+      {"test_sam", {10, 20}, false},   {"test_same", {-10, 20}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.size.x) + "x" + std::to_string(c.size.y));
+    EXPECT_EQ(eng::Sprite::Get(c.name, c.size) == first, c.same);
+  }
+  EXPECT_TRUE(eng::Sprite::Get("test_same") == eng::Sprite::Get("test_same", {64, 32})) << "the art's usual size";
+  EXPECT_EQ(eng::Sprite::Get("test_same", {10, 20}).size().y, 20);
 }
 
 }  // namespace

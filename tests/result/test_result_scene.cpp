@@ -24,12 +24,12 @@ struct RecordCase {
   bool record;
 };
 class RecordTable : public ::testing::TestWithParam<RecordCase> {};
-TEST_P(RecordTable, OnlyABeatenBestIsARecord) {
+TEST_P(RecordTable, ABeatenBestOrAMatchedScoreIsARecord) {
   const RecordCase& c = GetParam();
   EXPECT_EQ(ResultRules::IsRecord(c.score, c.best, c.stage, c.bestStage, c.stars, c.bestStars), c.record);
 }
 INSTANTIATE_TEST_SUITE_P(Cases, RecordTable,
-                         ::testing::Values(RecordCase{100, 100, 1, 5, 0, 9, false},   // matched score
+                         ::testing::Values(RecordCase{100, 100, 1, 5, 0, 9, true},    // matched score: the game set it
                                            RecordCase{99, 100, 5, 5, 0, 9, false},    // matched level
                                            RecordCase{99, 100, 4, 5, 9, 9, false},    // matched stars
                                            RecordCase{99, 100, 4, 5, 8, 9, false},
@@ -122,7 +122,7 @@ TEST_F(ResultSceneTest, TutorialKeepsTheDoubleAndNoStarsShowNoClaim) {
   EXPECT_EQ(UserProgress::Current().Stage_Level(), 0) << "the next Classic game sets its stage afresh";
 }
 
-TEST_F(ResultSceneTest, AMatchedBestIsNoRecordAndStoresNothingNew) {
+TEST_F(ResultSceneTest, AMatchedBestScoreShowsTheRibbonAndStoresNothingNew) {
   GameData::SetBestScore(500);
   GameData::SetBestStageLevel(9);
   GameData::SetBestStars(40);
@@ -130,11 +130,12 @@ TEST_F(ResultSceneTest, AMatchedBestIsNoRecordAndStoresNothingNew) {
   engine->StepSeconds(0.2f);
   EXPECT_EQ(r->textScore->text.empty(), false);
   engine->StepSeconds(1.2f);
-  EXPECT_FALSE(Visible(r->objRibon));
+  EXPECT_TRUE(Visible(r->objRibon));
   EXPECT_EQ(GameData::BestScore(), 500);
   EXPECT_EQ(GameData::BestStageLevel(), 9);
   EXPECT_EQ(GameData::BestStars(), 40);
   EXPECT_EQ(r->textScore->text, "500");
+  EXPECT_EQ(r->textBestScore->text, "500");
 }
 
 TEST_F(ResultSceneTest, NewBestsAreStoredAndNoRecordLeavesTheRibbonHidden) {

@@ -226,12 +226,14 @@ TEST_F(MergeCompletePopup, EndGameFromThePauseEndsTheClassicGame) {
   EXPECT_FALSE(Saved().isGameOver);
 }
 
-// The result screen counts up the score of the game that ended, merges included, and pays the
-// stars of that game only, whatever an earlier game's continue offer left behind.
+// The result screen counts up the score of the game that ended, merges included, pays the
+// stars of that game only, whatever an earlier game's continue offer left behind, and shows the
+// record ribbon for the best score the game beat on the way.
 TEST_F(MergeCompletePopup, TheResultScreenShowsTheScoreAndStarsOfTheGameThatEnded) {
   eng::SceneManager::Register(Data::scene_result, BuildResultScene);
   PlayManager::Instance()->stars = 9;  // an earlier game's continue offer counted nine
   eng::PlayerPrefs::SetInt("BestStageLevel", 2);
+  eng::PlayerPrefs::SetInt("BestScore", 121);
   UserProgress::Current().SetStage_Level(2);
   SaveBoard("Merged_Classic", {". . . . .", ". . . . .", ". . . . .", ". . . . .", "2 2 . . 4"}, {2}, 120);
   random.Push(1);
@@ -255,4 +257,10 @@ TEST_F(MergeCompletePopup, TheResultScreenShowsTheScoreAndStarsOfTheGameThatEnde
   EXPECT_EQ(result->stars, 0);
   EXPECT_EQ(result->bonusCoins, 0);
   EXPECT_FALSE(PendingClaim::Current().has_value()) << "no bonus for stars this game never made";
+  Seconds(2.f);
+  ASSERT_TRUE(result->objRibon);
+  EXPECT_TRUE(result->objRibon->activeInHierarchy() && result->objRibon->transform()->localScale().x > 0.99f)
+      << "the game beat the best of 121";
+  EXPECT_EQ(result->textBestScore->text, "123");
+  EXPECT_EQ(eng::PlayerPrefs::GetInt("BestScore", 0), 123);
 }
