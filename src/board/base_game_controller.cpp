@@ -256,24 +256,30 @@ NumberedBrick* BaseGameController::InstantiateBrick(Vector2Int coords) {
   return brick;
 }
 
-void BaseGameController::WalkPaths(std::vector<BrickPath> paths, Completion done, std::function<bool()> live) {
+void BaseGameController::WalkPaths(std::vector<BrickPath> paths, Completion done, std::function<bool()> live,
+                                   std::function<void(NumberedBrick*)> arrived) {
   auto shared = std::make_shared<std::vector<BrickPath>>(std::move(paths));
   std::stable_sort(shared->begin(), shared->end(),
                    [](const BrickPath& a, const BrickPath& b) { return a.path.size() > b.path.size(); });
   const std::size_t longest = shared->empty() ? 0 : shared->front().path.size();
   if (longest == 0) {
     for (BrickPath& p : *shared)
-      if (NumberedBrick* brick = p.brick.get()) brick->Destroy();
+      if (NumberedBrick* brick = p.brick.get()) {
+        if (arrived)
+          arrived(brick);
+        else
+          brick->Destroy();
+      }
     if (done) done();
     return;
   }
   // the farthest step first until all are as far, then all step together
   auto moving = std::make_shared<int>(1);
   eng::Ref<BaseGameController> self(this);
-  auto stepDone = [self, shared, moving, done, live] {
+  auto stepDone = [self, shared, moving, done, live, arrived] {
     if (--*moving > 0) return;
     if (BaseGameController* board = self.get(); board && (!live || live()))
-      board->WalkPaths(std::move(*shared), done, live);
+      board->WalkPaths(std::move(*shared), done, live, arrived);
   };
   for (BrickPath& p : *shared) {
     if (p.path.size() != longest) break;

@@ -183,9 +183,10 @@ class BaseGameController : public eng::Component {
   // A new numbered brick on a grid cell, or null (with a log line) when the template holds none.
   NumberedBrick* InstantiateBrick(Vector2Int coords);
   // The bricks walk their paths a cell a step, the farthest first until all are as far, then
-  // together; at the end each plays its destroy clip and `done` runs. A walk that `live` no
-  // longer owns (a new game or an undo since) stops where it is.
-  void WalkPaths(std::vector<BrickPath> paths, Completion done, std::function<bool()> live = {});
+  // together; at the end each is destroyed (or handed to `arrived`: a board's pool) and `done`
+  // runs. A walk that `live` no longer owns (a new game or an undo since) stops where it is.
+  void WalkPaths(std::vector<BrickPath> paths, Completion done, std::function<bool()> live = {},
+                 std::function<void(NumberedBrick*)> arrived = {});
 
  private:
   int highlightSortingOrder_ = 10;

@@ -167,6 +167,14 @@ void GameController_2048Bricks::PlaceOnGrid(NumberedBrick* brick, Vector2Int cel
 
 NumberedBrick* GameController_2048Bricks::SpawnBrick(Vector2Int coords, int number) {
   if (!brickTemplate || !fieldTransform) return nullptr;
+  if (NumberedBrick* kept = spare_.Take(fieldTransform.get())) {
+    PlaceOnGrid(kept, coords);
+    kept->SetNumber(number);
+    kept->SetColorIndex(GetColorIndex(number));
+    // its other graphics were made untouchable with it; it still reports to this board
+    if (eng::Image* tile = kept->sprite.get()) tile->raycastTarget = false;
+    return kept;
+  }
   eng::GameObject* go = eng::GameObject::Instantiate(brickTemplate, fieldTransform.get());
   auto* brick = go ? go->GetComponent<NumberedBrick>() : nullptr;
   if (!brick) {
@@ -464,7 +472,8 @@ void GameController_2048Bricks::Merge(std::vector<Vector2Int> toMerge, std::func
     const int number = Bricks2048Rules::MergedNumber(target->Number(), step->lastAreaSize);
     target->SetNumber(number);
     target->SetColorIndex(GetColorIndex(number));
-    target->transform()->SetAsLastSibling();
+    // over its neighbours while it pulses
+    board->spare_.Raise(target->transform());
     target->DoMergingAnimation();
     if (board->gameState) board->gameState->SetScore(eng::SatAdd(board->gameState->Score(), number));
     eng::Ref<NumberedBrick> grown(target);
@@ -501,7 +510,15 @@ void GameController_2048Bricks::Merge(std::vector<Vector2Int> toMerge, std::func
 void GameController_2048Bricks::AnimateMerge(std::vector<BrickPath> brickPaths, std::function<void()> onComplete) {
   // a new game or an undo ends the walk of the game before it
   const int generation = generation_;
-  WalkPaths(std::move(brickPaths), std::move(onComplete), [this, generation] { return Current(generation); });
+  eng::Ref<GameController_2048Bricks> self(this);
+  WalkPaths(
+      std::move(brickPaths), std::move(onComplete), [this, generation] { return Current(generation); },
+      [self](NumberedBrick* brick) {
+        if (auto* board = self.get())
+          board->spare_.Put(brick);
+        else
+          brick->Destroy();
+      });
 }
 
 void GameController_2048Bricks::Normalize(CellsCompletion onComplete) {

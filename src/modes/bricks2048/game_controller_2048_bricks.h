@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "board/base_game_controller.h"
+#include "board/brick_pool.h"
 #include "board/game_state_2048_bricks.h"
 #include "board/random_source.h"
 #include "modes/bricks2048/bricks2048_rules.h"
@@ -119,4 +120,6 @@ class GameController_2048Bricks : public BaseGameControllerT<GameState2048Bricks
   std::vector<EventToken> inputTokens_;
   bool fieldHighlighted_ = false;
   int generation_ = 0;
+  // the bricks that walked into a merge, for the next bricks to come
+  BrickPool spare_;
 };

@@ -1,6 +1,7 @@
 // The falling board in play: the opening, steering by keys and touches, the fall clock, the
 // merges and their cascade, coins, the game over, saving and resuming, the undo, and the down
 // key with a booster armed.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "bricks2048_fixture.h"
@@ -154,6 +155,31 @@ TEST_F(Bricks2048Test, OfTwoGroupsInOneStepOnlyTheLastToArriveGrows) {
   Settle(board);
   EXPECT_EQ(Rows(board), Text({". . . . .", ". . . . .", ". . . . .", "4 . 8 . ."}));
   EXPECT_EQ(board->gameState->Score(), 8);
+}
+
+// The brick that slid into the merge is the next one to fall: made again from the template it
+// would look and behave the same, so none is made. It steers, carries the preview's number, sits
+// in its cell's size and takes no touch (the column strips under it do).
+TEST_F(Bricks2048Test, TheBrickThatSlidIntoAMergeFallsNextAsANewOneWould) {
+  Board* board = MakeBoard({". . . . .", ". . . . .", ". . . . .", "2 4 . 32 16"}, 4, 2);
+  std::vector<eng::Ref<NumberedBrick>> before;
+  for (const eng::Ref<NumberedBrick>& b : board->field.cells)
+    if (b) before.push_back(b);
+  before.push_back(board->currentBrick);
+  Drop(board, 2);
+  ASSERT_EQ(Rows(board), Text({". . . . .", ". . . . .", ". . . . .", "2 . 8 32 16"}));
+  NumberedBrick* next = board->currentBrick.get();
+  ASSERT_NE(next, nullptr);
+  EXPECT_TRUE(std::any_of(before.begin(), before.end(), [next](const eng::Ref<NumberedBrick>& b) { return b.get() == next; }));
+  EXPECT_EQ(next->label->text, "2");
+  EXPECT_EQ(next->transform()->localScale(), eng::Vector3::one());
+  EXPECT_EQ(next->Rect()->sizeDelta, board->field[Vector2Int(2, 0)]->Rect()->sizeDelta);
+  EXPECT_FALSE(next->sprite->raycastTarget);
+  const eng::Vector2 column = CanvasOfColumn(board, 4);
+  for (const eng::RaycastResult& hit : eng::EventSystem::RaycastAll(column))
+    EXPECT_FALSE(hit.gameObject->transform()->IsChildOf(next->transform())) << hit.gameObject->name;
+  Drop(board, 4);
+  EXPECT_EQ(Rows(board), Text({". . . . .", ". . . . .", ". . . . 2", "2 . 8 32 16"}));
 }
 
 TEST_F(Bricks2048Test, AMergeDropsACoinBelowTheCoinChanceAndStoresItWithTheBoard) {
