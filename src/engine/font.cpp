@@ -452,10 +452,8 @@ struct CacheEntry {
   std::shared_ptr<const TextLayout> layout;
   std::unique_ptr<Texture> tex;
   bool rasterTried = false;
-  // Set by every use after the first. Texts drawn again only mark their entry instead of moving
-  // it in the list (four list nodes touched per text per frame); eviction gives a marked entry a
-  // second chance.
-  bool used = false;
+  // Its mark in StringCache::used.
+  uint32_t slot = 0;
   std::list<CacheKey>::iterator lru;
 };
 
@@ -468,6 +466,23 @@ struct StringCache {
   TextCache::Stats stats;
   RenderContext* context = nullptr;
   uint64_t generation = 1;  // moves whenever an entry or its texture goes: memos are then stale
+  // Per entry (by slot), set by every use after the first. Texts drawn again only mark their
+  // entry instead of moving it in the list, and the marks sit together rather than in the
+  // entries: a text drawn again touches one byte among its neighbours' instead of its entry.
+  // Eviction gives a marked entry a second chance.
+  std::vector<uint8_t> used;
+  std::vector<uint32_t> freeSlots;
+
+  uint32_t NewSlot() {
+    if (freeSlots.empty()) {
+      used.push_back(0);
+      return uint32_t(used.size() - 1);
+    }
+    const uint32_t s = freeSlots.back();
+    freeSlots.pop_back();
+    used[s] = 0;
+    return s;
+  }
 
   void CheckContext() {
     if (context == RenderContext::Current()) return;
@@ -484,8 +499,8 @@ struct StringCache {
   void Evict(const CacheEntry* keep = nullptr) {
     while ((bytes > capacity || map.size() > maxEntries) && lru.size() > 1) {
       auto it = map.find(lru.back());
-      if (it != map.end() && (it->second.used || &it->second == keep)) {
-        it->second.used = false;
+      if (it != map.end() && (used[it->second.slot] || &it->second == keep)) {
+        used[it->second.slot] = 0;
         lru.splice(lru.begin(), lru, it->second.lru);
         continue;
       }
@@ -494,6 +509,7 @@ struct StringCache {
         ++generation;
         if (it->second.tex) bytes -= it->second.tex->bytes;
         RenderContext::Retire(std::move(it->second.tex));  // a recorded frame may still draw it
+        freeSlots.push_back(it->second.slot);
         map.erase(it);
       }
     }
@@ -521,7 +537,7 @@ CacheEntry& Lookup(const std::string& text, const TextSettings& s) {
   auto it = c.map.find(k);
   if (it != c.map.end()) {
     ++c.stats.hits;
-    it->second.used = true;
+    c.used[it->second.slot] = 1;
     c.lru.splice(c.lru.begin(), c.lru, it->second.lru);
     return it->second;
   }
@@ -530,6 +546,7 @@ CacheEntry& Lookup(const std::string& text, const TextSettings& s) {
   CacheEntry e;
   e.layout = DoLayout(text, s);
   e.lru = c.lru.begin();
+  e.slot = c.NewSlot();
   auto& ref = c.map[k] = std::move(e);
   return ref;
 }
@@ -623,13 +640,14 @@ Texture* TextCache::Raster(const std::string& text, const TextSettings& s, const
   if (memo.entry && memo.generation == c.generation && SameSettings(s, memo.settings) && text == memo.text) {
     auto* e = static_cast<CacheEntry*>(const_cast<void*>(memo.entry));
     ++c.stats.hits;
-    e->used = true;
+    c.used[memo.slot] = 1;
     if (layoutOut) *layoutOut = e->layout.get();
     return e->tex.get();
   }
   CacheEntry& e = RasterEntry(text, s);
   c.Evict(&e);
   memo.entry = &e;
+  memo.slot = e.slot;
   memo.generation = c.generation;
   memo.text = text;
   memo.settings = s;
@@ -643,7 +661,7 @@ bool TextCache::Touch(const Memo& memo) {
   c.CheckContext();
   if (memo.generation != c.generation) return false;
   ++c.stats.hits;
-  static_cast<CacheEntry*>(const_cast<void*>(memo.entry))->used = true;
+  c.used[memo.slot] = 1;
   return true;
 }
 
@@ -662,6 +680,8 @@ void TextCache::Clear() {
   ++c.generation;
   c.map.clear();
   c.lru.clear();
+  c.used.clear();
+  c.freeSlots.clear();
   c.bytes = 0;
 }
 

@@ -80,6 +80,7 @@ class TextCache {
   // cache, the next Raster finds it again without building and hashing the key.
   struct Memo {
     const void* entry = nullptr;
+    uint32_t slot = 0;
     uint64_t generation = 0;
     std::string text;
     TextSettings settings;

@@ -33,9 +33,15 @@ std::vector<Graphic::Effect> Graphic::CollectEffects() const {
   for (auto& c : gameObject()->components()) {
     if (!c->Is(kShadow) || !c->enabled()) continue;
     auto* s = static_cast<const Shadow*>(c.get());
-    out.push_back({s->effectColor, s->effectDistance, c->Is(kOutline)});
+    out.push_back({s->effectColor, s->effectDistance, c->Is(kOutline), s});
   }
   return out;
+}
+
+bool Graphic::EffectsAsCollected(const std::vector<Effect>& effects) {
+  for (const Effect& e : effects)
+    if (e.from->effectColor != e.color || e.from->effectDistance != e.distance) return false;
+  return true;
 }
 
 bool Graphic::SizeSettled(int w, int h) const {

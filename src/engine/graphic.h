@@ -6,6 +6,7 @@
 namespace eng {
 
 class Canvas;
+class Shadow;
 
 // Where and how a graphic is drawn this frame (filled by the canvas walk).
 struct DrawState {
@@ -34,8 +35,11 @@ class Graphic : public Component {
   Rect DrawnRect(const DrawState& st) const;
 
   // Effects drawn under the graphic: shadow and outline (copies in the effect colour).
-  struct Effect { Color color; Vector2 distance; bool outline; };
+  struct Effect { Color color; Vector2 distance; bool outline; const Shadow* from = nullptr; };
   std::vector<Effect> CollectEffects() const;
+  // Whether effects collected earlier still hold their values. Only while the scene epoch is the
+  // same: the same components are then the enabled effects (and still alive).
+  static bool EffectsAsCollected(const std::vector<Effect>& effects);
 
  protected:
   // Settled: drawn at the same pixel size as last frame (not animating), so exact rasters pay off.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/engine.h"
 
@@ -78,14 +79,19 @@ void Image::Draw(RenderContext& rc, const DrawState& st) {
   if (c.a <= 0.002f) return;
   Rect r = DrawRect(st);
   if (r.width <= 0 || r.height <= 0) return;
-  if (drawn_.valid && st.rect && SameAsDrawn(st, c, r) && Sprite::Touch(drawn_.memo)) {
+  if (drawn_.valid && st.rect && SameAsDrawn(st, c, r) && EffectsAsCollected(drawn_.effects) && Sprite::Touch(drawn_.memo)) {
     SizeSettled(drawn_.w, drawn_.h);  // still settled at that size
-    rc.DrawTexture(drawn_.tex, drawn_.src, drawn_.q, c);
+    for (const Copy& cp : drawn_.copies) rc.DrawTexture(drawn_.tex, drawn_.src, cp.q, cp.tint, drawn_.serial);
+    rc.DrawTexture(drawn_.tex, drawn_.src, drawn_.q, c, drawn_.serial);
     return;
   }
   drawn_.valid = false;
-  // Shadow / outline copies first.
+  const bool canKeep = st.rect && type != Type::Filled;
+  bool copiesKept = canKeep;
+  drawn_.copies.clear();
+  // Shadow / outline copies first: the same texture moved, so only their quads are kept.
   auto effects = CollectEffects();
+  Kept copy, first;
   for (auto& e : effects) {
     Color ec = e.color;
     ec.a *= c.a;
@@ -96,15 +102,31 @@ void Image::Draw(RenderContext& rc, const DrawState& st) {
       offs = {e.distance};
     for (Vector2 o : offs) {
       Rect rr{r.x + o.x, r.y + o.y, r.width, r.height};
-      if (type == Type::Sliced) DrawSliced(rc, st, rr, ec);
+      copy.valid = false;
+      Kept* k = copiesKept ? &copy : nullptr;
+      if (type == Type::Sliced) DrawSliced(rc, st, rr, ec, k);
       else if (type == Type::Filled) DrawFilled(rc, st, rr, ec);
-      else DrawSimple(rc, st, rr, ec);
+      else DrawSimple(rc, st, rr, ec, k);
+      if (!copiesKept) continue;
+      if (!copy.valid || (!drawn_.copies.empty() && (copy.tex != first.tex || std::memcmp(&copy.src, &first.src, sizeof copy.src) != 0))) {
+        copiesKept = false;
+        continue;
+      }
+      if (drawn_.copies.empty()) first = copy;
+      Copy& cp = drawn_.copies.emplace_back();
+      std::copy(copy.q, copy.q + 4, cp.q);
+      cp.tint = ec;
     }
   }
-  Drawn* keep = effects.empty() && st.rect && type != Type::Filled ? &drawn_ : nullptr;
+  Kept* keep = canKeep ? &drawn_ : nullptr;
   if (type == Type::Sliced) DrawSliced(rc, st, r, c, keep);
   else if (type == Type::Filled) DrawFilled(rc, st, r, c);
   else DrawSimple(rc, st, r, c, keep);
+  // The copies are kept only as the same texture part as the image itself.
+  if (drawn_.valid && !effects.empty() &&
+      (!copiesKept || first.tex != drawn_.tex || std::memcmp(&first.src, &drawn_.src, sizeof first.src) != 0 ||
+       first.w != drawn_.w || first.h != drawn_.h))
+    drawn_.valid = false;
   if (drawn_.valid) {
     Drawn& d = drawn_;
     const auto& m = st.toTarget;
@@ -118,6 +140,7 @@ void Image::Draw(RenderContext& rc, const DrawState& st) {
     d.rect = r;
     const float v[6] = {m.a, m.b, m.c, m.d, m.tx, m.ty};
     std::copy(v, v + 6, d.m);
+    d.effects = std::move(effects);
   }
 }
 
@@ -126,6 +149,7 @@ void Keep(Texture* tex, const PixelRect& src, const Vector2 q[4], int w, int h, 
   if (!keep || !tex || !settled) return;
   keep->valid = true;
   keep->tex = tex;
+  keep->serial = tex->serial;
   keep->src = src;
   std::copy(q, q + 4, keep->q);
   keep->w = w;
@@ -133,7 +157,7 @@ void Keep(Texture* tex, const PixelRect& src, const Vector2 q[4], int w, int h, 
 }
 }  // namespace
 
-void Image::DrawSimple(RenderContext& rc, const DrawState& st, Rect r, Color c, Drawn* keep) {
+void Image::DrawSimple(RenderContext& rc, const DrawState& st, Rect r, Color c, Kept* keep) {
   Vector2 q[4];
   Corners(st.toTarget, r, q);
   if (!sprite) {
@@ -154,7 +178,7 @@ void Image::DrawSimple(RenderContext& rc, const DrawState& st, Rect r, Color c, 
   Keep(tex, src, q, w, h, settled, keep);
 }
 
-void Image::DrawSliced(RenderContext& rc, const DrawState& st, Rect r, Color c, Drawn* keep) {
+void Image::DrawSliced(RenderContext& rc, const DrawState& st, Rect r, Color c, Kept* keep) {
   SpriteBorder b = sprite ? sprite.border() : SpriteBorder{};
   if (!sprite || b.IsZero()) {
     DrawSimple(rc, st, r, c, keep);

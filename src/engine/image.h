@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "engine/graphic.h"
 #include "engine/layout_element.h"
@@ -27,13 +28,25 @@ class Image : public Graphic, public ILayoutElement {
   LayoutSizes GetLayoutSizes(int axis) override;
 
  private:
-  // The one textured quad a plain or sliced image drew at a settled size, and what it was made
-  // from: while all of it is the same and the sprite cache still holds the texture, the quad is
-  // drawn again as it was (no texture lookup, no effects search). Images with a shadow or outline
-  // are always worked out.
-  struct Drawn {
+  // The textured quad a plain or sliced image drew at a settled size.
+  struct Kept {
     bool valid = false;
-    uint64_t epoch = 0;  // of the scene: no shadow or outline was added or switched on since
+    Sprite::CacheMemo memo;
+    Texture* tex = nullptr;
+    uint64_t serial = 0;  // of tex
+    PixelRect src;
+    Vector2 q[4];
+    int w = 0, h = 0;  // the pixel size it was settled at
+  };
+  // That quad, the copies its shadows and outlines drew of it, and what all of it was made from:
+  // while all of it is the same (the effects' values included) and the sprite cache still holds
+  // the texture, the quads are drawn again as they were (no texture lookup, no effects search).
+  struct Copy {
+    Vector2 q[4];
+    Color tint;
+  };
+  struct Drawn : Kept {
+    uint64_t epoch = 0;  // of the scene: the same shadows and outlines are switched on since
     Sprite sprite;
     Type type{};
     bool fillCenter = false, preserveAspect = false;
@@ -41,15 +54,12 @@ class Image : public Graphic, public ILayoutElement {
     Color color;
     Rect rect;
     float m[6] = {};
-    int w = 0, h = 0;  // the pixel size it was settled at
-    Sprite::CacheMemo memo;
-    Texture* tex = nullptr;
-    PixelRect src;
-    Vector2 q[4];
+    std::vector<Effect> effects;  // as collected for the draw
+    std::vector<Copy> copies;     // the effects' quads, in order, under the image
   };
   bool SameAsDrawn(const DrawState& st, Color c, const Rect& r) const;
-  void DrawSimple(RenderContext& rc, const DrawState& st, Rect r, Color c, Drawn* keep = nullptr);
-  void DrawSliced(RenderContext& rc, const DrawState& st, Rect r, Color c, Drawn* keep = nullptr);
+  void DrawSimple(RenderContext& rc, const DrawState& st, Rect r, Color c, Kept* keep = nullptr);
+  void DrawSliced(RenderContext& rc, const DrawState& st, Rect r, Color c, Kept* keep = nullptr);
   void DrawFilled(RenderContext& rc, const DrawState& st, Rect r, Color c);
   Rect DrawRect(const DrawState& st) const;
   Drawn drawn_;

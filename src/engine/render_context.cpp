@@ -34,6 +34,25 @@ void RenderContext::Retire(std::unique_ptr<Texture> tex) {
 
 Texture::Texture() : serial(++g_textureSerial) {}
 
+const Texture::Ink& Texture::InkBox() {
+  if (ink_.known) return ink_;
+  ink_.known = true;
+  int x0 = width, y0 = height, x1 = 0, y1 = 0;
+  if (info.rows.size() == size_t(height)) {
+    for (int y = 0; y < height; ++y) {
+      const raster::RowSpan& r = info.rows[size_t(y)];
+      if (r.hi <= r.lo) continue;
+      x0 = std::min(x0, int(r.lo)), x1 = std::max(x1, int(r.hi));
+      y0 = std::min(y0, y), y1 = y + 1;
+    }
+  } else {
+    x0 = y0 = 0, x1 = width, y1 = height;  // not described: all of it
+  }
+  if (x1 <= x0 || y1 <= y0) x0 = y0 = x1 = y1 = 0;
+  ink_.x0 = int16_t(x0), ink_.y0 = int16_t(y0), ink_.x1 = int16_t(x1), ink_.y1 = int16_t(y1);
+  return ink_;
+}
+
 Texture::~Texture() {
   // A late raster thread may still be reading the texels of a frame already shown.
   if (!pm.empty()) raster::SettleAll();
@@ -277,7 +296,7 @@ void Mix(uint64_t& h, const void* p, size_t n) {
 void RenderContext::Record(const Command& cmd) {
   commands_.push_back(cmd);
   Command& c = commands_.back();
-  c.serial = c.tex ? c.tex->serial : 0;
+  if (c.tex && !c.serial) c.serial = c.tex->serial;
   // Texture by serial (an address may be reused by a later texture), the rest by value.
   const uint8_t kind = static_cast<uint8_t>(c.kind);
   Mix(hash_, &kind, 1);
@@ -323,6 +342,36 @@ PixelRect RenderContext::Bounds(const Command& c, const std::vector<DrawVertex>&
       .Intersect(all);
 }
 
+PixelRect RenderContext::InkBounds(const Command& c, const std::vector<DrawVertex>& verts, bool alive) const {
+  if (c.kind != Command::Kind::Texture) return Bounds(c, verts);
+  if (!c.ink.known) {
+    if (!alive || !c.tex || c.tex->pm.empty() || c.tex->width > 32767 || c.tex->height > 32767) return Bounds(c, verts);
+    c.ink = c.tex->InkBox();
+  }
+  SDL_FRect dst;
+  int flip = 0;
+  if (!AxisAligned(c.q, dst, flip) || c.rect.w <= 0 || c.rect.h <= 0) return Bounds(c, verts);
+  // The texels that are not clear, a texel wider for filtering, inside the part drawn.
+  const float u0 = std::max(c.rect.x, float(c.ink.x0) - 1), u1 = std::min(c.rect.x + c.rect.w, float(c.ink.x1) + 1);
+  const float v0 = std::max(c.rect.y, float(c.ink.y0) - 1), v1 = std::min(c.rect.y + c.rect.h, float(c.ink.y1) + 1);
+  if (u1 <= u0 || v1 <= v0) return {};
+  const float kx = dst.w / c.rect.w, ky = dst.h / c.rect.h;
+  float x0 = dst.x + (u0 - c.rect.x) * kx, x1 = dst.x + (u1 - c.rect.x) * kx;
+  float y0 = dst.y + (v0 - c.rect.y) * ky, y1 = dst.y + (v1 - c.rect.y) * ky;
+  if (flip & SDL_FLIP_HORIZONTAL) {
+    const float a = dst.x + dst.w - (x1 - dst.x), b = dst.x + dst.w - (x0 - dst.x);
+    x0 = a, x1 = b;
+  }
+  if (flip & SDL_FLIP_VERTICAL) {
+    const float a = dst.y + dst.h - (y1 - dst.y), b = dst.y + dst.h - (y0 - dst.y);
+    y0 = a, y1 = b;
+  }
+  // As Bounds: a pixel beyond each edge and more.
+  const PixelRect all{0, 0, float(width_), float(height_)};
+  return PixelRect{std::floor(x0) - 2, std::floor(y0) - 2, std::ceil(x1) - std::floor(x0) + 4, std::ceil(y1) - std::floor(y0) + 4}
+      .Intersect(all);
+}
+
 PixelRect RenderContext::Damage() const {
   const PixelRect all{0, 0, float(width_), float(height_)};
   damageOf_ = recordingSerial_;
@@ -348,7 +397,8 @@ PixelRect RenderContext::Damage() const {
     if (a.kind != b.kind || a.kind == Command::Kind::Clear || a.kind == Command::Kind::PushClip ||
         a.kind == Command::Kind::PopClip)
       return all;
-    for (const PixelRect& r : {Bounds(a, recordedVerts_), Bounds(b, shownVerts_)})
+    // The frame recorded draws textures that are alive; the one shown may not.
+    for (const PixelRect& r : {InkBounds(a, recordedVerts_, true), InkBounds(b, shownVerts_, false)})
       if (!r.Empty()) changed.push_back({i, r});
   }
   if (surface_ && !changed.empty()) HideCovered(changed);
@@ -793,11 +843,12 @@ void RenderContext::FillQuad(const Vector2 corners[4], Color c) {
   Record(k);
 }
 
-void RenderContext::DrawTexture(Texture* tex, const PixelRect& src, const Vector2 corners[4], Color tint) {
+void RenderContext::DrawTexture(Texture* tex, const PixelRect& src, const Vector2 corners[4], Color tint, uint64_t serial) {
   if (!recording_) return DoDrawTexture(tex, src, corners, tint);
   if (!tex || tint.a <= 0.002f || src.Empty()) return;
   Command k{Command::Kind::Texture};
   k.tex = tex;
+  k.serial = serial;
   k.rect = src;
   for (int i = 0; i < 4; ++i) k.q[i] = corners[i];
   k.c = tint;

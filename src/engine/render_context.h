@@ -40,7 +40,16 @@ struct Texture {
   std::vector<Tinted> tinted;
   int width = 0, height = 0;
   size_t bytes = 0;
+  // The box of the texels of pm that are not clear, [x0, x1) x [y0, y1), once worked out.
+  struct Ink {
+    bool known = false;
+    int16_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  };
+  const Ink& InkBox();
   ~Texture();
+
+ private:
+  Ink ink_;
 };
 
 struct DrawVertex {
@@ -70,7 +79,9 @@ class RenderContext {
   // Quad corners in order bl, tl, tr, br (as RectTransform::GetWorldCorners) mapped to target px.
   void FillQuad(const Vector2 corners[4], Color c);
   // Draws a part of a texture (src in texture pixels) onto a quad; axis-aligned quads take the fast path.
-  void DrawTexture(Texture* tex, const PixelRect& src, const Vector2 corners[4], Color tint);
+  // `serial`: tex->serial, when the caller kept it with the texture (recording reads nothing of
+  // the texture then: reading it costs a cache miss per draw on a frame drawn again as before).
+  void DrawTexture(Texture* tex, const PixelRect& src, const Vector2 corners[4], Color tint, uint64_t serial = 0);
   void DrawGeometry(Texture* tex, const std::vector<DrawVertex>& verts, const std::vector<int>& indices);
 
   // Clip rectangles nest: each push intersects with the current one.
@@ -110,6 +121,9 @@ class RenderContext {
  private:
   struct Command {
     enum class Kind : uint8_t { Clear, Fill, Quad, Texture, Geometry, PushClip, PopClip } kind;
+    // Texture commands: tex's ink box, once Damage looked at it while tex was alive (a frame
+    // shown before may draw textures that are gone since).
+    mutable Texture::Ink ink;
     Texture* tex = nullptr;
     uint64_t serial = 0;  // of tex: the last frame's textures may be gone when frames are compared
     PixelRect rect;       // fill, clip or texture source
@@ -127,6 +141,9 @@ class RenderContext {
   void DoPushClip(const PixelRect& r);
   void DoPopClip();
   PixelRect Bounds(const Command& c, const std::vector<DrawVertex>& verts) const;
+  // Bounds of what a command may change: a texture's quad only where its texels are not clear
+  // (`alive`: its texture may be looked at).
+  PixelRect InkBounds(const Command& c, const std::vector<DrawVertex>& verts, bool alive) const;
   // Damage: a changed command's old or new bounds; emptied when a later draw hides them.
   struct DamagePart {
     size_t i;

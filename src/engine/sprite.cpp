@@ -37,10 +37,12 @@ struct KeyHash {
   }
 };
 
+constexpr uint32_t kNoSlot = UINT32_MAX;
+
 struct Entry {
   std::unique_ptr<Texture> tex;
   std::list<Key>::iterator lru;
-  uint64_t lastFrame = 0;  // the frame it was last drawn in
+  uint32_t slot = kNoSlot;  // in Cache::drawnIn
 };
 
 struct Cache {
@@ -59,23 +61,43 @@ struct Cache {
   std::unordered_map<std::string, std::shared_ptr<const SpriteData>, NameHash, std::equal_to<>> artByName;
   std::unordered_map<uint64_t, std::shared_ptr<Bitmap>> nativeArt;  // CPU copies for composing
   uint64_t generation = 1;  // moves whenever an entry goes: memos are then stale
+  // Per entry (by slot), the frame it was last drawn in. Kept together rather than in the
+  // entries: an image drawn again as before touches one word among its neighbours' instead of
+  // its entry.
+  std::vector<uint64_t> drawnIn;
+  std::vector<uint32_t> freeSlots;
+
+  uint32_t NewSlot() {
+    if (freeSlots.empty()) {
+      drawnIn.push_back(0);
+      return uint32_t(drawnIn.size() - 1);
+    }
+    const uint32_t s = freeSlots.back();
+    freeSlots.pop_back();
+    return s;
+  }
+  void DropEntries() {
+    map.clear();
+    lru.clear();
+    drawnIn.clear();
+    freeSlots.clear();
+  }
 
   void DropAllIfContextChanged() {
     if (context == RenderContext::Current()) return;
-    map.clear();
-    lru.clear();
+    DropEntries();
     bytes = 0;
     ++generation;
     context = RenderContext::Current();
   }
   static void Remember(Sprite::CacheMemo* memo, const Entry& e, uint64_t generation) {
-    if (memo) *memo = {&e, generation};
+    if (memo) *memo = {&e, e.slot, generation};
   }
   Texture* Find(const Key& k, Sprite::CacheMemo* memo) {
     auto it = map.find(k);
     if (it == map.end()) return nullptr;
     lru.splice(lru.begin(), lru, it->second.lru);
-    it->second.lastFrame = Time::frameCount();
+    drawnIn[it->second.slot] = Time::frameCount();
     Remember(memo, it->second, generation);
     return it->second.tex.get();
   }
@@ -83,7 +105,11 @@ struct Cache {
     if (!t) return nullptr;
     lru.push_front(k);
     const uint64_t frame = Time::frameCount();
-    Entry& e = map[k] = Entry{std::unique_ptr<Texture>(t), lru.begin(), frame};
+    Entry& e = map[k];
+    if (e.slot == kNoSlot) e.slot = NewSlot();
+    e.tex.reset(t);
+    e.lru = lru.begin();
+    drawnIn[e.slot] = frame;
     bytes += t->bytes;
     // Evict least recently used, never what this frame or the last one drew: a screen that
     // needs more than the capacity keeps it rather than making its art again every frame.
@@ -91,7 +117,7 @@ struct Cache {
     size_t spared = 0;
     while (bytes > capacity && lru.size() > 1 && spared < lru.size()) {
       auto it = map.find(lru.back());
-      if (it != map.end() && it->second.lastFrame + 1 >= frame) {
+      if (it != map.end() && drawnIn[it->second.slot] + 1 >= frame) {
         lru.splice(lru.begin(), lru, it->second.lru);
         ++spared;
         continue;
@@ -100,6 +126,7 @@ struct Cache {
       if (it != map.end()) {
         bytes -= it->second.tex->bytes;
         RenderContext::Retire(std::move(it->second.tex));  // a recorded frame may still draw it
+        freeSlots.push_back(it->second.slot);
         map.erase(it);
         ++generation;
       }
@@ -267,7 +294,7 @@ bool Sprite::isArt() const { return d_ && d_->art; }
 bool Sprite::Touch(const CacheMemo& memo) {
   Cache& c = C();
   if (!memo.entry || memo.generation != c.generation || c.context != RenderContext::Current() || !c.context) return false;
-  const_cast<Entry*>(static_cast<const Entry*>(memo.entry))->lastFrame = Time::frameCount();
+  c.drawnIn[memo.slot] = Time::frameCount();
   return true;
 }
 
@@ -359,8 +386,7 @@ Sprite::CacheStats Sprite::Stats() {
 void Sprite::ClearCache() {
   Cache& c = C();
   c.nativeArt.clear();
-  c.map.clear();
-  c.lru.clear();
+  c.DropEntries();
   c.bytes = 0;
   ++c.generation;
 }

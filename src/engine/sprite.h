@@ -57,6 +57,7 @@ class Sprite {
   // lookup would (drawn this frame, not evicted) without the lookup.
   struct CacheMemo {
     const void* entry = nullptr;
+    uint32_t slot = 0;
     uint64_t generation = 0;
   };
   static bool Touch(const CacheMemo& memo);

@@ -125,7 +125,8 @@ Vector2 Text::EndOfTextPosition() const {
   return {o.x + off + line.width, o.y - line.top - L->lineHeight / 2};
 }
 
-void Text::InputsOf(const DrawState& st, const Rect& r, Inputs& in) const {
+void Text::Keep(const DrawState& st, const Rect& r) {
+  Inputs& in = drawnWith_;
   in.text = text;  // assigning keeps the buffer: no allocation once it is large enough
   in.font = font;
   in.fontSize = fontSize;
@@ -147,6 +148,17 @@ void Text::InputsOf(const DrawState& st, const Rect& r, Inputs& in) const {
   std::copy(v, v + 6, in.m);
 }
 
+bool Text::SameAsDrawn(const DrawState& st, const Rect& r) const {
+  const Inputs& d = drawnWith_;
+  const auto& m = st.toTarget;
+  return d.m[0] == m.a && d.m[1] == m.b && d.m[2] == m.c && d.m[3] == m.d && d.m[4] == m.tx && d.m[5] == m.ty &&
+         d.rect == r && d.alpha == st.alpha && d.color == color && d.tint == tintColor && d.fontSize == fontSize &&
+         d.minSize == resizeTextMinSize && d.maxSize == resizeTextMaxSize && d.style == fontStyle &&
+         d.alignment == alignment && d.h == horizontalOverflow && d.v == verticalOverflow &&
+         d.lineSpacing == lineSpacing && d.rich == richText && d.bestFit == resizeTextForBestFit && d.font == font &&
+         d.text == text && EffectsAsCollected(again_.effects);
+}
+
 void Text::Draw(RenderContext& rc, const DrawState& st) {
   if (text.empty()) return;
   Color c = FinalColor(st);
@@ -154,12 +166,10 @@ void Text::Draw(RenderContext& rc, const DrawState& st) {
   if (!st.rect && !rectTransform()) return;
   Rect r = DrawnRect(st);
   const bool canAgain = st.rect != nullptr;
-  if (canAgain && again_.valid && again_.epoch == Engine::sceneEpoch()) {
-    InputsOf(st, r, scratch_);
-    if (scratch_ == drawnWith_ && TextCache::Touch(drawn_)) {
-      rc.DrawTexture(again_.tex, again_.src, again_.q, again_.tint);
-      return;
-    }
+  if (canAgain && again_.valid && again_.epoch == Engine::sceneEpoch() && SameAsDrawn(st, r) && TextCache::Touch(drawn_)) {
+    for (const Copy& cp : again_.copies) rc.DrawTexture(again_.tex, again_.src, cp.q, cp.tint, again_.serial);
+    rc.DrawTexture(again_.tex, again_.src, again_.q, again_.tint, again_.serial);
+    return;
   }
   again_.valid = false;
   bool wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
@@ -193,7 +203,8 @@ void Text::Draw(RenderContext& rc, const DrawState& st) {
     q[3] = st.toTarget.Apply({x1, yb});
   };
   Color tint = L->hasColourRuns ? Color(tintColor.r, tintColor.g, tintColor.b, c.a) : c;
-  const auto effects = CollectEffects();
+  auto effects = CollectEffects();
+  again_.copies.clear();
   for (auto& e : effects) {
     Color ec = e.color;
     ec.a *= c.a;
@@ -203,22 +214,26 @@ void Text::Draw(RenderContext& rc, const DrawState& st) {
     else
       offs = {e.distance};
     for (Vector2 off : offs) {
-      Vector2 q[4];
-      quad(off, q);
-      rc.DrawTexture(tex, src, q, ec);
+      Copy cp;
+      quad(off, cp.q);
+      cp.tint = ec;
+      rc.DrawTexture(tex, src, cp.q, ec);
+      if (canAgain) again_.copies.push_back(cp);
     }
   }
   Vector2 q[4];
   quad({0, 0}, q);
   rc.DrawTexture(tex, src, q, tint);
-  if (canAgain && effects.empty()) {
+  if (canAgain) {
     again_.valid = true;
     again_.epoch = Engine::sceneEpoch();
     again_.tex = tex;
+    again_.serial = tex->serial;
     again_.src = src;
     std::copy(q, q + 4, again_.q);
     again_.tint = tint;
-    InputsOf(st, r, drawnWith_);
+    again_.effects = std::move(effects);
+    Keep(st, r);
   }
 }
 

@@ -55,9 +55,9 @@ class Text : public Graphic, public ILayoutElement {
   mutable FitKey fitKey_;
   mutable int fitSize_ = 0;
   TextCache::Memo drawn_;
-  // Everything the last Draw was made from, and the one draw it made: while all of it is the same
-  // (and the raster is still cached), the draw is made again as it was, without the layout, the
-  // best fit or the effects search. Texts with a shadow or outline are always worked out.
+  // Everything the last Draw was made from, and the draws it made: while all of it is the same
+  // (the values of its shadows and outlines included) and the raster is still cached, the draws
+  // are made again as they were, without the layout, the best fit or the effects search.
   struct Inputs {
     std::string text;
     Font font;
@@ -72,18 +72,26 @@ class Text : public Graphic, public ILayoutElement {
     float alpha = 0;
     Rect rect;
     float m[6] = {};
-    bool operator==(const Inputs&) const = default;
   };
-  void InputsOf(const DrawState& st, const Rect& r, Inputs& out) const;
+  void Keep(const DrawState& st, const Rect& r);
+  // Compared where they are, without a copy: the fields first, the string last.
+  bool SameAsDrawn(const DrawState& st, const Rect& r) const;
+  struct Copy {
+    Vector2 q[4];
+    Color tint;
+  };
   struct Again {
     bool valid = false;
-    uint64_t epoch = 0;  // of the scene: no shadow or outline was added or switched on since
+    uint64_t epoch = 0;  // of the scene: the same shadows and outlines are switched on since
     Texture* tex = nullptr;
+    uint64_t serial = 0;  // of tex
     PixelRect src;
     Vector2 q[4];
     Color tint;
+    std::vector<Effect> effects;  // as collected for the draw
+    std::vector<Copy> copies;     // the effects' draws, in order, under the text
   } again_;
-  Inputs drawnWith_, scratch_;
+  Inputs drawnWith_;
 };
 
 }  // namespace eng

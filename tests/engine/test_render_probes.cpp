@@ -188,7 +188,10 @@ TEST_F(RenderProbe, AnImageDrawnAgainAsBeforeLeavesWhatAFreshImageWould) {
     const char* what;
     bool sliced;
     std::function<void(Image&)> apply;
+    int effects = 0;  // 1: drawn with a shadow, 2: with an outline as well
   };
+  auto shadow = [](Image& i) { return i.GetComponent<Shadow>(); };
+  auto outline = [](Image& i) { return i.GetComponent<Outline>(); };
   const Change changes[] = {
       {"the sprite", false, [&](Image& i) { i.sprite = other; }},
       {"the colour", false, [](Image& i) { i.color = Color(0.5f, 1, 1, 1); }},
@@ -216,6 +219,14 @@ TEST_F(RenderProbe, AnImageDrawnAgainAsBeforeLeavesWhatAFreshImageWould) {
       {"the centre left out", true, [](Image& i) { i.fillCenter = false; }},
       {"the border scale", true, [](Image& i) { i.pixelsPerUnitMultiplier = 0.25f; }},
       {"the colour, sliced", true, [](Image& i) { i.color = Color(0.5f, 0.5f, 1, 1); }},
+      {"the shadow's colour", false, [&](Image& i) { shadow(i)->effectColor = Color(0, 1, 1, 1); }, 1},
+      {"the shadow's distance", false, [&](Image& i) { shadow(i)->effectDistance = {-9, 14}; }, 1},
+      {"the shadow switched off", false, [&](Image& i) { shadow(i)->SetEnabled(false); }, 1},
+      {"the outline's distance", false, [&](Image& i) { outline(i)->effectDistance = {4, -2}; }, 2},
+      {"the outline's colour, sliced", true, [&](Image& i) { outline(i)->effectColor = Color(1, 0, 1, 0.5f); }, 2},
+      {"the position, with effects", false, [](Image& i) { i.rectTransform()->anchoredPosition.y += 5; }, 2},
+      {"the sprite, with effects", false, [&](Image& i) { i.sprite = other; }, 2},
+      {"the size, sliced with effects", true, [](Image& i) { i.rectTransform()->sizeDelta = {300, 250}; }, 2},
   };
   // Drawn a few times: a change of pixel size settles a frame later.
   auto pixels = [this] {
@@ -229,6 +240,16 @@ TEST_F(RenderProbe, AnImageDrawnAgainAsBeforeLeavesWhatAFreshImageWould) {
     SCOPED_TRACE(ch.what);
     Image* img = UIBuilder::AddImage("img", canvas->transform(), UIBuilder::FromTopLeft(540, 960, 400, 200), ch.sliced ? frame : quads);
     if (ch.sliced) img->type = Image::Type::Sliced;
+    if (ch.effects >= 1) {
+      auto* s = img->gameObject()->AddComponent<Shadow>();
+      s->effectDistance = {12, -12};
+      s->effectColor = Color(1, 1, 0, 1);
+    }
+    if (ch.effects >= 2) {
+      auto* o = img->gameObject()->AddComponent<Outline>();
+      o->effectDistance = {6, -6};
+      o->effectColor = Color(0, 0, 1, 1);
+    }
     const auto was = pixels();  // drawn again as before
     ch.apply(*img);
     const auto changed = pixels();

@@ -190,6 +190,70 @@ TEST(RenderRecording, AMovingThingDrawnPartByPartOverManyFramesLeavesWhatWholeFr
   }
 }
 
+// A texture whose edges are clear damages only around the texels that are not: the part redrawn is
+// smaller than its quad, and still leaves what drawing the frame whole would, however the texture is
+// scaled, turned over, cut or tinted.
+TEST(RenderRecording, ATextureWithClearEdgesDamagesOnlyAroundItsInk) {
+  std::unique_ptr<Texture> sprite;
+  {
+    Canvas maker;
+    // 16 x 16, ink in columns 3..10 and rows 5..12 only, and not symmetric within it
+    std::vector<uint32_t> px(256, 0);
+    for (int y = 5; y < 13; ++y)
+      for (int x = 3; x < 11; ++x) px[size_t(y * 16 + x)] = (x + y) % 3 ? 0xFF20C040u : 0x80602000u;
+    px[size_t(5 * 16 + 3)] = 0xFFFFFFFFu;
+    sprite.reset(CreateTextureFromPremultiplied(px.data(), 16, 16));
+  }
+  ASSERT_TRUE(sprite);
+  struct Case {
+    const char* what;
+    float x0, y0, x1, y1;  // left, top, right, bottom of the quad; right < left or bottom < top turns it over
+    float dx, dy;          // the move from one frame to the next
+    PixelRect src;
+    Color tint;
+    bool smaller;  // the part redrawn is smaller than the quads' box
+  };
+  const Case cases[] = {
+      {"1:1, moved a pixel", 40, 30, 56, 46, 0, 1, {0, 0, 16, 16}, Color(1, 1, 1, 1), true},
+      {"1:1, moved by a fraction", 40, 30, 56, 46, 0.5f, 0.25f, {0, 0, 16, 16}, Color(1, 1, 1, 1), true},
+      {"three times as big", 20, 10, 68, 58, 1, 2, {0, 0, 16, 16}, Color(1, 1, 1, 1), true},
+      {"half size", 40, 30, 48, 38, 1, 0, {0, 0, 16, 16}, Color(1, 1, 1, 1), false},
+      {"turned over sideways", 76, 30, 28, 78, 0, 1.5f, {0, 0, 16, 16}, Color(1, 1, 1, 1), true},
+      {"upside down", 28, 78, 76, 30, 2, 0, {0, 0, 16, 16}, Color(1, 1, 1, 1), true},
+      {"cut through the ink", 40, 30, 52, 40, 0, 1, {4, 6, 12, 10}, Color(1, 1, 1, 1), false},
+      {"cut off the ink", 40, 30, 46, 36, 0, 1, {11, 0, 5, 16}, Color(1, 1, 1, 1), false},
+      {"tinted, translucent", 40, 30, 72, 62, 1, 1, {0, 0, 16, 16}, Color(1, 0.5f, 0.2f, 0.6f), true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    auto scene = [&](RenderContext& rc, float move) {
+      rc.Clear(Color(0.2f, 0.2f, 0.3f, 1));
+      rc.FillRect({10, 10, 100, 70}, Color(0.8f, 0.7f, 0.6f, 1));
+      Vector2 q[4];
+      const float l = k.x0 + move * k.dx, r = k.x1 + move * k.dx, t = k.y0 + move * k.dy, b = k.y1 + move * k.dy;
+      q[0] = {l, b};
+      q[1] = {l, t};
+      q[2] = {r, t};
+      q[3] = {r, b};
+      rc.DrawTexture(sprite.get(), k.src, q, k.tint);
+      rc.FillRect({0, 44, 120, 6}, Color(0.1f, 0.1f, 0.9f, 0.4f));  // over it
+    };
+    Canvas c;
+    for (int f = 0; f < 4; ++f) {
+      c.rc->BeginRecording();
+      scene(*c.rc, float(f % 3));
+      c.rc->EndRecording();
+      const PixelRect damage = c.rc->Damage();
+      if (f > 1) {  // from the second frame on: the frame before was looked at too
+        const float w = std::fabs(k.x1 - k.x0) + std::fabs(k.dx) * 2, h = std::fabs(k.y1 - k.y0) + std::fabs(k.dy) * 2;
+        if (k.smaller) EXPECT_LT(damage.w * damage.h, w * h) << "frame " << f;
+      }
+      c.rc->Replay(&damage);
+      ASSERT_EQ(c.Pixels(), DrawnWhole([&](RenderContext& rc) { scene(rc, float(f % 3)); })) << "frame " << f;
+    }
+  }
+}
+
 TEST(RenderRecording, AFrameOfAnotherShapeIsDamagedWhole) {
   Canvas c;
   auto badge = Badge();

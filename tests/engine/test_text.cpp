@@ -229,7 +229,11 @@ TEST_F(TextCacheTest, ATextDrawnAgainAsBeforeLeavesWhatAFreshTextWould) {
   struct Change {
     const char* what;
     std::function<void(Text&)> apply;
+    int effects = 0;  // 1: drawn with a shadow, 2: with an outline as well
   };
+  // in colours seen on the dark canvas
+  auto shadow = [](Text& t) { return t.GetComponent<Shadow>(); };
+  auto outline = [](Text& t) { return t.GetComponent<Outline>(); };
   const Change changes[] = {
       {"the string", [](Text& t) { t.text = "Score 121"; }},
       {"the colour", [](Text& t) { t.color = Color(0.9f, 0.1f, 0.1f, 1); }},
@@ -257,8 +261,16 @@ TEST_F(TextCacheTest, ATextDrawnAgainAsBeforeLeavesWhatAFreshTextWould) {
       {"an outline", [](Text& t) {
          auto* o = t.gameObject()->AddComponent<Outline>();
          o->effectDistance = {3, -3};
-         o->effectColor = Color(1, 1, 0, 1);  // seen on the dark canvas
+         o->effectColor = Color(1, 1, 0, 1);
        }},
+      {"the shadow's colour", [&](Text& t) { shadow(t)->effectColor = Color(0, 1, 1, 1); }, 1},
+      {"the shadow's distance", [&](Text& t) { shadow(t)->effectDistance = {-6, 5}; }, 1},
+      {"the outline's distance", [&](Text& t) { outline(t)->effectDistance = {2, -1}; }, 2},
+      {"the outline's alpha", [&](Text& t) { outline(t)->effectColor.a = 0.4f; }, 2},
+      {"the shadow switched off", [&](Text& t) { shadow(t)->SetEnabled(false); }, 1},
+      {"the string, with effects", [](Text& t) { t.text = "Score 121"; }, 2},
+      {"the colour, with effects", [](Text& t) { t.color.a = 0.5f; }, 2},
+      {"the position, with effects", [](Text& t) { t.rectTransform()->anchoredPosition.y -= 7; }, 2},
   };
   auto pixels = [] {
     EXPECT_TRUE(Display::RenderFrame());
@@ -271,6 +283,16 @@ TEST_F(TextCacheTest, ATextDrawnAgainAsBeforeLeavesWhatAFreshTextWould) {
     SCOPED_TRACE(ch.what);
     Text* t = UIBuilder::AddText("label", canvas->transform(), UIBuilder::FromTopLeft(540, 960, 400, 100), "Score 120 of 500",
                                  48, Color(0.1f, 0.2f, 0.9f, 1));
+    if (ch.effects >= 1) {
+      auto* s = t->gameObject()->AddComponent<Shadow>();
+      s->effectDistance = {5, -5};
+      s->effectColor = Color(1, 0.5f, 0, 1);
+    }
+    if (ch.effects >= 2) {
+      auto* o = t->gameObject()->AddComponent<Outline>();
+      o->effectDistance = {3, -3};
+      o->effectColor = Color(1, 1, 0, 1);
+    }
     pixels();
     const auto was = pixels();  // drawn again as before
     ch.apply(*t);
