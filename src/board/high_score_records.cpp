@@ -46,11 +46,21 @@ int SaturatingAdd(int a, int b) {
 
 std::vector<HighScoreRecords::Write> HighScoreRecords::UpdateMyHighScores(
     const CalendarDate& today, int addStars, const std::function<int(const std::string&)>& read) {
+  // Every star payment names the same five keys until the date turns; formatting them is a
+  // good part of a paying move's own work.
+  struct Keys {
+    CalendarDate date{0, 0, 0};
+    std::string names[5];
+  };
+  thread_local Keys keys;
+  if (!(keys.date == today) || keys.names[0].empty()) {
+    keys = {today, {TodayKey(today), ThisWeekKey(today), ThisMonthKey(today), ThisYearKey(today), kLeaderboardKey}};
+  }
   std::vector<Write> writes;
-  for (std::string key : {TodayKey(today), ThisWeekKey(today), ThisMonthKey(today), ThisYearKey(today),
-                          std::string(kLeaderboardKey)}) {
+  writes.reserve(5);
+  for (const std::string& key : keys.names) {
     const int stored = read ? read(key) : 0;
-    writes.push_back({std::move(key), SaturatingAdd(stored, addStars)});
+    writes.push_back({key, SaturatingAdd(stored, addStars)});
   }
   return writes;
 }

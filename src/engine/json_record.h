@@ -12,7 +12,9 @@
 // std::map<std::string, T> of any of these, and nested records. Reading never throws: missing or
 // wrongly typed fields keep the record's defaults, unknown fields are ignored, and malformed text
 // resets the record, logs one "[Json] ..." line and returns false.
+#include <algorithm>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -202,16 +204,15 @@ template <class F>
 void WriteValue(TextWriter& w, const F& v);
 
 // A board's undo snapshots are written again with every save and never change once taken, so the
-// text of each element of a list of records is kept, by position, with a copy of the element it
-// was made from; an element equal to its copy is written from the kept text.
+// last list of records written is kept, with its elements' texts one after another: the run of
+// elements still equal to the kept ones is copied as one text, and only the rest is compared and
+// written one by one.
 template <class T>
 struct ElementTexts {
   static constexpr size_t kMax = 4096;
-  struct Entry {
-    T value;
-    std::string text;
-  };
-  std::vector<Entry> entries;
+  std::vector<T> values;
+  std::string joined;        // the texts of `values`, comma-separated as in the list
+  std::vector<size_t> ends;  // where each text ends in `joined`
   static ElementTexts& Get() {
     thread_local ElementTexts kept;
     return kept;
@@ -226,23 +227,49 @@ struct IsRecordList<std::vector<E, A>> : std::true_type {};
 
 template <class E>
 void WriteRecordList(TextWriter& w, const std::vector<E>& v) {
-  auto& kept = ElementTexts<E>::Get().entries;
+  auto& kept = ElementTexts<E>::Get();
+  const size_t common = std::min(v.size(), kept.values.size());
+  size_t same = 0;
+  while (same < common && kept.values[same] == v[same]) ++same;
   w.BeginArray();
-  for (size_t i = 0; i < v.size(); ++i) {
-    if (i < kept.size() && kept[i].value == v[i]) {
-      w.Text(kept[i].text);
-      continue;
+  if (same > 0) w.Text(std::string_view(kept.joined).substr(0, kept.ends[same - 1]));
+  if (same == v.size() && same == kept.values.size()) {
+    w.EndArray();
+    return;
+  }
+  // from the first difference on, the kept list is made again as this one
+  std::string tail;
+  std::vector<size_t> tailEnds;
+  const size_t base = same > 0 ? kept.ends[same - 1] : 0;
+  const size_t keep = std::min(v.size(), ElementTexts<E>::kMax);
+  for (size_t i = same; i < v.size(); ++i) {
+    std::string fresh;
+    std::string_view text;
+    if (i < kept.values.size() && kept.values[i] == v[i]) {
+      const size_t from = i > 0 ? kept.ends[i - 1] + 1 : 0;
+      text = std::string_view(kept.joined).substr(from, kept.ends[i] - from);
+    } else {
+      TextWriter one(false);
+      WriteValue(one, v[i]);
+      fresh = one.Take();
+      text = fresh;
     }
-    TextWriter one(false);
-    WriteValue(one, v[i]);
-    std::string text = one.Take();
     w.Text(text);
-    if (i < kept.size())
-      kept[i] = {v[i], std::move(text)};
-    else if (i == kept.size() && i < ElementTexts<E>::kMax)
-      kept.push_back({v[i], std::move(text)});
+    if (i >= keep) continue;
+    if (i > 0) tail += ',';
+    tail += text;
+    tailEnds.push_back(base + tail.size());
   }
   w.EndArray();
+  kept.joined.resize(base);
+  kept.joined += tail;
+  kept.ends.resize(same);
+  kept.ends.insert(kept.ends.end(), tailEnds.begin(), tailEnds.end());
+  kept.values.resize(std::min(kept.values.size(), keep));
+  for (size_t i = same; i < kept.values.size(); ++i)
+    if (!(kept.values[i] == v[i])) kept.values[i] = v[i];
+  kept.values.insert(kept.values.end(), v.begin() + static_cast<std::ptrdiff_t>(kept.values.size()),
+                     v.begin() + static_cast<std::ptrdiff_t>(keep));
 }
 
 struct Writer {

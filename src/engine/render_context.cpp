@@ -720,27 +720,59 @@ void RenderContext::ReplayInBands(int rows) {
   }
   drawCalls = calls;
   b.clears = std::any_of(commands_.begin(), commands_.end(), [](const Command& c) { return c.kind == Command::Kind::Clear; });
-  // Occlusion: a tile that a later draw fills opaquely is left out of every draw before it
-  // (what they would write there is overwritten anyway). cover_ holds that draw's index + 1.
-  constexpr int kTile = 8;
-  const int tilesX = (width_ + kTile - 1) / kTile, tilesY = (height_ + kTile - 1) / kTile;
-  std::vector<uint16_t>& cover_ = b.cover;
-  std::vector<uint16_t>& coverMax_ = b.coverMax;
-  cover_.assign(size_t(tilesX) * tilesY, 0);
-  coverMax_.assign(size_t(tilesY), 0);
-  const size_t coverable = std::min(ops_.size(), size_t(UINT16_MAX));
-  for (size_t i = 0; i < coverable; ++i) {
+  // Occlusion, from the last draw to the first: per group of kCoverRows rows, the columns that
+  // later draws leave opaque whatever lies under them (merged, in order); a draw keeps only the
+  // spans of its box outside them, as rectangles over as many groups as show the same columns.
+  constexpr int kCoverRows = 8;
+  b.covered.resize(size_t((height_ + kCoverRows - 1) / kCoverRows));
+  for (auto& c : b.covered) c.clear();
+  b.spans.clear();
+  b.spanFrom.assign(ops_.size(), 0);
+  b.spanTo.assign(ops_.size(), 0);
+  std::vector<std::pair<int, int>>& vis = b.scratch;
+  for (size_t i = ops_.size(); i-- > 0;) {
     const raster::Op& op = ops_[i];
+    b.spanFrom[i] = uint32_t(b.spans.size());
+    b.spanTo[i] = b.spanFrom[i];
     if (op.kind == raster::Op::Kind::None) continue;
-    for (int ty = (op.y0 + kTile - 1) / kTile; ty * kTile < op.y1; ++ty) {
+    size_t last = b.spans.size();  // the last group's first span
+    int lastEnd = -1;              // and the row it ends at
+    for (int g = op.y0 / kCoverRows; g * kCoverRows < op.y1; ++g) {
+      const int gy0 = g * kCoverRows, gy1 = std::min(height_, gy0 + kCoverRows);
+      const int ry0 = std::max(op.y0, gy0), ry1 = std::min(op.y1, gy1);
+      std::vector<std::pair<int, int>>& cov = b.covered[size_t(g)];
+      vis.clear();
+      int x = op.x0;
+      auto it = std::partition_point(cov.begin(), cov.end(), [&](const std::pair<int, int>& c) { return c.second <= x; });
+      for (; it != cov.end() && it->first < op.x1; ++it) {
+        if (it->first > x) vis.emplace_back(x, it->first);
+        x = std::max(x, it->second);
+      }
+      if (x < op.x1) vis.emplace_back(x, op.x1);
+      const size_t n = b.spans.size() - last;
+      bool same = lastEnd == ry0 && n == vis.size();
+      for (size_t k = 0; same && k < n; ++k) same = b.spans[last + k].x0 == vis[k].first && b.spans[last + k].x1 == vis[k].second;
+      if (same) {
+        for (size_t k = last; k < b.spans.size(); ++k) b.spans[k].y1 = ry1;
+      } else {
+        last = b.spans.size();
+        for (const auto& v : vis) b.spans.push_back({ry0, ry1, v.first, v.second});
+      }
+      lastEnd = ry1;
       int cx0, cx1;
-      if (!raster::Covers(op, ty * kTile, std::min(ty * kTile + kTile, height_), cx0, cx1)) continue;
-      // Whole tiles only (the last column of tiles may be narrower).
-      const int tx0 = (cx0 + kTile - 1) / kTile, tx1 = cx1 == width_ ? tilesX : cx1 / kTile;
-      if (tx0 >= tx1) continue;
-      std::fill(cover_.data() + size_t(ty) * tilesX + tx0, cover_.data() + size_t(ty) * tilesX + tx1, uint16_t(i + 1));
-      coverMax_[size_t(ty)] = uint16_t(i + 1);
+      if (!raster::Covers(op, gy0, gy1, cx0, cx1)) continue;
+      // Joined with what touches or overlaps it.
+      auto lo = std::partition_point(cov.begin(), cov.end(), [&](const std::pair<int, int>& c) { return c.second < cx0; });
+      auto hi = lo;
+      for (; hi != cov.end() && hi->first <= cx1; ++hi) cx0 = std::min(cx0, hi->first), cx1 = std::max(cx1, hi->second);
+      if (lo == hi) {
+        cov.insert(lo, {cx0, cx1});
+      } else {
+        *lo = {cx0, cx1};
+        cov.erase(lo + 1, hi);
+      }
     }
+    b.spanTo[i] = uint32_t(b.spans.size());
   }
   // Band by band, so the part of the frame being drawn stays in the cache; in each band a draw
   // writes the runs of tiles that no later draw covers. Bands write rows of their own only, so a
@@ -786,35 +818,14 @@ void RenderContext::StoreBand(const Bands& b, int band) {
 }
 
 void RenderContext::DrawBandInto(const Bands& b, const raster::Target& target, int b0, int b1) {
-  const std::vector<raster::Op>& ops_ = b.ops;
-  const std::vector<uint16_t>& cover_ = b.cover;
-  const std::vector<uint16_t>& coverMax_ = b.coverMax;
-  const int width_ = b.frame.width;
-  constexpr int kTile = 8;
-  const int tilesX = (width_ + kTile - 1) / kTile;
-  for (size_t i = 0; i < ops_.size(); ++i) {
-    const raster::Op& op = ops_[i];
+  for (size_t i = 0; i < b.ops.size(); ++i) {
+    const raster::Op& op = b.ops[i];
     if (op.kind == raster::Op::Kind::None || op.y1 <= b0 || op.y0 >= b1) continue;
-    const uint16_t self = uint16_t(std::min(i + 1, size_t(UINT16_MAX)));
-    const int tx1 = (op.x1 - 1) / kTile;
-    for (int y = std::max(op.y0, b0), yEnd = std::min(op.y1, b1); y < yEnd;) {
-      int ty = y / kTile, next = std::min(yEnd, (ty + 1) * kTile);
-      if (coverMax_[size_t(ty)] <= self) {
-        // Nothing after it covers a tile of these rows: one run, as many rows as stay so.
-        while (next < yEnd && coverMax_[size_t(++ty)] <= self) next = std::min(yEnd, next + kTile);
-        raster::Run(target, op, y, next, op.x0, op.x1);
-        y = next;
-        continue;
-      }
-      const uint16_t* row = cover_.data() + size_t(ty) * tilesX;
-      for (int tx = op.x0 / kTile; tx <= tx1;) {
-        while (tx <= tx1 && row[tx] > self) ++tx;
-        const int start = tx;
-        while (tx <= tx1 && row[tx] <= self) ++tx;
-        if (start < tx) raster::Run(target, op, y, next, std::max(op.x0, start * kTile), std::min(op.x1, tx * kTile));
-      }
-      y = next;
-    }
+    // A draw's spans go down its rows.
+    const Bands::Span* s = b.spans.data() + b.spanFrom[i];
+    const Bands::Span* end = b.spans.data() + b.spanTo[i];
+    s = std::partition_point(s, end, [&](const Bands::Span& p) { return p.y1 <= b0; });
+    for (; s != end && s->y0 < b1; ++s) raster::Run(target, op, std::max(s->y0, b0), std::min(s->y1, b1), s->x0, s->x1);
   }
 }
 

@@ -156,15 +156,21 @@ class RenderContext {
   void HideCovered(std::vector<DamagePart>& changed) const;
   mutable std::vector<DamagePart> damageScratch_;
   void ReplayRange(size_t from, size_t to, const PixelRect* within);
-  // ReplayInBands: a frame's draws, per 8 x 8 tile the last draw that covers it opaquely, and the
+  // ReplayInBands: a frame's draws, the spans of each that no later draw covers opaquely, and the
   // rows of a band. Two in turn, since a late raster thread may still read the last frame's.
   struct Bands {
+    struct Span {
+      int y0, y1, x0, x1;
+    };
     raster::Parts parts;
     raster::Target frame;
     int rows = 0;
     std::vector<raster::Op> ops;
-    std::vector<uint16_t> cover, coverMax;  // coverMax: the last coverer of each row of tiles
-    bool clears = false;                    // a clear writes every pixel: no band reads the frame
+    std::vector<Span> spans;                      // of draw i: [spanFrom[i], spanTo[i]), down its rows
+    std::vector<uint32_t> spanFrom, spanTo;
+    std::vector<std::vector<std::pair<int, int>>> covered;  // per group of rows, while spans are found
+    std::vector<std::pair<int, int>> scratch;
+    bool clears = false;  // a clear writes every pixel: no band reads the frame
   } bands_[2];
   int bandsTurn_ = 0;
   static void DrawBand(const Bands& b, int band);

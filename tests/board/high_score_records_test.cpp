@@ -81,6 +81,23 @@ TEST(HighScoreRecords, ACorruptHugeRecordDoesNotWrapAround) {
   for (const auto& w : HighScoreRecords::UpdateMyHighScores({2026, 3, 5}, 1000, read)) EXPECT_EQ(w.value, 2147483647);
 }
 
+// One run goes through days, weeks, months and years (and a clock set back): each update names
+// the keys of its own date.
+TEST(HighScoreRecords, UpdatesFollowTheDateThroughARun) {
+  const CalendarDate dates[] = {{2026, 3, 4}, {2026, 3, 4},   {2026, 3, 5}, {2026, 3, 9}, {2026, 3, 31},
+                                {2026, 4, 1}, {2026, 12, 31}, {2027, 1, 1}, {2026, 3, 4}, {2027, 1, 1}};
+  for (const CalendarDate& d : dates) {
+    SCOPED_TRACE(d.Format_yyyyMMdd());
+    const auto writes = HighScoreRecords::UpdateMyHighScores(d, 2, nullptr);
+    const std::vector<HighScoreRecords::Write> expected{{HighScoreRecords::TodayKey(d), 2},
+                                                        {HighScoreRecords::ThisWeekKey(d), 2},
+                                                        {HighScoreRecords::ThisMonthKey(d), 2},
+                                                        {HighScoreRecords::ThisYearKey(d), 2},
+                                                        {"Leaderboard_scoreForYou", 2}};
+    EXPECT_EQ(writes, expected);
+  }
+}
+
 TEST(HighScoreRecords, DatesKnowTheirWeekday) {
   EXPECT_EQ(CalendarDate({2023, 1, 1}).GetDayOfWeek(), DayOfWeek::Sunday);
   EXPECT_EQ(CalendarDate({2026, 3, 5}).GetDayOfWeek(), DayOfWeek::Thursday);

@@ -137,6 +137,19 @@ TEST_F(JsonTest, AListOfRecordsWrittenAgainShowsEveryEdit) {
       {"an element pushed", [](Save& s) { s.undo.push_back({{7, 7}, 70}); }},
       {"the first element dropped", [](Save& s) { s.undo.erase(s.undo.begin()); }},
       {"the list emptied", [](Save& s) { s.undo.clear(); }},
+      {"an element changed, written and changed back",
+       [](Save& s) {
+         s.undo[1].score += 5;
+         Json::ToString(s);
+         s.undo[1].score -= 5;
+       }},
+      {"the first element dropped, written and put back",
+       [](Save& s) {
+         const Undo first = s.undo.front();
+         s.undo.erase(s.undo.begin());
+         Json::ToString(s);
+         s.undo.insert(s.undo.begin(), first);
+       }},
       {"a cell moved", [](Save& s) { s.cells[0].x = 5; }},
       {"another record's list", [](Save& s) { s = Filled(); }},
   };
@@ -154,6 +167,17 @@ TEST_F(JsonTest, AListOfRecordsWrittenAgainShowsEveryEdit) {
     ASSERT_TRUE(Json::FromString(compact, back));
     EXPECT_EQ(back, s);
   }
+  // the same edits one after another on one record: each write starts from what the last one kept
+  Save s = Filled();
+  s.undo = {{{1, 2, 3}, 10}, {{4, 5, 6}, 20}, {{7, 8, 9}, 30}, {{1, 1, 1}, 40}, {{2, 2}, 50}};
+  Json::ToString(s);
+  for (int round = 0; round < 2; ++round)
+    for (const Edit& e : edits) {
+      SCOPED_TRACE(std::string(e.name) + ", in turn");
+      e.apply(s);
+      if (s.undo.size() < 3) s.undo.insert(s.undo.begin(), {{{3, 1}, 5}, {{round}, 6}, {{1, 2, 3}, 10}});
+      EXPECT_EQ(Json::ToString(s), nlohmann::ordered_json::parse(Json::ToString(s, true)).dump());
+    }
 }
 
 TEST_F(JsonTest, EverythingRoundTrips) {

@@ -5,6 +5,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <iterator>
@@ -385,6 +386,18 @@ std::unique_ptr<Texture> Tile(uint32_t inside) {
   return std::unique_ptr<Texture>(CreateTextureFromPremultiplied(px.data(), 20, 20));
 }
 
+// 24 x 24: an opaque disc with an antialiased edge, so its opaque columns differ from row to row.
+std::unique_ptr<Texture> Disc() {
+  std::vector<uint32_t> px(576);
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 24; ++x) {
+      const float d = std::hypot(x + 0.5f - 12, y + 0.5f - 12);
+      const uint32_t a = uint32_t(std::clamp(11.5f - d, 0.f, 1.f) * 255 + 0.5f);
+      px[size_t(y) * 24 + x] = (a << 24) | ((a * 200 / 255) << 16) | ((a * 120 / 255) << 8) | (a * 40 / 255);
+    }
+  return std::unique_ptr<Texture>(CreateTextureFromPremultiplied(px.data(), 24, 24));
+}
+
 }  // namespace
 
 // Bands leave out what a later opaque draw covers; no pixel and no draw count changes for it,
@@ -392,7 +405,7 @@ std::unique_ptr<Texture> Tile(uint32_t inside) {
 TEST(RenderRecording, DrawsCoveredByALaterOpaqueOneAreLeftOutUnseen) {
   struct Case {
     const char* name;
-    std::function<void(RenderContext&, Texture*, Texture*, Texture*)> scene;
+    std::function<void(RenderContext&, Texture*, Texture*, Texture*, Texture*)> scene;
   };
   auto quad = [](RenderContext& rc, Texture* t, float x, float y, float w, float h, Color c) {
     Vector2 q[4];
@@ -400,7 +413,7 @@ TEST(RenderRecording, DrawsCoveredByALaterOpaqueOneAreLeftOutUnseen) {
     rc.DrawTexture(t, {0, 0, float(t->width), float(t->height)}, q, c);
   };
   const Case cases[] = {
-      {"tiles over tiles", [&](RenderContext& rc, Texture* tile, Texture* badge, Texture*) {
+      {"tiles over tiles", [&](RenderContext& rc, Texture* tile, Texture* badge, Texture*, Texture*) {
          rc.Clear(Color(0.2f, 0.2f, 0.3f, 1));
          rc.FillRect({5, 5, 60, 50}, Color(1, 0, 0, 0.5f));
          quad(rc, badge, 10.3f, 12, 40, 40, Color(1, 1, 1, 0.9f));
@@ -408,14 +421,14 @@ TEST(RenderRecording, DrawsCoveredByALaterOpaqueOneAreLeftOutUnseen) {
          quad(rc, tile, 21, 23, 20, 20, Color(1, 1, 1, 1));
          quad(rc, tile, 30, 20, 20, 20, Color(1, 1, 1, 0.99f));  // not quite opaque: hides nothing
        }},
-      {"an opaque fill cut by its clip", [&](RenderContext& rc, Texture* tile, Texture*, Texture*) {
+      {"an opaque fill cut by its clip", [&](RenderContext& rc, Texture* tile, Texture*, Texture*, Texture*) {
          rc.Clear(Color(0.2f, 0.2f, 0.3f, 1));
          quad(rc, tile, 40, 30, 40, 40, Color(1, 1, 1, 1));
          rc.PushClip({50, 0, 12.5f, 90});
          rc.FillRect({0, 20, 120, 60}, Color(0.9f, 0.8f, 0.1f, 1));
          rc.PopClip();
        }},
-      {"a quad over the whole canvas", [&](RenderContext& rc, Texture* tile, Texture* badge, Texture*) {
+      {"a quad over the whole canvas", [&](RenderContext& rc, Texture* tile, Texture* badge, Texture*, Texture*) {
          rc.Clear(Color(0.2f, 0.2f, 0.3f, 1));
          quad(rc, tile, 3, 3, 30, 30, Color(1, 1, 1, 1));
          Vector2 q[4];
@@ -423,14 +436,34 @@ TEST(RenderRecording, DrawsCoveredByALaterOpaqueOneAreLeftOutUnseen) {
          rc.FillQuad(q, Color(0.5f, 0.6f, 0.7f, 1));
          quad(rc, badge, 60.5f, 20, 16, 16, Color(1, 1, 1, 0.6f));
        }},
-      {"one colour, scaled over the rest", [&](RenderContext& rc, Texture* tile, Texture* badge, Texture* plain) {
+      {"one colour, scaled over the rest", [&](RenderContext& rc, Texture* tile, Texture* badge, Texture* plain, Texture*) {
          rc.Clear(Color(0.2f, 0.2f, 0.3f, 1));
          quad(rc, tile, 7, 9, 50, 44, Color(1, 1, 1, 1));
          quad(rc, badge, 20, 20, 16, 16, Color(1, 1, 1, 1));
          quad(rc, plain, 15.5f, 10.2f, 30.6f, 60, Color(0.3f, 1, 0.5f, 1));
          quad(rc, plain, 70, 10, 30, 30, Color(1, 1, 1, 0.4f));
        }},
-      {"one texture under more tints than are kept", [&](RenderContext& rc, Texture* tile, Texture* badge, Texture*) {
+      {"covers a column apart, touching and overlapping", [&](RenderContext& rc, Texture*, Texture* badge, Texture*, Texture*) {
+         rc.Clear(Color(0.2f, 0.2f, 0.3f, 1));
+         quad(rc, badge, 3.5f, 4, 110, 70, Color(1, 1, 1, 1));  // scaled: covers nothing itself
+         rc.FillRect({5, 9, 30, 40}, Color(0.9f, 0.1f, 0.1f, 1));
+         rc.FillRect({36, 9, 30, 40}, Color(0.1f, 0.9f, 0.1f, 1));  // column 35 shows what is under
+         rc.FillRect({66, 9, 20, 47}, Color(0.1f, 0.1f, 0.9f, 1));
+         rc.FillRect({80, 13, 30, 33}, Color(0.9f, 0.9f, 0.1f, 1));
+         rc.FillRect({20, 30, 70, 3}, Color(0.5f, 0.5f, 0.5f, 1));  // rows of one group only
+       }},
+      {"round covers stacked at odd columns", [&](RenderContext& rc, Texture* tile, Texture* badge, Texture*, Texture* disc) {
+         rc.Clear(Color(0.2f, 0.2f, 0.3f, 1));
+         for (int i = 0; i < 3; ++i) {
+           quad(rc, tile, 13, 17, 20, 20, Color(1, 0.3f * i, 0.5f, 1));
+           quad(rc, disc, 45, 11.f + i, 24, 24, Color(0.2f * i, 1, 1, 1));
+         }
+         quad(rc, badge, 51, 15, 8, 8, Color(1, 1, 1, 1));
+         quad(rc, disc, 27, 23, 24, 24, Color(1, 1, 1, 1));
+         quad(rc, disc, 90, 60, 24, 24, Color(1, 1, 1, 1));
+         quad(rc, tile, 95, 70, 20, 20, Color(1, 1, 1, 1));
+       }},
+      {"one texture under more tints than are kept", [&](RenderContext& rc, Texture* tile, Texture* badge, Texture*, Texture*) {
          rc.Clear(Color(0.2f, 0.2f, 0.3f, 1));
          for (int i = 0; i < 7; ++i) {
            quad(rc, tile, 4.f + i * 15, 5.f + (i % 2) * 30, 20, 20, Color(0.3f + 0.1f * i, 1 - 0.1f * i, 0.5f, i == 3 ? 0.6f : 1));
@@ -443,14 +476,15 @@ TEST(RenderRecording, DrawsCoveredByALaterOpaqueOneAreLeftOutUnseen) {
     auto tile = Tile(0xFF30C060u), badge = Badge();
     const std::vector<uint32_t> one(64, 0xFF2040A0u);
     std::unique_ptr<Texture> solid(CreateTextureFromPremultiplied(one.data(), 8, 8));
+    auto disc = Disc();
     whole.rc->BeginRecording();
-    c.scene(*whole.rc, tile.get(), badge.get(), solid.get());
+    c.scene(*whole.rc, tile.get(), badge.get(), solid.get(), disc.get());
     whole.rc->EndRecording();
     whole.rc->Replay();
     for (int rows : {7, 64}) {
       Canvas b;
       b.rc->BeginRecording();
-      c.scene(*b.rc, tile.get(), badge.get(), solid.get());
+      c.scene(*b.rc, tile.get(), badge.get(), solid.get(), disc.get());
       b.rc->EndRecording();
       b.rc->ReplayInBands(rows);
       EXPECT_EQ(b.Pixels(), whole.Pixels()) << c.name << ", " << rows << " rows";
