@@ -14,6 +14,7 @@
 
 #include "engine/render_context.h"
 #include "engine/software_raster.h"
+#include "soft_canvas.h"
 
 using namespace eng;
 
@@ -21,24 +22,8 @@ namespace {
 
 constexpr int kW = 120, kH = 90;
 
-struct Canvas {
-  int w, h;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-  std::unique_ptr<RenderContext> rc = std::make_unique<RenderContext>(renderer, w, h, surface);
-  // the display a fixture of an earlier test set up keeps drawing after this canvas goes
-  RenderContext* previous = RenderContext::Current();
-  explicit Canvas(int width = kW, int height = kH) : w(width), h(height) { RenderContext::SetCurrent(rc.get()); }
-  ~Canvas() {
-    RenderContext::SetCurrent(previous);
-    rc.reset();
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
-  }
-  std::vector<uint32_t> Pixels() const {
-    const auto* p = static_cast<const uint32_t*>(surface->pixels);
-    return {p, p + size_t(w) * h};
-  }
+struct Canvas : eng::testing::SoftCanvas {
+  explicit Canvas(int width = kW, int height = kH) : SoftCanvas(width, height) {}
 };
 
 void Quad(Vector2 q[4], float x, float y, float w, float h) {

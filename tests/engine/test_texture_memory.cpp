@@ -19,6 +19,7 @@
 #include "engine/sprite.h"
 #include "engine/sprite_art.h"
 #include "engine/ui_builder.h"
+#include "soft_canvas.h"
 #include "ui_fixture.h"
 
 using namespace eng;
@@ -27,23 +28,8 @@ namespace {
 
 constexpr int kW = 200, kH = 150;
 
-struct SoftCanvas {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-  std::unique_ptr<RenderContext> rc = std::make_unique<RenderContext>(renderer, kW, kH, surface);
-  // the display a fixture of an earlier test set up keeps drawing after this canvas goes
-  RenderContext* previous = RenderContext::Current();
-  SoftCanvas() { RenderContext::SetCurrent(rc.get()); }
-  ~SoftCanvas() {
-    RenderContext::SetCurrent(previous);
-    rc.reset();
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
-  }
-  std::vector<uint32_t> Pixels() const {
-    const auto* p = static_cast<const uint32_t*>(surface->pixels);
-    return {p, p + size_t(kW) * kH};
-  }
+struct SoftCanvas : eng::testing::SoftCanvas {
+  SoftCanvas() : eng::testing::SoftCanvas(kW, kH) {}
 };
 
 size_t Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
